@@ -1,0 +1,6 @@
+#include "Forms.h"
+
+TForms& Forms() {
+  static TForms forms;
+  return forms;
+}

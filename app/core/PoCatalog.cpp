@@ -1,0 +1,107 @@
+#include "PoCatalog.h"
+
+#include <QFile>
+#include <QList>
+
+namespace {
+
+// Unquotes one PO string literal ("...") with the usual C escapes.
+QString Unquote(QByteArrayView line) {
+  const int first = line.indexOf('"');
+  const int last = line.lastIndexOf('"');
+  if (first < 0 || last <= first) return {};
+  QByteArray out;
+  out.reserve(last - first);
+  for (int i = first + 1; i < last; ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < last) {
+      char e = line[++i];
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: out += '\\'; out += e; break;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return QString::fromUtf8(out);
+}
+
+struct Entry {
+  QStringList keys;
+  QString msgctxt, msgid, msgstr;
+  bool hasMsgid = false;
+};
+
+}  // namespace
+
+PoCatalog PoCatalog::Parse(const QByteArray& utf8) {
+  PoCatalog cat;
+  Entry cur;
+  QString* target = nullptr;
+
+  auto flush = [&]() {
+    if (cur.hasMsgid && !cur.msgid.isEmpty() && !cur.msgstr.isEmpty()) {
+      QStringList keys = cur.keys;
+      if (!cur.msgctxt.isEmpty()) keys << cur.msgctxt;
+      for (const QString& k : keys) cat.byKey_.insert(k.toLower(), cur.msgstr);
+      if (!cat.byMsgid_.contains(cur.msgid)) cat.byMsgid_.insert(cur.msgid, cur.msgstr);
+    }
+    cur = Entry{};
+    target = nullptr;
+  };
+
+  const QList<QByteArray> lines = utf8.split('\n');
+  for (QByteArray raw : lines) {
+    QByteArray line = raw.trimmed();
+    if (line.isEmpty()) {
+      flush();
+      continue;
+    }
+    if (line.startsWith("#:")) {
+      if (cur.hasMsgid) flush();
+      for (const QByteArray& k : line.mid(2).simplified().split(' '))
+        if (!k.isEmpty()) cur.keys << QString::fromUtf8(k);
+      continue;
+    }
+    if (line.startsWith('#')) continue;
+    if (line.startsWith("msgctxt")) {
+      if (cur.hasMsgid) flush();
+      cur.msgctxt = Unquote(line);
+      target = &cur.msgctxt;
+    } else if (line.startsWith("msgid_plural")) {
+      target = nullptr;
+    } else if (line.startsWith("msgid")) {
+      if (cur.hasMsgid) flush();
+      cur.msgid = Unquote(line);
+      cur.hasMsgid = true;
+      target = &cur.msgid;
+    } else if (line.startsWith("msgstr")) {
+      cur.msgstr = Unquote(line);
+      target = &cur.msgstr;
+    } else if (line.startsWith('"') && target) {
+      *target += Unquote(line);
+    }
+  }
+  flush();
+  return cat;
+}
+
+std::optional<PoCatalog> PoCatalog::LoadEmbedded(const QString& twoLetters) {
+  if (twoLetters.size() != 2) return std::nullopt;
+  QFile f(":/i18n/TALVONEX." + twoLetters.toLower());
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return Parse(f.readAll());
+}
+
+std::optional<QString> PoCatalog::Lookup(const QString& key, const QString& sourceText) const {
+  auto k = byKey_.constFind(key.toLower());
+  if (k != byKey_.constEnd()) return *k;
+  auto m = byMsgid_.constFind(sourceText);
+  if (m != byMsgid_.constEnd()) return *m;
+  return std::nullopt;
+}

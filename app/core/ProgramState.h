@@ -1,0 +1,52 @@
+#pragma once
+// Program-wide state shared by the selection window, the device link, the model
+// windows, the tools and the report. One instance for the whole run: every
+// window reads and writes it directly, exactly like the device firmware expects
+// one conversation at a time.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "DeviceTable.h"
+
+// Identification of the connected device, filled by the presence check.
+struct TDeviceIdent {
+  uint8_t CodeLo = 255;  // 255 matches no model
+  uint8_t CodeHi = 255;
+  uint8_t ExtHi = 0;
+  uint8_t ExtLo = 0;
+  uint16_t Firmware = 0;
+  uint16_t PcMode = 1;  // register 22: 0 = DIP switches active, other = PC settings
+};
+
+struct TProgramState {
+  std::array<TDeviceRow, 7> DeviceTable = BuiltInDeviceTable();
+  int32_t SelectedDevice = -1;
+  bool FileModified = false;
+  bool DeviceModified = false;
+  int32_t ComStep = 0;        // step code of the Modbus transaction in flight, 0 = none
+  int32_t TransferState = 0;  // 0 idle, 1 running, 3 read finished
+  TDeviceIdent DeviceIdent;
+  bool ComConfirmed = false;
+  bool ComAutoStart = true;
+  bool ShowStartInfo = true;
+  QString OemCompany;
+  QString OemAddress;
+
+  // Fields of the selection window that every other window reads.
+  QString CurrentFile;
+  bool OpenFromFile = false;
+  QString Language;  // "de_DE", "en_EN", "fr_FR" or the system's tag
+  bool SettingsOutdated = false;
+  int32_t TempUnit = 0;  // 0 = degrees Celsius, 1 = degrees Fahrenheit
+
+  // Resets to the values the selection window sets when it is created.
+  void Reset();
+};
+
+// The one instance.
+TProgramState& State();
+
+// First two letters of the language tag, lower case ("de", "en", "fr", ...).
+QString LanguagePrefix(const QString& language);

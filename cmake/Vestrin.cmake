@@ -1,0 +1,38 @@
+# vestrin_library(<target> DIR <dir> [QT <components>] [LINK <targets>])
+# A static library from every source below <dir>; headers are found from <dir>.
+# Globbing keeps the libraries open to new files without editing this list.
+function(vestrin_library target)
+  cmake_parse_arguments(ARG "" "DIR" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${ARG_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+endfunction()
+
+# vestrin_gtest(<target> SOURCES <files> LINK <targets> [LABELS <labels>] [QT_MAIN])
+# A GoogleTest executable whose cases CTest runs headless with a private
+# configuration folder, so no test ever touches the user's settings.
+function(vestrin_gtest target)
+  cmake_parse_arguments(ARG "QT_MAIN" "TIMEOUT" "SOURCES;LINK;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  if(ARG_QT_MAIN)
+    target_link_libraries(${target} PRIVATE vestrin_test_qtmain)
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(home ${CMAKE_BINARY_DIR}/test-home/${target})
+  file(MAKE_DIRECTORY ${home}/config ${home}/runtime ${home}/data)
+  file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${ARG_LABELS}"
+      TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8"
+    DISCOVERY_EXTRA_ARGS ""
+  )
+endfunction()

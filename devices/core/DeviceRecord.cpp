@@ -1,0 +1,6 @@
+#include "DeviceRecord.h"
+
+TDeviceRecord& DeviceRecord() {
+  static TDeviceRecord record;
+  return record;
+}

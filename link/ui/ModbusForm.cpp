@@ -1,0 +1,8 @@
+#include "ModbusForm.h"
+
+#include "Forms.h"
+
+TModbusForm::TModbusForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("ModbusForm");
+  Forms().ModbusForm = this;
+}

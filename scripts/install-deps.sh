@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages VESTRIN needs to build, run and test, but only
+# those that are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkgconf git
+  qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev
+  libgl-dev libxkbcommon-dev libmodbus-dev
+  googletest fonts-liberation2
+  # tests: catalog check, PDF inspection, an independent Modbus client, fuzzing
+  gettext poppler-utils mbpoll clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq "${missing[@]}"

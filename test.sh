@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (headless).
+# With CI=true it also builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them again, and runs each fuzz target.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen
+jobs=${JOBS:-$(nproc)}
+
+"$top/scripts/build.sh" release
+(cd "$top/build/release" && ctest --output-on-failure -j "$jobs")
+
+if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
+  echo "== Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer)"
+  "$top/scripts/build.sh" asan
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs")
+  "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+fi

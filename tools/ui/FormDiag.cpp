@@ -1,0 +1,8 @@
+#include "FormDiag.h"
+
+#include "Forms.h"
+
+TFormDiag::TFormDiag(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormDiag");
+  Forms().FormDiag = this;
+}
