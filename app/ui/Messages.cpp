@@ -1,0 +1,19 @@
+#include "Messages.h"
+
+namespace {
+MessageHook& Hook() {
+  static MessageHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+
+void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+  if (Hook()) {
+    Hook()(text, icon);
+    return;
+  }
+  QMessageBox box(icon, "VESTRIN", text, QMessageBox::Ok, parent);
+  box.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Message boxes of the program. Tests replace the box with a recorder so that
+// no modal window blocks a headless run.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+// Shows `text` in a modal message box titled "VESTRIN".
+void ShowMessage(QWidget* parent, const QString& text,
+                 QMessageBox::Icon icon = QMessageBox::Information);
+
+// While set, ShowMessage calls the hook instead of showing a box.
+using MessageHook = std::function<void(const QString& text, QMessageBox::Icon icon)>;
+void SetMessageHook(MessageHook hook);
