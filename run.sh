@@ -30,4 +30,4 @@ sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -f "$link.out"' EXIT
 for _ in $(seq 100); do [ -s "$link.out" ] && break; sleep 0.05; done
 echo "Simulated $model on $link"
-VESTRIN_EXTRA_PORTS="$link" VESTRIN_DEFAULT_PORT="$link" "$bin/vestrin"
+VESTRIN_EXTRA_PORTS="$link" VESTRIN_PORT="$link" "$bin/vestrin"
