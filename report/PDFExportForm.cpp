@@ -1,8 +1,184 @@
 #include "PDFExportForm.h"
 
-#include "Forms.h"
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
 
-TPDFExportForm::TPDFExportForm(QWidget* parent) : QWidget(parent) {
+#include "Forms.h"
+#include "ReportFont.h"
+#include "ReportPictures.h"
+
+namespace {
+using K = TReportItemKind;
+
+// The item table of the page: kind, position and size on the panel (points),
+// font size and style. Order is drawing order.
+std::vector<TReportItem> DesignItems() {
+  auto item = [](const char* name, K kind, QRectF box, double size = 12.0, bool bold = false) {
+    TReportItem it;
+    it.Name = name;
+    it.Kind = kind;
+    it.Box = box;
+    it.FontSize = size;
+    it.Bold = bold;
+    return it;
+  };
+  std::vector<TReportItem> items{
+      item("PRImage1", K::Image, {40, 16, 150, 112}),
+      item("PRLabel4", K::Label, {212, 100, 262, 30}, 16, true),
+      item("PRText1", K::Text, {40, 152, 164, 496}),
+      item("PRText2", K::Text, {212, 152, 260, 496}),
+      item("PRText4", K::Text, {336, 152, 138, 496}),
+      item("PRLabel5", K::Label, {212, 400, 256, 30}),
+      item("PRImageDIP_S1", K::Image, {212, 416, 116, 40}),
+      item("PRImageDIP_S2", K::Image, {336, 416, 116, 40}),
+      item("PRLabel2", K::Label, {40, 424, 100, 30}),
+      item("PRLabel1", K::Label, {212, 460, 233, 18}),
+      item("PRImage3", K::Image, {40, 504, 156, 112}),
+      item("PRImage2", K::Image, {212, 492, 233, 133}),
+      item("PRLabelDatum", K::Label, {176, 664, 100, 18}),
+      item("PRRect2", K::Line, {176, 684, 300, 1}),
+      item("PRLabel3", K::Label, {176, 688, 292, 15}),
+      item("PRRect1", K::Line, {0, 728, 520, 1}),
+      item("PRText3", K::Text, {4, 732, 512, 36}, 10),
+  };
+  for (auto& it : items) {
+    if (it.Name == "PRImage1") it.Proportional = true;
+    if (it.Name == "PRText3") it.Leading = 12.0;
+  }
+  return items;
+}
+
+QRectF ToDevice(const QRectF& panelBox, double k) {
+  const QRectF page = panelBox.translated(TPDFExportForm::kPanelOrigin);
+  return QRectF(page.x() * k, page.y() * k, page.width() * k, page.height() * k);
+}
+}  // namespace
+
+QString ReportDateText(const QDate& date) {
+  return QString::asprintf("%02d.%02d.%04d", date.day(), date.month(), date.year());
+}
+
+QString ReportDipBankLine() { return " S1" + QString(33, ' ') + "S2"; }
+
+TPDFExportForm::TPDFExportForm(QWidget* parent) : QWidget(parent), items_(DesignItems()) {
   setObjectName("PDFExportForm");
+  // A page description, never shown: as a child of the selection window it
+  // must not cover part of it.
+  setVisible(false);
   Forms().PDFExportForm = this;
+}
+
+TPDFExportForm::~TPDFExportForm() {
+  if (Forms().PDFExportForm == this) Forms().PDFExportForm = nullptr;
+}
+
+TReportItem* TPDFExportForm::Item(const QString& name) {
+  for (auto& it : items_)
+    if (it.Name == name) return &it;
+  return nullptr;
+}
+
+const TReportItem* TPDFExportForm::Item(const QString& name) const {
+  return const_cast<TPDFExportForm*>(this)->Item(name);
+}
+
+void TPDFExportForm::Prepare(const TReportPage& page, const QString& companyLine,
+                             const QDate& date) {
+  items_ = DesignItems();
+  for (auto& it : items_) it.Visible = true;
+  Item("PRText4")->Visible = page.ShowThirdColumn;
+
+  Item("PRLabel1")->Text = ReportDipBankLine();
+  Item("PRLabel2")->Text = page.DipCaption;
+  Item("PRLabel3")->Text = page.DateSignature;
+  Item("PRLabel4")->Text = page.Title;
+  Item("PRLabel5")->Text = page.Note;
+
+  const bool footer = !companyLine.isEmpty();
+  Item("PRText3")->Lines = footer ? QStringList{companyLine} : QStringList{};
+  Item("PRText3")->Visible = footer;
+  Item("PRRect1")->Visible = footer;
+
+  // One entry per row in every column, so labels and values stay side by side.
+  QStringList labels, values, third;
+  for (const TReportRow& row : page.Rows) {
+    labels << row.Label;
+    values << row.Value;
+    third << row.Third;
+  }
+  Item("PRText1")->Lines = labels;
+  Item("PRText2")->Lines = values;
+  Item("PRText4")->Lines = third;
+
+  Item("PRImage1")->Picture = page.Logo.IsEmpty() ? BitmapPicture("IDB_OTHER") : page.Logo;
+  Item("PRImageDIP_S1")->Picture = page.DipS1;
+  Item("PRImageDIP_S2")->Picture = page.DipS2;
+  Item("PRImage2")->Picture = page.Diagram;
+  Item("PRImage3")->Picture = page.Wiring;
+  for (const char* name : {"PRImageDIP_S1", "PRImageDIP_S2", "PRLabel1", "PRLabel2"})
+    Item(name)->Visible = page.ShowDip;
+
+  Item("PRLabelDatum")->Text = ReportDateText(date);
+}
+
+void TPDFExportForm::PrepareExtraPage(const TReportExtraPage& extra) {
+  for (auto& it : items_) it.Visible = false;
+  Item("PRLabel4")->Visible = true;
+  Item("PRLabel4")->Text = extra.Title;
+  QStringList labels, values, third;
+  for (const TReportRow& row : extra.Rows) {
+    labels << row.Label;
+    values << row.Value;
+    third << row.Third;
+  }
+  Item("PRText1")->Lines = labels;
+  Item("PRText2")->Lines = values;
+  Item("PRText4")->Lines = third;
+  for (const char* name : {"PRText1", "PRText2", "PRText4"}) Item(name)->Visible = true;
+}
+
+void TPDFExportForm::Render(QPainter& painter, double k) const {
+  painter.save();
+  painter.setPen(Qt::black);
+  for (const TReportItem& it : items_) {
+    if (!it.Visible) continue;
+    const QRectF box = ToDevice(it.Box, k);
+    switch (it.Kind) {
+      case K::Image:
+        DrawReportPicture(painter, it.Picture, box, it.Proportional);
+        break;
+      case K::Label: {
+        if (it.Text.isEmpty()) break;
+        const QFont font = ReportFont(it.FontSize, it.Bold);
+        painter.setFont(font);
+        const QFontMetricsF fm(font, painter.device());
+        // Texts never get cut: a long caption runs on rather than losing words.
+        painter.drawText(QPointF(box.left(), box.top() + fm.ascent()), it.Text);
+        break;
+      }
+      case K::Text: {
+        const QFont font = ReportFont(it.FontSize, it.Bold);
+        painter.setFont(font);
+        const QFontMetricsF fm(font, painter.device());
+        for (int i = 0; i < it.Lines.size(); ++i) {
+          if (it.Lines[i].isEmpty()) continue;
+          painter.drawText(QPointF(box.left(), box.top() + i * it.Leading * k + fm.ascent()),
+                           it.Lines[i]);
+        }
+        break;
+      }
+      case K::Line: {
+        QPen pen(Qt::black);
+        pen.setWidthF(it.Box.height() * k);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        const double y = box.top() + box.height() / 2;
+        painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        painter.setPen(Qt::black);
+        break;
+      }
+    }
+  }
+  painter.restore();
 }

@@ -35,6 +35,7 @@ struct Entry {
   QStringList keys;
   QString msgctxt, msgid, msgstr;
   bool hasMsgid = false;
+  bool fuzzy = false;
 };
 
 }  // namespace
@@ -45,7 +46,9 @@ PoCatalog PoCatalog::Parse(const QByteArray& utf8) {
   QString* target = nullptr;
 
   auto flush = [&]() {
-    if (cur.hasMsgid && !cur.msgid.isEmpty() && !cur.msgstr.isEmpty()) {
+    // The header (empty msgid) and fuzzy entries are not translations: gettext
+    // leaves fuzzy ones out as well, since their placeholders may not match.
+    if (cur.hasMsgid && !cur.msgid.isEmpty() && !cur.msgstr.isEmpty() && !cur.fuzzy) {
       QStringList keys = cur.keys;
       if (!cur.msgctxt.isEmpty()) keys << cur.msgctxt;
       for (const QString& k : keys) cat.byKey_.insert(k.toLower(), cur.msgstr);
@@ -55,20 +58,26 @@ PoCatalog PoCatalog::Parse(const QByteArray& utf8) {
     target = nullptr;
   };
 
-  const QList<QByteArray> lines = utf8.split('\n');
-  for (QByteArray raw : lines) {
-    QByteArray line = raw.trimmed();
+  QByteArray text = utf8;
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);  // byte-order mark of some editors
+  const QList<QByteArray> lines = text.split('\n');
+  for (const QByteArray& raw : lines) {
+    const QByteArray line = raw.trimmed();
     if (line.isEmpty()) {
       flush();
       continue;
     }
-    if (line.startsWith("#:")) {
+    if (line.startsWith('#')) {
+      // Comments open the next entry when the current one is complete.
       if (cur.hasMsgid) flush();
-      for (const QByteArray& k : line.mid(2).simplified().split(' '))
-        if (!k.isEmpty()) cur.keys << QString::fromUtf8(k);
+      if (line.startsWith("#:")) {
+        for (const QByteArray& k : line.mid(2).simplified().split(' '))
+          if (!k.isEmpty()) cur.keys << QString::fromUtf8(k);
+      } else if (line.startsWith("#,") && line.contains("fuzzy")) {
+        cur.fuzzy = true;
+      }
       continue;
     }
-    if (line.startsWith('#')) continue;
     if (line.startsWith("msgctxt")) {
       if (cur.hasMsgid) flush();
       cur.msgctxt = Unquote(line);
@@ -80,11 +89,15 @@ PoCatalog PoCatalog::Parse(const QByteArray& utf8) {
       cur.msgid = Unquote(line);
       cur.hasMsgid = true;
       target = &cur.msgid;
+    } else if (line.startsWith("msgstr[") && !line.startsWith("msgstr[0]")) {
+      target = nullptr;  // plural forms: the singular is the one a resource string uses
     } else if (line.startsWith("msgstr")) {
       cur.msgstr = Unquote(line);
       target = &cur.msgstr;
     } else if (line.startsWith('"') && target) {
       *target += Unquote(line);
+    } else {
+      target = nullptr;  // a damaged line ends the string it would have continued
     }
   }
   flush();

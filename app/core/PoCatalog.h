@@ -2,7 +2,8 @@
 // Reader for the embedded gettext catalogs ("TALVONEX.de", ".en", ".fr").
 // Each entry carries its key ("unit.name") in a "#:" reference line and
 // optionally in msgctxt; lookups go by key first (ignoring case), then by the
-// German source text, and an empty translation counts as no translation.
+// German source text, and an empty or fuzzy translation counts as no
+// translation.
 
 #include <QByteArray>
 #include <QHash>

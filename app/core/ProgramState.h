@@ -10,14 +10,19 @@
 
 #include "DeviceTable.h"
 
+// Program title and version, shown in captions and stored with the settings.
+inline constexpr char kProgramTitle[] = "VESTRIN";
+inline constexpr char kProgramVersion[] = "3.0.4";
+
 // Identification of the connected device, filled by the presence check.
+// Initial values are those of "no device seen yet": CodeLo 255 matches no model.
 struct TDeviceIdent {
-  uint8_t CodeLo = 255;  // 255 matches no model
-  uint8_t CodeHi = 255;
+  uint8_t CodeLo = 255;
+  uint8_t CodeHi = 0;
   uint8_t ExtHi = 0;
-  uint8_t ExtLo = 0;
+  uint8_t ExtLo = 32;
   uint16_t Firmware = 0;
-  uint16_t PcMode = 1;  // register 22: 0 = DIP switches active, other = PC settings
+  uint16_t PcMode = 1;  // register 22: 0 = DIP switches active, 1 = PC settings
 };
 
 struct TProgramState {

@@ -1,8 +1,306 @@
+// Selection window: construction, layout and captions. The actions (opening
+// files and models, settings, timer) are in CoreFormActions.cpp.
 #include "CoreForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "AppStrings.h"
+#include "Bitmaps.h"
 #include "Forms.h"
+#include "Help.h"
+#include "LanguageTags.h"
+#include "MenuIcons.h"
+#include "ModbusForm.h"
+#include "ProgramState.h"
+#include "SelectionGeometry.h"
+#include "TaggedTimer.h"
+
+namespace {
+constexpr int kPanel1Width = 150;
+
+QAction* AddAction(QMenu* menu, const char* name, const QString& text, int icon = 0) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  if (icon) a->setIcon(MenuIcon(icon));
+  return a;
+}
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+  QAction* a = menu->addSeparator();
+  a->setObjectName(name);
+  return a;
+}
+}  // namespace
 
 TCoreForm::TCoreForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("CoreForm");
   Forms().CoreForm = this;
+  CreateMenus();
+  CreateControls();
+  FormCreate();
+}
+
+TCoreForm::~TCoreForm() {
+  if (Forms().CoreForm == this) Forms().CoreForm = nullptr;
+}
+
+void TCoreForm::SetModelWindowFactory(ModelWindowFactory factory) { factory_ = std::move(factory); }
+
+void TCoreForm::CreateMenus() {
+  MDatei = menuBar()->addMenu("Datei");
+  MDatei->setObjectName("MDatei");
+  MDatei->setToolTipsVisible(true);  // recent files show their full path
+  MenuItem9 = AddAction(MDatei, "MenuItem9", "Öffnen ...", kIconOpen);
+  MenuItem9->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MenuItem3 = AddAction(MDatei, "MenuItem3", "Beenden");
+  MenuItem3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  Ntrenn = AddSeparator(MDatei, "Ntrenn");
+  N1DateiAlt = AddAction(MDatei, "N1DateiAlt", "");
+  N2DateiAlt = AddAction(MDatei, "N2DateiAlt", "");
+  N3DateiAlt = AddAction(MDatei, "N3DateiAlt", "");
+  N4DateiAlt = AddAction(MDatei, "N4DateiAlt", "");
+  connect(MenuItem9, &QAction::triggered, this, &TCoreForm::MDateiOpenClick);
+  connect(MenuItem3, &QAction::triggered, this, &TCoreForm::MBeendenClick);
+  const auto recent = RecentActions();
+  for (int i = 0; i < 4; ++i)
+    connect(recent[i], &QAction::triggered, this, [this, i] { N1DateiAltClick(i); });
+
+  MEinstellungen = menuBar()->addMenu("Einstellungen");
+  MEinstellungen->setObjectName("MEinstellungen");
+  MenuItem21 = AddAction(MEinstellungen, "MenuItem21", "Deutsch", kIconGerman);
+  MenuItem22 = AddAction(MEinstellungen, "MenuItem22", "English", kIconEnglish);
+  MenuItem23 = AddAction(MEinstellungen, "MenuItem23", "Français", kIconFrench);
+  MEinstellungen->addSeparator();
+  MenuItem12 = AddAction(MEinstellungen, "MenuItem12", "Kommunikation ...");
+  int tag = 0;
+  for (QAction* a : {MenuItem21, MenuItem22, MenuItem23}) {
+    a->setData(tag++);
+    connect(a, &QAction::triggered, this, [this, a] { MSpracheClick(a->data().toInt()); });
+  }
+  connect(MenuItem12, &QAction::triggered, this, &TCoreForm::MEinstellungenKommunikationClick);
+
+  MHilfe = menuBar()->addMenu("Hilfe");
+  MHilfe->setObjectName("MHilfe");
+  MHilfeThemen = AddAction(MHilfe, "MHilfeThemen", "Hilfethemen Online", kIconHelp);
+  MZurWebsite = AddAction(MHilfe, "MZurWebsite", "Zur Webseite", kIconWebsite);
+  MenuItem18 = AddSeparator(MHilfe, "MenuItem18");
+  MenuItem19 = AddAction(MHilfe, "MenuItem19", "Nach Updates suchen");
+  MenuItem6 = AddSeparator(MHilfe, "MenuItem6");
+  MenuItem7 = AddAction(MHilfe, "MenuItem7", "Über VESTRIN ...", kIconAbout);
+  connect(MHilfeThemen, &QAction::triggered, this, &TCoreForm::MHilfeThemenClick);
+  connect(MZurWebsite, &QAction::triggered, this, &TCoreForm::MZurWebsiteClick);
+  connect(MenuItem19, &QAction::triggered, this, &TCoreForm::MUpdatesSuchenClick);
+  connect(MenuItem7, &QAction::triggered, this, &TCoreForm::MHilfeAboutClick);
+}
+
+void TCoreForm::CreateControls() {
+  auto* central = new QWidget(this);
+  central->setObjectName("CentralWidget");
+  setCentralWidget(central);
+
+  ListView1 = new QListWidget(central);
+  ListView1->setObjectName("ListView1");
+  ListView1->setViewMode(QListView::IconMode);
+  ListView1->setIconSize(QSize(64, 64));
+  ListView1->setMovement(QListView::Static);
+  ListView1->setResizeMode(QListView::Adjust);
+  ListView1->setWrapping(true);
+  ListView1->setSpacing(8);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->installEventFilter(this);
+  connect(ListView1, &QListWidget::itemSelectionChanged, this, &TCoreForm::ListView1SelectItem);
+  connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
+
+  ButtonStart = new QPushButton("Gerät auswählen", central);
+  ButtonStart->setObjectName("ButtonStart");
+  ButtonStart->setDefault(true);
+  ButtonStart->setEnabled(false);
+  ButtonAutoStart = new QPushButton("Automatisch auswählen", central);
+  ButtonAutoStart->setObjectName("ButtonAutoStart");
+  ButtonAutoStart->setVisible(false);
+  ButtonClose = new QPushButton("Programm beenden", central);
+  ButtonClose->setObjectName("ButtonClose");
+  connect(ButtonStart, &QPushButton::clicked, this, &TCoreForm::ButtonStartClick);
+  connect(ButtonAutoStart, &QPushButton::clicked, this, &TCoreForm::ButtonAutoStartClick);
+  connect(ButtonClose, &QPushButton::clicked, this, &TCoreForm::ButtonCloseClick);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+  StatusPanel0 = new QLabel(StatusBar1);
+  StatusPanel0->setObjectName("StatusPanel0");
+  StatusPanel1 = new QLabel(StatusBar1);
+  StatusPanel1->setObjectName("StatusPanel1");
+  StatusPanel1->setMinimumWidth(kPanel1Width);
+  StatusBar1->addWidget(StatusPanel0);
+  StatusBar1->addWidget(StatusPanel1, 1);
+  setStatusBar(StatusBar1);
+
+  Timer1 = new TTaggedTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(3000);
+  connect(Timer1, &QTimer::timeout, this, &TCoreForm::Timer1Timer);
+
+  setMinimumSize(520, 300);
+  SetHelpKeyword(this, "HTML/common/select-device.html");
+  InstallHelpKeyHandler();
+
+  OpenDialog1.DefaultExt = SaveDialog1.DefaultExt = ".dat";
+  SavePDFDialog.DefaultExt = ".pdf";
+}
+
+// What the window does when it is created. Qt scales for the screen's pixel
+// density by itself, so no extra rescaling happens here.
+void TCoreForm::FormCreate() {
+  TProgramState& st = State();
+  st.Language = SystemLanguageTag();
+  st.FileModified = st.DeviceModified = st.ComConfirmed = false;
+  st.ComStep = 0;
+  st.SelectedDevice = -1;
+  st.TempUnit = 0;
+  st.DeviceIdent = TDeviceIdent{};
+  st.DeviceTable = BuiltInDeviceTable();
+
+  move(10, 10);
+  resize(600, 400);
+  LoadSettings();
+  if (!IsOnScreen()) move(10, 10);
+
+  TranslateUnit(st.Language);
+  UpdateRecentFiles();
+  st.OpenFromFile = false;
+
+  const QIcon icon = LoadIcon("IDI_OTHER");
+  setWindowIcon(icon);
+  QApplication::setWindowIcon(icon);
+
+  // The Help menu only offers the About entry.
+  for (QAction* a : {MHilfeThemen, MZurWebsite, MenuItem18, MenuItem19, MenuItem6})
+    a->setVisible(false);
+
+  FillDeviceList();
+
+  Timer1->setInterval(800);
+  Timer1->Tag = 4;
+  Timer1->start();
+}
+
+void TCoreForm::FillDeviceList() {
+  ListView1->clear();
+  const auto& table = State().DeviceTable;
+  for (int row = 0; row < static_cast<int>(table.size()); ++row) {
+    if (table[row].Name == QLatin1String("-")) continue;
+    auto* item = new QListWidgetItem(LoadIcon(table[row].IconName, QSize(64, 64)), table[row].Name);
+    item->setData(Qt::UserRole, row);
+    ListView1->addItem(item);
+  }
+}
+
+std::array<QAction*, 4> TCoreForm::RecentActions() const {
+  return {N1DateiAlt, N2DateiAlt, N3DateiAlt, N4DateiAlt};
+}
+
+bool TCoreForm::IsOnScreen() const {
+  const QRect frame(pos(), size());
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) {
+    // Nearest monitor: the one whose area lies closest to the window centre.
+    int best = -1;
+    for (QScreen* s : QGuiApplication::screens()) {
+      const QRect g = s->geometry();
+      const QPoint c = frame.center();
+      const int dx = qMax(0, qMax(g.left() - c.x(), c.x() - g.right()));
+      const int dy = qMax(0, qMax(g.top() - c.y(), c.y() - g.bottom()));
+      if (best < 0 || dx + dy < best) best = dx + dy, screen = s;
+    }
+  }
+  if (!screen) return true;  // no monitor information: nothing to correct
+  return IsOnMonitor(frame, screen->geometry());
+}
+
+void TCoreForm::FormResize() {
+  const QSize client(centralWidget()->width(),
+                     centralWidget()->height() + (StatusBar1->isVisible() ? StatusBar1->height() : 0));
+  auto buttonSize = [](QPushButton* b) { return QSize(qMax(140, b->sizeHint().width()), 30); };
+  const TSelectionLayout l = LayoutSelectionWindow(client, width(), buttonSize(ButtonStart),
+                                                   buttonSize(ButtonAutoStart),
+                                                   buttonSize(ButtonClose), kPanel1Width);
+  ListView1->setGeometry(l.List);
+  ButtonStart->setGeometry(l.ButtonStart);
+  ButtonAutoStart->setGeometry(l.ButtonAutoStart);
+  ButtonClose->setGeometry(l.ButtonClose);
+  StatusPanel0->setFixedWidth(l.Panel0Width);
+}
+
+void TCoreForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TCoreForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+  FormResize();
+}
+
+void TCoreForm::FormShow() {
+  ApplyCaptions();
+  ShowPortInStatus();
+}
+
+bool TCoreForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ListView1DblClick();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TCoreForm::TranslateUnit(const QString& language) {
+  SetHelpBaseFolder(HelpFolderFor(language));
+  MainStrings().Translate(language);
+}
+
+QString TCoreForm::HelpFolder() const { return HelpBaseFolder(); }
+
+void TCoreForm::ApplyCaptions() {
+  const ResourceUnit& s = MainStrings();
+  MDatei->setTitle(s["rsdatei"]);
+  MenuItem9->setText(s["rsoeffnen"]);
+  MenuItem3->setText(s["rsbeenden"]);
+  MEinstellungen->setTitle(s["rseinstellungen"]);
+  MenuItem21->setText(s["rsdeutsch"]);
+  MenuItem22->setText(s["rsenglish"]);
+  MenuItem12->setText(s["rskommunikation"]);
+  MHilfe->setTitle(s["rshilfe"]);
+  MHilfeThemen->setText(s["rshilfethemen"]);
+  MZurWebsite->setText(s["rszurwebsite"]);
+  MenuItem19->setText(s["rsnachupdatessuchen"]);
+  MenuItem7->setText(s["rsuebertalvonex"] + " " + kProgramTitle + " ...");
+  ButtonStart->setText(s["rsgeraetauswaehlen"]);
+  ButtonAutoStart->setText(s["rsautomatischauswaehle"]);
+  ButtonClose->setText(s["rsprogrammbeenden"]);
+  OpenDialog1.Filter = SaveDialog1.Filter = s["rsopendialogfilter"];
+  SavePDFDialog.Filter = s["rssavepdfdialogfilter"];
+  if (TModbusForm* modbus = Forms().ModbusForm) {
+    modbus->setWindowTitle(s["rseinstellungenkommuni"]);
+    if (modbus->Label1) modbus->Label1->setText(s["rsanschluss"]);
+    if (modbus->CheckBox1) modbus->CheckBox1->setText(s["rscomportauswa"]);
+  }
+  ShowPortInStatus();
+  FormResize();  // button widths follow their texts
 }

@@ -1,8 +1,186 @@
 #include "ModbusForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ComSettings.h"
 #include "Forms.h"
+#include "LinkStrings.h"
+#include "Messages.h"
+#include "ProgramState.h"
+#include "SerialComPort.h"
+
+namespace {
+QStringList SplitPaths(const QByteArray& env) {
+  QStringList out;
+  for (const QString& part : QString::fromLocal8Bit(env).split(',')) {
+    const QString p = part.trimmed();
+    if (!p.isEmpty()) out << p;
+  }
+  return out;
+}
+}  // namespace
 
 TModbusForm::TModbusForm(QWidget* parent) : QDialog(parent) {
   setObjectName("ModbusForm");
+  setWindowTitle(QStringLiteral("Einstellungen - Kommunikation"));
+
+  Label1 = new QLabel(QStringLiteral("Anschluss"), this);
+  Label1->setObjectName("Label1");
+  ComboBoxPort = new QComboBox(this);
+  ComboBoxPort->setObjectName("ComboBoxPort");
+  ComboBoxPort->setEditable(false);
+  ComboBoxPort->setMinimumWidth(180);
+  Label1->setBuddy(ComboBoxPort);
+  CheckBox1 = new QCheckBox(QStringLiteral("COM-Port Auswahl anzeigen"), this);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setChecked(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  OKButton = buttons->button(QDialogButtonBox::Ok);
+  OKButton->setObjectName("OKButton");
+  CancelButton = buttons->button(QDialogButtonBox::Cancel);
+  CancelButton->setObjectName("CancelButton");
+  connect(OKButton, &QPushButton::clicked, this, &TModbusForm::OKButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(Label1);
+  row->addWidget(ComboBoxPort, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(CheckBox1);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  ModbusTimer = master_.ModbusTimer;
+  master_.OnOpenFailed = [this](const QString& port, const QString& reason) {
+    ReportOpenFailure(port, reason);
+  };
+  SetComPort(new TSerialComPort(this));
+
   Forms().ModbusForm = this;
+  // FormCreate
+  master_.OnResponse = nullptr;
+  master_.SavedResponse = nullptr;
+  PortName = QStringLiteral("-");
+  LoadComSettings();
+}
+
+TModbusForm::~TModbusForm() {
+  master_.SetPort(nullptr);
+  if (Forms().ModbusForm == this) Forms().ModbusForm = nullptr;
+}
+
+void TModbusForm::SetComPort(IComPort* port) {
+  if (port == ModbusComPort) return;
+  IComPort* old = ModbusComPort;
+  ModbusComPort = port;
+  if (port) {
+    port->setParent(this);
+    port->SetPortName(PortName);
+  }
+  master_.SetPort(port);
+  if (old) {
+    old->close();
+    delete old;
+  }
+}
+
+bool TModbusForm::OpenPort(int address, bool flag) { return master_.OpenPort(address, flag); }
+void TModbusForm::ClosePort() { master_.ClosePort(); }
+bool TModbusForm::SendRequest(uint8_t function, const uint8_t* data, int n) {
+  return master_.SendRequest(function, data, n);
+}
+bool TModbusForm::ResendRequest() { return master_.ResendRequest(); }
+void TModbusForm::SetResponseHandler(TResponseHandler handler) {
+  master_.SetResponseHandler(std::move(handler));
+}
+void TModbusForm::ParkResponseHandler() { master_.ParkResponseHandler(); }
+void TModbusForm::RestoreResponseHandler() { master_.RestoreResponseHandler(); }
+
+QStringList TModbusForm::PortList() const {
+  QStringList ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.portName();
+  QStringList extra = SplitPaths(qgetenv("VESTRIN_EXTRA_PORTS"));
+  // A port chosen for this run from outside must be choosable in the window
+  // too, or confirming the window would silently drop it.
+  const QString forced = QString::fromLocal8Bit(qgetenv("VESTRIN_PORT")).trimmed();
+  if (!forced.isEmpty()) extra << forced;
+  for (const QString& p : extra)
+    if (!ports.contains(p)) ports << p;
+  return ports;
+}
+
+QString TModbusForm::EnumeratePorts() const { return PortList().join(','); }
+
+void TModbusForm::LoadComSettings() {
+  QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+  CheckBox1->setChecked(ReadSettingsBool(s, kKeyComDialog).value_or(true));
+  if (auto port = ReadSettingsString(s, kKeyPort)) PortName = *port;
+  // Used for this run only (the simulator, a test rig); never written back.
+  const QString forced = QString::fromLocal8Bit(qgetenv("VESTRIN_PORT")).trimmed();
+  if (!forced.isEmpty()) PortName = forced;
+  // A remembered port that is gone (adapter unplugged) counts as none for
+  // this run; the settings keep it until the user confirms another one.
+  // Whole names only: "COM1" is not found in a list holding "COM11".
+  if (!PortList().contains(PortName)) PortName = QStringLiteral("-");
+  if (ModbusComPort) ModbusComPort->SetPortName(PortName);
+  State().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
+}
+
+void TModbusForm::SaveComSettings() {
+  QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+  WriteSettingsBool(s, kKeyComDialog, CheckBox1->isChecked());
+  s.setValue(kKeyPort, PortName);
+}
+
+void TModbusForm::SaveComConfirmed() {
+  QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+  WriteSettingsBool(s, kKeyComConfirmed, State().ComConfirmed);
+}
+
+void TModbusForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TModbusForm::FormActivate() {
+  ComboBoxPort->clear();
+  ComboBoxPort->addItems(PortList());
+  ComboBoxPort->insertItem(0, QStringLiteral("-"));
+  const QString current = ModbusComPort ? ModbusComPort->PortName() : PortName;
+  const int index = ComboBoxPort->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  ComboBoxPort->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TModbusForm::OKButtonClick() {
+  if (ModbusComPort && ModbusComPort->isOpen()) ClosePort();
+  PortName = ComboBoxPort->currentIndex() >= 0 ? ComboBoxPort->currentText() : QStringLiteral("-");
+  SaveComSettings();
+  if (ModbusComPort) ModbusComPort->SetPortName(PortName);
+  // Opening at once shows a wrong choice to the user right here.
+  if (PortName != QLatin1String("-")) OpenPort(TModbusMaster::kDefaultAddress, true);
+  accept();
+}
+
+void TModbusForm::ReportOpenFailure(const QString& port, const QString& reason) {
+  // The diagnosis window retries every 500 ms; while one box is open, further
+  // failures must not stack more boxes on top of it.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  ModbusStrings().Translate(State().Language);
+  const QString text = FormatCatalogText(ModbusStrings()["rsportnichtoffen"], {port}) + '\n' + reason;
+  ShowMessage(isVisible() ? this : parentWidget(), text, QMessageBox::Warning);
+  showing = false;
 }

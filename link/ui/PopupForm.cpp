@@ -1,8 +1,189 @@
 #include "PopupForm.h"
 
-#include "Forms.h"
+#include <QCoreApplication>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
-TPopupForm::TPopupForm(QWidget* parent) : QDialog(parent) {
+#include "Bitmaps.h"
+#include "DeviceRecord.h"
+#include "Forms.h"
+#include "LinkStrings.h"
+#include "ProgramState.h"
+
+namespace {
+constexpr int kTickMs = 500;
+constexpr int kBarMax = 10;
+constexpr int kPictureSize = 90;
+}  // namespace
+
+TPopupForm::TPopupForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
   setObjectName("PopupForm");
+  setWindowTitle(QStringLiteral("VESTRIN"));
+  setModal(false);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setFixedSize(kPictureSize, kPictureSize);
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->setAttribute(Qt::WA_TranslucentBackground);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setMinimumSize(260, kPictureSize);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setRange(0, kBarMax);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setStyleSheet(
+      QStringLiteral("QProgressBar::chunk { background-color: rgb(232, 140, 41); }"));
+
+  Button1 = new QPushButton(QStringLiteral("Abbrechen"), this);
+  Button1->setObjectName("Button1");
+  Button2 = new QPushButton(QStringLiteral("starten"), this);
+  Button2->setObjectName("Button2");
+  connect(Button1, &QPushButton::clicked, this, &TPopupForm::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TPopupForm::Button2Click);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(kTickMs);
+  connect(Timer1, &QTimer::timeout, this, &TPopupForm::Timer1Timer);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Image1, 0, Qt::AlignTop);
+  top->addWidget(Memo1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(ProgressBar1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
   Forms().PopupForm = this;
+  // FormCreate
+  Button2->hide();
+  Mode = 0;
+}
+
+TPopupForm::~TPopupForm() {
+  if (Forms().PopupForm == this) Forms().PopupForm = nullptr;
+}
+
+void TPopupForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TPopupForm::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  FormHide();
+}
+
+void TPopupForm::reject() {
+  // Never hide behind the caller's back: closing is Button1's job, which
+  // finishes the bar first.
+  if (isVisible()) Button1Click();
+}
+
+void TPopupForm::FormShow() {
+  PopupStrings().Translate(State().Language);
+  finished_ = false;
+  Button1->setText(PopupStrings()["rsabbrechen"]);
+  setWindowTitle(QStringLiteral("VESTRIN"));
+  QPalette pal = Memo1->palette();
+  pal.setColor(QPalette::Base, palette().color(QPalette::Window));
+  Memo1->setPalette(pal);
+  ShowImage(QStringLiteral("IDB_USB"));
+  Timer1->setInterval(kTickMs);
+  ProgressBar1->setMaximum(kBarMax);
+  ProgressBar1->setValue(0);
+  if (Mode == 1) {
+    Button2->setText(PopupStrings()["rsstarten"]);
+    Button2->show();
+    Timer1->stop();
+  } else {
+    Button2->hide();
+    Button1->setText(PopupStrings()["rsabbrechen"]);
+    Timer1->start();
+  }
+}
+
+void TPopupForm::FormHide() { Button2->hide(); }
+
+void TPopupForm::Button2Click() {
+  if (Mode == 1) Mode = 0;
+  Button2->hide();
+  Timer1->start();
+}
+
+void TPopupForm::Button1Click() {
+  if (Mode == 1) Mode = 2;
+  Button2->hide();
+  ProgressBar1->setValue(ProgressBar1->maximum());
+  QCoreApplication::processEvents();
+  Busy = false;
+  Timer1->start();
+  Timer1Timer();
+}
+
+void TPopupForm::Timer1Timer() {
+  const int max = ProgressBar1->maximum();
+  const int pos = ProgressBar1->value();
+  if (pos < max) {
+    ProgressBar1->setValue(std::min(max, pos + (Busy ? 1 : 2)));
+    return;
+  }
+  if (finished_) {
+    Timer1->stop();
+    hide();
+  } else if (!Busy) {
+    // Success (or a cancel): a short look at the result, then close.
+    Timer1->setInterval(100);
+    if (Mode != 2) {
+      ShowImage(QStringLiteral("IDB_OKUSB"));
+      Timer1->setInterval(1000);
+    }
+    SetButton1Finished();
+  } else {
+    // Still busy with the bar full: the transfer failed or never answered.
+    Timer1->stop();
+    ShowImage(QStringLiteral("IDB_NOUSB"));
+    Memo1->appendPlainText(OutcomeText());
+    SetButton1Finished();
+  }
+}
+
+void TPopupForm::SetButton1Finished() {
+  Button1->setText(PopupStrings()["rsschlieen"]);
+  finished_ = true;
+}
+
+QString TPopupForm::OutcomeText() const {
+  switch (DeviceRecord().MatchState) {
+    case 1: return PopupStrings()["rskommunikationsfehler"];
+    case 2: return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"], {QStringLiteral("VESTRIN")});
+    default:
+      // The catalogs break the line with CR LF; the text box wants one break.
+      return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"], {QString(), QStringLiteral("\n")});
+  }
+}
+
+void TPopupForm::ShowImage(const QString& name) {
+  imageName_ = name;
+  Image1->setPixmap(LoadBitmap(name, QSize(kPictureSize, kPictureSize), devicePixelRatioF()));
 }

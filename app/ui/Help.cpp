@@ -1,0 +1,127 @@
+#include "Help.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "AppStrings.h"
+#include "Messages.h"
+#include "ProgramState.h"
+
+namespace {
+
+const char kKeywordProperty[] = "helpKeyword";
+
+QString& BaseFolder() {
+  static QString folder = QStringLiteral("de/");
+  return folder;
+}
+
+HelpHook& Hook() {
+  static HelpHook hook;
+  return hook;
+}
+
+QString HelpRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/"); }
+
+// Page path inside a language folder: the keyword without "HTML/"; the start
+// page for an empty rest. Anything that could leave the help folder is refused.
+QString PageOf(const QString& keyword) {
+  QString page = keyword;
+  if (page.startsWith(QLatin1String("HTML/"), Qt::CaseInsensitive)) page = page.mid(5);
+  if (page.isEmpty()) page = QStringLiteral("index.html");
+  if (page.contains(QLatin1String("..")) || page.startsWith('/') || page.contains('\\')) return {};
+  return page;
+}
+
+class HelpKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    // Key events pass through the filter once per widget on their way up;
+    // only the first one (the receiver) counts.
+    if (!watched->isWidgetType()) return false;
+    QWidget* start = QApplication::focusWidget();
+    if (!start) start = static_cast<QWidget*>(watched);
+    const QString keyword = EffectiveHelpKeyword(start);
+    if (keyword.isEmpty()) return false;
+    ShowHelp(keyword, start->window());
+    return true;
+  }
+};
+
+}  // namespace
+
+void SetHelpBaseFolder(const QString& folder) { BaseFolder() = folder; }
+QString HelpBaseFolder() { return BaseFolder(); }
+
+QString HelpPagePath(const QString& keyword) {
+  const QString page = PageOf(keyword);
+  if (page.isEmpty()) return {};
+  static const QRegularExpression language(QStringLiteral("^[a-z]{2}/$"));
+  QStringList folders;
+  if (language.match(BaseFolder()).hasMatch()) folders << BaseFolder();
+  folders << QStringLiteral("de/");
+  for (const QString& folder : folders) {
+    const QString path = HelpRoot() + folder + page;
+    if (QFileInfo(path).isFile()) return QDir::cleanPath(path);
+  }
+  return {};
+}
+
+bool ShowHelp(const QString& keyword, QWidget* parent) {
+  const QString path = HelpPagePath(keyword);
+  auto complain = [&](const QString& what) {
+    HelpStrings().Translate(State().Language);
+    ShowMessage(parent, HelpStrings()["rshilfefehlt"] + '\n' + what, QMessageBox::Warning);
+  };
+  if (path.isEmpty()) {
+    complain(HelpRoot() + BaseFolder() + PageOf(keyword));
+    return false;
+  }
+  const QUrl url = QUrl::fromLocalFile(path);
+  if (Hook()) {
+    Hook()(url);
+    return true;
+  }
+  if (!QDesktopServices::openUrl(url)) {
+    complain(path);
+    return false;
+  }
+  return true;
+}
+
+void SetHelpKeyword(QWidget* widget, const QString& keyword) {
+  if (widget) widget->setProperty(kKeywordProperty, keyword);
+}
+
+QString HelpKeyword(const QWidget* widget) {
+  return widget ? widget->property(kKeywordProperty).toString() : QString();
+}
+
+QString EffectiveHelpKeyword(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QString k = HelpKeyword(w);
+    if (!k.isEmpty()) return k;
+  }
+  return {};
+}
+
+void InstallHelpKeyHandler() {
+  static HelpKeyFilter* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new HelpKeyFilter(qApp);
+  qApp->installEventFilter(filter);
+}
+
+void SetHelpHook(HelpHook hook) { Hook() = std::move(hook); }

@@ -1,0 +1,43 @@
+#pragma once
+// Help pages: HTML files in a folder per language next to the program
+// (<bin>/help/de/, en/, fr/), shown by the system's default browser.
+// A keyword names a page as "HTML/" + folder + "/" + page, for example
+// "HTML/kr71300/output.html"; "HTML/" alone is the language's start page.
+//
+// F1 support: every window or control may carry a keyword
+// (SetHelpKeyword). InstallHelpKeyHandler() makes F1 anywhere in the
+// application open the page of the focused control, or of the nearest
+// parent that has a keyword.
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+// Language folder used for help pages ("de/", "en/", "fr/"), set whenever the
+// selection window translates its texts.
+void SetHelpBaseFolder(const QString& folder);
+QString HelpBaseFolder();
+
+// Full path of the page for a keyword in the current language folder. When
+// that language has no such page (a language without help pages), the German
+// page is used; empty when neither exists.
+QString HelpPagePath(const QString& keyword);
+
+// Opens the page for `keyword`. A missing page or a browser that cannot be
+// started gets a message in the user's language; returns whether a page was
+// handed to the browser.
+bool ShowHelp(const QString& keyword, QWidget* parent = nullptr);
+
+void SetHelpKeyword(QWidget* widget, const QString& keyword);
+QString HelpKeyword(const QWidget* widget);  // own keyword only
+
+// Keyword for `widget`: its own or that of the nearest parent with one.
+QString EffectiveHelpKeyword(const QWidget* widget);
+
+// Installs the application-wide F1 handler (once; later calls do nothing).
+void InstallHelpKeyHandler();
+
+// While set, the hook receives the page address instead of the browser.
+using HelpHook = std::function<void(const QUrl& page)>;
+void SetHelpHook(HelpHook hook);

@@ -1,0 +1,156 @@
+#include "DatasetFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "ByteCodec.h"
+#include "Crc16.h"
+
+uint16_t DatasetCrc(std::span<const uint8_t> bytes) {
+  return Crc16(bytes.data(), bytes.size(), kCrcInitFile);
+}
+
+std::vector<uint8_t> FrameDataset(std::span<const uint8_t> payload) {
+  TByteWriter w(TByteOrder::LittleEndian);
+  w.U8(kDatasetVersion);
+  w.U16(static_cast<uint16_t>(payload.size()));
+  for (uint8_t b : payload) w.U8(b);
+  const uint16_t crc = DatasetCrc(w.Bytes());
+  w.U16(crc);
+  return w.Take();
+}
+
+TDatasetError CheckDataset(std::span<const uint8_t> file, uint8_t codeLo, uint8_t codeHi,
+                           size_t minPayload, std::vector<uint8_t>* payload) {
+  const size_t n = file.size();
+  if (n > static_cast<size_t>(kDatasetMaxFileSize)) return TDatasetError::Corrupt;
+  if (n <= 3) return TDatasetError::Corrupt;
+  const size_t expected = file[1] + 256u * file[2] + 5u;
+  if (n != expected) return TDatasetError::Corrupt;
+  const uint16_t crc = DatasetCrc(file.first(n - 2));
+  if (file[n - 2] != (crc & 0xFF) || file[n - 1] != (crc >> 8)) return TDatasetError::Corrupt;
+  if (file[0] != kDatasetVersion) return TDatasetError::Version;
+  const std::span<const uint8_t> body = file.subspan(3, n - 5);
+  if (body.size() < 2) return TDatasetError::Corrupt;
+  if (body[0] != codeLo || body[1] != codeHi) return TDatasetError::WrongModel;
+  // A payload shorter than the model's would leave fields undefined.
+  if (body.size() < minPayload) return TDatasetError::Corrupt;
+  if (payload) payload->assign(body.begin(), body.end());
+  return TDatasetError::None;
+}
+
+bool ReadDatasetBytes(const QString& path, std::vector<uint8_t>* bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = f.read(kDatasetMaxFileSize + 1);
+  if (f.error() != QFileDevice::NoError) return false;
+  bytes->assign(data.begin(), data.end());
+  return true;
+}
+
+TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8_t> bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return TDatasetWriteResult::CreateFailed;
+  const qint64 n = static_cast<qint64>(bytes.size());
+  if (f.write(reinterpret_cast<const char*>(bytes.data()), n) != n) {
+    f.cancelWriting();
+    return TDatasetWriteResult::WriteFailed;
+  }
+  if (!f.commit()) return TDatasetWriteResult::WriteFailed;
+  return TDatasetWriteResult::Ok;
+}
+
+namespace {
+
+void WriteSet(TByteWriter& w, const TParamSet& s) {
+  w.U8(s.SensorCode);
+  w.U8(s.Connection);
+  w.F32(s.StartTemp);
+  w.F32(s.EndTemp);
+  w.U16(s.Reg5106);
+  w.F32(s.ManTemp);
+  w.F32(s.Ofs2Wire);
+  w.U8(s.Kennlinie);
+  w.U8(s.Ausgang);
+  w.U16(s.Reg5206);
+  w.U8(s.Fehler);
+}
+
+void ReadSet(TByteReader& rd, TParamSet& s) {
+  s.SensorCode = rd.U8();
+  s.Connection = rd.U8();
+  s.StartTemp = rd.F32();
+  s.EndTemp = rd.F32();
+  s.Reg5106 = rd.U16();
+  s.ManTemp = rd.F32();
+  s.Ofs2Wire = rd.F32();
+  s.Kennlinie = rd.U8();
+  s.Ausgang = rd.U8();
+  s.Reg5206 = rd.U16();
+  s.Fehler = rd.U8();
+}
+
+void ReadCharacteristic(TByteReader& rd, TDeviceRecord& r) {
+  rd.Chars(r.SensorText);
+  r.CharRange = rd.U8();
+  r.CharInput = rd.U8();
+  for (TCharPoint& p : r.CharTable) {
+    p.Temp = rd.I32();
+    p.Value = rd.F32();
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeKr713x0Payload(const TDeviceRecord& r) {
+  TByteWriter w(TByteOrder::LittleEndian);
+  w.U8(r.CodeLo);       // 0
+  w.U8(r.CodeHi);       // 1
+  w.U8(r.ExtLo);        // 2
+  w.U8(r.ExtHi);        // 3
+  w.Chars(r.Messstelle);  // 4
+  w.U32(r.ProgStamp);   // 20
+  w.U32(r.SerialNo);    // 24
+  w.Chars(r.DeviceText);  // 28
+  w.U16(r.Firmware);    // 44
+  w.U16(r.Word3029);    // 46
+  w.U8(r.MatchState);   // 48
+  WriteSet(w, r.Pc);    // 49 ... 73
+  w.Chars(r.SensorText);  // 74
+  w.U8(r.CharRange);    // 90
+  w.U8(r.CharInput);    // 91
+  for (const TCharPoint& p : r.CharTable) {  // 92, 8 bytes each
+    w.I32(p.Temp);
+    w.F32(p.Value);
+  }
+  return w.Take();
+}
+
+void DecodeKr713x0Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TByteReader rd(payload, TByteOrder::LittleEndian);
+  r.CodeLo = rd.U8();
+  r.CodeHi = rd.U8();
+  r.ExtLo = rd.U8();
+  r.ExtHi = rd.U8();
+  rd.Chars(r.Messstelle);
+  r.ProgStamp = rd.U32();
+  r.SerialNo = rd.U32();
+  rd.Chars(r.DeviceText);
+  r.Firmware = rd.U16();
+  r.Word3029 = rd.U16();
+  r.MatchState = rd.U8();
+  ReadSet(rd, r.Pc);
+  ReadCharacteristic(rd, r);
+}
+
+void ApplyKr713x0Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TDeviceRecord file;
+  DecodeKr713x0Payload(payload, file);
+  r.Pc = file.Pc;
+  r.Messstelle = file.Messstelle;
+  r.SensorText = file.SensorText;
+  r.CharRange = file.CharRange;
+  r.CharInput = file.CharInput;
+  r.CharTable = file.CharTable;
+  r.Mode = 1;
+}

@@ -1,0 +1,214 @@
+#include "Kr713x0Transfer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "RecordHelpers.h"
+#include "RegisterHelpers.h"
+
+namespace {
+
+constexpr uint8_t kFnRead = 3;
+constexpr uint8_t kFnWriteOne = 6;
+constexpr uint8_t kFnWriteMany = 16;
+constexpr uint16_t kCommandRegister = 8212;
+constexpr uint16_t kCommandSave = 0x0043;  // take over the written settings
+
+TModbusRequest Read(uint16_t start, uint16_t count) {
+  const auto d = ReadRegistersData(start, count);
+  return {kFnRead, {d.begin(), d.end()}};
+}
+
+TModbusRequest WriteOne(uint16_t reg, uint16_t value) {
+  const auto d = WriteRegisterData(reg, value);
+  return {kFnWriteOne, {d.begin(), d.end()}};
+}
+
+TModbusRequest WriteMany(uint16_t start, const uint8_t* bytes, int n) {
+  return {kFnWriteMany, WriteRegistersData(start, bytes, n)};
+}
+
+// Characters from frame byte `from` up to the first NUL, at most 16.
+void CopyText(const uint8_t* frame, int from, TFixedText& text) {
+  text.fill('\0');
+  for (int i = 0; i < 16 && frame[from + i] != 0; ++i) text[i] = static_cast<char>(frame[from + i]);
+}
+
+void DecodeSerial(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.SerialNo = GetU32BE(b + 3);
+  CopyText(b, 7, r.DeviceText);
+}
+
+void DecodeFirmware(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.Firmware = GetU16BE(b + 3);
+  r.Word3029 = GetU16BE(b + 5);
+}
+
+void DecodePcSet(const uint8_t* b, const TKr713x0ModelInfo& info, TDeviceRecord& r) {
+  // A sensor code this model does not know is stored as 0.
+  r.Pc.SensorCode = SensorIndexForCode(info, b[4]) >= 0 ? b[4] : 0;
+  r.Pc.Connection = ConnectionFromDevice(info, b[6]);
+  r.Pc.StartTemp = DecodeFloat(b + 7);
+  r.Pc.EndTemp = DecodeFloat(b + 11);
+  r.Pc.Reg5106 = GetU16BE(b + 15);
+  r.Pc.ManTemp = r.Pc.Ofs2Wire = 0.0f;
+}
+
+void DecodeDipSet(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.DipSet.SensorCode = b[4];
+  r.DipSet.Connection = b[6];
+  r.DipSet.StartTemp = DecodeFloat(b + 7);
+  r.DipSet.EndTemp = DecodeFloat(b + 11);
+  r.DipSet.Reg5106 = GetU16BE(b + 15);
+  r.DipSet.ManTemp = r.DipSet.Ofs2Wire = 0.0f;
+}
+
+void DecodeOutput(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.Pc.Kennlinie = b[3];
+  r.Pc.Ausgang = b[4];
+}
+
+void DecodeError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.Pc.Reg5206 = GetU16BE(b + 3);
+  r.Pc.Fehler = b[6];
+}
+
+void DecodeDipOutput(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.DipSet.Kennlinie = b[3];
+  r.DipSet.Ausgang = b[4];
+}
+
+void DecodeDipError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.DipSet.Reg5206 = GetU16BE(b + 3);
+  r.DipSet.Fehler = b[6];
+}
+
+void DecodeTag(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  TFixedText raw;
+  CopyText(b, 3, raw);
+  // Blanks at both ends are padding of the device, not part of the tag.
+  int first = 0, last = 15;
+  while (first < 16 && raw[first] == ' ') ++first;
+  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
+  r.Messstelle.fill('\0');
+  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
+}
+
+void DecodeInfo(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
+  r.Info20 = GetU32BE(b + 3);
+  r.Mode = GetU16BE(b + 7);
+}
+
+// clang-format off
+const TKr713x0ReadStep kReadChain[] = {
+  {kStepReadSerial,    3002, 10, DecodeSerial},
+  {kStepReadFirmware,  3028,  2, DecodeFirmware},
+  {kStepReadPcSet,     5100,  7, DecodePcSet},
+  {kStepReadDipSet,    5120,  7, DecodeDipSet},
+  {kStepReadOutput,    5200,  1, DecodeOutput},
+  {kStepReadError,     5206,  2, DecodeError},
+  {kStepReadDipOutput, 5220,  1, DecodeDipOutput},
+  {kStepReadDipError,  5226,  2, DecodeDipError},
+  {kStepReadTag,       5150,  8, DecodeTag},
+  {kStepReadInfo,        20,  3, DecodeInfo},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TKr713x0ReadStep> Kr713x0ReadChain() { return kReadChain; }
+
+TModbusRequest Kr713x0FirstReadRequest() { return Read(kReadChain[0].Start, kReadChain[0].Count); }
+
+TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r) {
+  // On the wire the tag is 16 characters padded with blanks, no terminator.
+  std::array<uint8_t, 16> bytes;
+  bytes.fill(' ');
+  for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
+    bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
+  return WriteMany(5150, bytes.data(), 16);
+}
+
+TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r) {
+  std::array<uint8_t, 12> bytes{};
+  bytes[0] = 0;
+  bytes[1] = r.Pc.SensorCode;
+  bytes[2] = 0;
+  bytes[3] = r.Pc.Connection;
+  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
+  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
+  return WriteMany(5100, bytes.data(), 12);
+}
+
+TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r) {
+  return WriteOne(5200, static_cast<uint16_t>(r.Pc.Kennlinie * 256 + r.Pc.Ausgang));
+}
+
+TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r) {
+  return WriteOne(5207, r.Pc.Fehler);
+}
+
+TModbusRequest TimeStampWriteRequest(uint32_t stamp) {
+  std::array<uint8_t, 4> bytes;
+  PutU32BE(bytes.data(), stamp);
+  return WriteMany(5002, bytes.data(), 4);
+}
+
+TModbusRequest CommandWriteRequest() { return WriteOne(kCommandRegister, kCommandSave); }
+
+TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                   const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
+                                   uint32_t timeStamp) {
+  // The decoders read fixed byte positions; a short answer must not make them
+  // read stale or foreign memory, so they work on a zero-filled copy.
+  std::array<uint8_t, 256> b{};
+  if (frame && length > 0)
+    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+
+  TKr713x0Action a;
+  const auto chain = Kr713x0ReadChain();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i].Step != step) continue;
+    chain[i].Decode(b.data(), info, r);
+    if (i + 1 < chain.size()) {
+      a.Next = Read(chain[i + 1].Start, chain[i + 1].Count);
+      a.NextStep = chain[i + 1].Step;
+    } else {
+      a.ReadFinished = true;
+    }
+    return a;
+  }
+
+  switch (step) {
+    case kStepWriteTag:
+      if (!pcMode) {
+        a.WriteFinished = true;  // DIP mode: the tag is all the device takes
+        break;
+      }
+      a.Next = Kr713x0SetWriteRequest(r);
+      a.NextStep = kStepWriteSet;
+      break;
+    case kStepWriteSet:
+      a.Next = Kr713x0OutputWriteRequest(r);
+      a.NextStep = kStepWriteOutput;
+      break;
+    case kStepWriteOutput:
+      a.Next = Kr713x0ErrorWriteRequest(r);
+      a.NextStep = kStepWriteError;
+      break;
+    case kStepWriteError:
+      a.Next = TimeStampWriteRequest(timeStamp);
+      a.NextStep = kStepWriteStamp;
+      break;
+    case kStepWriteStamp:
+      a.Next = CommandWriteRequest();
+      a.NextStep = kStepWriteCommand;
+      break;
+    case kStepWriteCommand:
+      a.WriteFinished = true;
+      break;
+    default:
+      break;  // not ours: the transaction just ends
+  }
+  return a;
+}

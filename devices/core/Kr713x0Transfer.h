@@ -1,0 +1,79 @@
+#pragma once
+// Device read and write of the temperature transmitters as step tables. The
+// window sends the request a step names, stores the step code in ComStep and
+// hands the answer to Kr713x0HandleAnswer, which decodes it into the record
+// and names the next request; no port is needed to run the chains.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "DeviceRecord.h"
+#include "Kr713x0Tables.h"
+
+struct TModbusRequest {
+  uint8_t Function = 0;
+  std::vector<uint8_t> Data;
+};
+
+// Step codes: the value of ComStep while the answer to a request is awaited.
+enum TKr713x0Step : int32_t {
+  kKr713x0StepNone = 0,
+  // read chain, in order
+  kStepReadSerial = 20,     // 3002, 10 registers
+  kStepReadFirmware = 6,    // 3028, 2
+  kStepReadPcSet = 2,       // 5100, 7
+  kStepReadDipSet = 21,     // 5120, 7
+  kStepReadOutput = 3,      // 5200, 1
+  kStepReadError = 4,       // 5206, 2
+  kStepReadDipOutput = 22,  // 5220, 1
+  kStepReadDipError = 23,   // 5226, 2
+  kStepReadTag = 5,         // 5150, 8
+  kStepReadInfo = 24,       // 20, 3
+  // write chain, in order
+  kStepWriteTag = 7,       // fn 16, 5150, tag
+  kStepWriteSet = 9,       // fn 16, 5100, PC-mode set (PC mode only, like all below)
+  kStepWriteOutput = 10,   // fn 6, 5200
+  kStepWriteError = 11,    // fn 6, 5207
+  kStepWriteStamp = 12,    // fn 16, 5002, time stamp
+  kStepWriteCommand = 13,  // fn 6, 8212 := 0x0043
+};
+
+// One row of the read chain: the request sent with this step code and the
+// decoding of its answer (frame bytes, address byte first).
+struct TKr713x0ReadStep {
+  int32_t Step;
+  uint16_t Start;
+  uint16_t Count;
+  void (*Decode)(const uint8_t* frame, const TKr713x0ModelInfo& info, TDeviceRecord& r);
+};
+std::span<const TKr713x0ReadStep> Kr713x0ReadChain();
+
+// First request of each chain; its step code is the chain's first row.
+TModbusRequest Kr713x0FirstReadRequest();
+TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r);
+
+// What to do after an answer.
+struct TKr713x0Action {
+  std::optional<TModbusRequest> Next;  // request to send, with NextStep as ComStep
+  int32_t NextStep = 0;                // 0 when the chain ends here or the step is unknown
+  bool ReadFinished = false;           // the last read answer arrived
+  bool WriteFinished = false;          // the write chain ended (also after the tag in DIP mode)
+};
+
+// Decodes the answer for `step` into `r` and names the next request. `pcMode`
+// is DeviceIdent.PcMode == 1 (a device in DIP mode only gets its tag);
+// `timeStamp` is what the time-stamp request sends. Steps outside the two
+// chains (0, 1, anything else) only end the transaction. Bytes beyond
+// `length` read as 0.
+TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                   const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
+                                   uint32_t timeStamp);
+
+// The individual write requests, as the chain sends them.
+TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r);
+TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r);
+TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r);
+TModbusRequest TimeStampWriteRequest(uint32_t stamp);
+TModbusRequest CommandWriteRequest();

@@ -1,0 +1,204 @@
+#pragma once
+// The skeleton every model window shares: frame, menu, caption with its
+// modified marker, the two save prompts, language and °C/°F switches, the
+// DevTimer start-up tick and transfer polling, the read and write skeletons
+// around the progress popup, dataset open/save and the measuring-point tag.
+// A model window adds its controls and data and fills in the operations
+// marked "model" below; it must call FormCreate() at the end of its
+// constructor, once its controls exist.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "DeviceRecord.h"
+#include "ReportPage.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class ResourceUnit;
+class TComboItemHint;
+class TTaggedTimer;
+
+class TDeviceForm : public QDialog {
+  Q_OBJECT
+ public:
+  // Client area of every model window, fixed.
+  static constexpr int kClientWidth = 774;
+  static constexpr int kClientHeight = 475;
+  // DevTimer tags: idle, start-up tick pending, watching a transfer.
+  static constexpr int kTagIdle = 100;
+  static constexpr int kTagStartup = 101;
+  static constexpr int kTagPolling = 102;
+  static constexpr int kStartupMs = 100;
+  static constexpr int kPollingMs = 500;
+  static constexpr int kSlaveAddress = 68;
+
+  // `row` is the model's row in the device table.
+  TDeviceForm(int row, QWidget* parent = nullptr);
+  ~TDeviceForm() override;
+
+  int DeviceRow() const { return row_; }
+
+  // --- Components -----------------------------------------------------------
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* MenuItem1 = nullptr;  // "Datei"
+  QAction* MenuItem3 = nullptr;  // "Datei öffnen ..." (Ctrl+O)
+  QAction* MenuItem4 = nullptr;  // "Speichern" (Ctrl+S)
+  QAction* MenuItem5 = nullptr;  // "Speichern unter ..."
+  QAction* MenuItem6 = nullptr;  // separator
+  QAction* MenuItem7 = nullptr;  // "Export als PDF"
+  QAction* MenuItem8 = nullptr;  // "Drucken ..." (Ctrl+P)
+  QAction* MenuItem9 = nullptr;  // separator
+  QAction* MenuItem2 = nullptr;  // "Zurück zur Geräteauswahl"
+  QMenu* MenuGeraet = nullptr;
+  QAction* MenuDeviceLoad = nullptr;
+  QAction* MenuDeviceSave = nullptr;
+  QAction* MenuItem23 = nullptr;  // separator
+  QAction* MenuDeviceDiag = nullptr;
+  QAction* MenuItem13 = nullptr;  // "Simulation ..."
+  QMenu* MenuItem10 = nullptr;    // "Einstellungen"
+  QAction* MenuItem11 = nullptr;  // "Deutsch" (Tag 0)
+  QAction* MenuItem12 = nullptr;  // "English" (Tag 1)
+  QAction* MenuItem22 = nullptr;  // "Français" (Tag 2)
+  QAction* MenuItem17 = nullptr;  // separator
+  QAction* MenuItem18 = nullptr;  // "°C"
+  QAction* MenuItem19 = nullptr;  // "°F"
+  QMenu* MenuItem14 = nullptr;    // "Hilfe"
+  QAction* MenuItem15 = nullptr;  // "Hilfethemen Online"
+  QAction* MenuItem16 = nullptr;  // "Zur Webseite"
+  QAction* MenuItem20 = nullptr;  // separator
+  QAction* MenuItem21 = nullptr;  // "Über VESTRIN ..."
+
+  QWidget* Client = nullptr;  // the 774 x 475 client area; controls go here
+  QLabel* Label1 = nullptr;   // model title
+  QLabel* MessstelleLabel = nullptr;
+  QLineEdit* EditMessStelle = nullptr;
+  QPushButton* LoadButton = nullptr;  // "Datei öffnen"
+  QPushButton* SaveButton = nullptr;  // "Datensatz speichern"
+  QPushButton* GetButton = nullptr;   // "Aus dem Gerät laden"
+  QPushButton* PutButton = nullptr;   // "Im Gerät speichern"
+  TTaggedTimer* DevTimer = nullptr;
+  // The model's sensor list (windows with one create it); its open list
+  // shows the long description of the hovered entry.
+  QComboBox* SensorComboBox = nullptr;
+  TComboItemHint* ComboItemHint = nullptr;
+
+  // --- Window operations ----------------------------------------------------
+  void UpdateCaption();
+  // The save prompts; false when the user cancelled.
+  bool QuerySaveFile();
+  bool QuerySendToDevice();
+  // Model: record defaults, texts, controls from the record, pictures.
+  virtual void SetRecordDefaults() = 0;
+  virtual void ApplyLanguage() = 0;
+  virtual void ShowRecord() = 0;
+  virtual void UpdateViews() = 0;
+  // Model: reads and checks a dataset file; true when the record took it.
+  virtual bool LoadDatasetFile(const QString& path) = 0;
+  // Model: the completion handler (frame, result flags, byte count).
+  virtual void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) = 0;
+  // Model: the configuration report of what the window shows.
+  virtual TReportPage BuildReportPage() const = 0;
+
+  // Display conversions of the current unit. Sensors that measure no
+  // temperature (KR71100 rows) keep their values.
+  float ToDisplayTemp(float celsius) const;
+  float FromDisplayTemp(float shown) const;
+  float ToDisplaySpan(float span) const;
+  QString TempUnitText() const;  // "°C" or "°F"
+
+  // Installs OnDeviceResponse in the master (start-up and after the tools).
+  void InstallResponseHandler();
+
+  // --- Event handlers -------------------------------------------------------
+  bool FormCloseQuery();
+  void MenuItem2Click();
+  void DevTimerTimer();
+  void LoadButtonClick();
+  // `sender`: MenuItem4 ("Speichern"), MenuItem5 ("Speichern unter ...") or
+  // SaveButton; only "Speichern" with a current file skips the dialog.
+  void SaveButtonClick(QObject* sender);
+  void DeviceLoadData();
+  void DeviceSaveData();
+  void EditMessStelleChange();
+  void MenuItem11Click(int tag);
+  void MenuItem18Click(QObject* sender);
+  void MenuItem13Click();
+  void MenuDeviceDiagClick();
+  void MenuItem7Click();
+  void MenuItem8Click();
+  void MenuItem15Click();
+  void MenuItem16Click();
+  void MenuItem21Click();
+  void SensorComboBoxDropDown();
+  void SensorComboBoxCloseUp();
+
+ protected:
+  // Creation; the model's constructor calls it last.
+  void FormCreate();
+
+  // Model: the unit whose texts the window uses ("kr71300", ...), its help
+  // folder, its resource strings.
+  virtual ResourceUnit& Strings() const = 0;
+  virtual QString UnitName() const = 0;
+  virtual QString HelpFolder() const = 0;
+  // Model: whether the window has the °C/°F and simulation entries.
+  virtual bool SupportsFahrenheit() const { return true; }
+  virtual bool HasSimulation() const { return true; }
+  // Model: the sensor-change handler (refills the dependent lists).
+  virtual void SensorChange() = 0;
+  // Model: start-up tick, step 3 (first sensor and connection, sensor change)
+  // and step 5 (the default range in the display unit).
+  virtual void StartupSelect() = 0;
+  virtual void PresetDefaultRange() = 0;
+  // Model: pictures of the terminal block (start-up and language switch).
+  virtual void LoadTerminalPictures() {}
+  // Model: the long description of sensor-list item `index`, empty for none.
+  virtual QString SensorHint(int index) const;
+  // Model: reset before a read of `record` (identification and device info).
+  virtual void ResetRecordForRead(TDeviceRecord& record) const;
+  // Model: the first request of the read chain / write chain. The read
+  // chain fills the working copy ReadRecord(); the model copies it into the
+  // shared record when the last answer arrived (CommitRead).
+  virtual void StartReadChain() = 0;
+  virtual void StartWriteChain() = 0;
+  // Model: the complete dataset file image of the record.
+  virtual std::vector<uint8_t> DatasetFileImage() const = 0;
+
+  // The sensor-list hint follows the mouse while the list is open.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Escape does not close a model window; "Zurück zur Geräteauswahl" does.
+  void reject() override;
+
+  // Common texts of ApplyLanguage: menus, buttons, tag label, title.
+  void ApplyCommonTexts();
+  // The record a read fills until its last answer arrived.
+  TDeviceRecord& ReadRecord();
+  // Ends a completed read: the working copy becomes the shared record,
+  // TransferState 3, DeviceModified cleared, the popup no longer busy.
+  void CommitRead();
+  // Ends a completed write: the popup no longer busy.
+  void FinishWrite();
+  // Sends a request in the master; false when it was refused.
+  bool Send(uint8_t function, const std::vector<uint8_t>& data);
+  // The device code of this window's model.
+  uint8_t ModelCodeLo() const;
+  uint8_t ModelCodeHi() const;
+
+ private:
+  void CreateMenu();
+  void CreateButtons();
+  void ShowPopupFailure();
+  void UpdateSensorHint();
+
+  int row_;
+  TDeviceRecord readRecord_;
+};

@@ -1,0 +1,145 @@
+#pragma once
+// The window of the temperature transmitters KR71300, KR71500, KR71700 and
+// KR71900: one design for the four models, driven by the model's data
+// (Kr713x0Tables.h). The drawing parts (diagram, DIP banks, terminal block
+// and wiring picture) live in Kr713x0Views.cpp, the report in
+// Kr713x0Report.cpp.
+
+#include <QPoint>
+
+#include "DeviceForm.h"
+#include "DiagramGeometry.h"
+#include "Kr713x0Tables.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class TRadioGroup;
+
+class TKr713x0Form : public TDeviceForm {
+  Q_OBJECT
+ public:
+  TKr713x0Form(TKr713x0Model model, QWidget* parent = nullptr);
+  ~TKr713x0Form() override;
+
+  const TKr713x0ModelInfo& Info() const { return info_; }
+
+  // --- Components (names as in the form) -------------------------------------
+  QLabel* Label2 = nullptr;  // "Sensortyp"
+  QLabel* Label3 = nullptr;  // "Anschluss" / "Kompensation"
+  QComboBox* KompensationComboBox = nullptr;
+  QLabel* Label4 = nullptr;  // "Messbereich"
+  QComboBox* StartTempComboBox = nullptr;
+  QLabel* Label139 = nullptr;  // unit after the start
+  QLabel* Label137 = nullptr;  // "bis"
+  QComboBox* EndTempComboBox = nullptr;
+  QLabel* Label138 = nullptr;  // unit after the end
+  QLabel* SpanError = nullptr;
+  QLabel* Image1Overlay = nullptr;     // highlight of the terminal block, 98 x 164
+  QLabel* Image1 = nullptr;            // terminal block, 125 x 140
+  QLabel* ImageAnschaltung = nullptr;  // wiring picture, 196 x 141
+  QFrame* Bevel1 = nullptr;
+  TRadioGroup* AusgangRadioGroup = nullptr;
+  TRadioGroup* FehlerRadioGroup = nullptr;
+  TRadioGroup* KennlinieRadioGroup = nullptr;
+  QLabel* DiagrammImage = nullptr;  // 301 x 173
+  QLabel* ValueLabel = nullptr;     // readout under the mouse
+  QLabel* Label5 = nullptr;         // "S1"
+  QLabel* ImageDipS1 = nullptr;     // 116 x 40
+  QLabel* Label6 = nullptr;         // "S2"
+  QLabel* ImageDipS2 = nullptr;     // 116 x 40
+
+  // Tag of each range list: the unit it was filled in (1 = °F).
+  int StartListTag = 0;
+  int EndListTag = 0;
+
+  // What the diagram readout needs from the last drawing.
+  TDiagramGeometry DiagramGeometry;
+
+  // --- Window operations ----------------------------------------------------
+  void SetRecordDefaults() override;
+  void ApplyLanguage() override;
+  void ShowRecord() override;
+  // Span check, connection picture, diagram, DIP pictures.
+  void UpdateViews() override;
+  bool LoadDatasetFile(const QString& path) override;
+  void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) override;
+  TReportPage BuildReportPage() const override;  // Kr713x0Report.cpp
+
+  void BuildRangeLists();
+  // Span check: the first part of UpdateViews.
+  void CheckSpan();
+  // The DIP-switch word of what the window shows.
+  uint32_t ComputeDipWord() const;
+  // The selected sensor entry, or nullptr.
+  const TSensorEntry* SelectedSensor() const;
+
+  // --- Drawing (Kr713x0Views.cpp) -------------------------------------------
+  void UpdateConnectionPicture();
+  void UpdateDiagram();
+  void UpdateDipPictures();
+  void LoadTerminalPictures() override;
+  // Terminal hover: the highlight and the terminal's name as hint.
+  void Image1MouseMove(const QPoint& pos);
+  void Image1MouseLeave();
+  // Diagram readout under the mouse.
+  void DiagrammImageMouseMove(const QPoint& pos);
+  void DiagrammImageMouseLeave();
+
+  // --- Event handlers -------------------------------------------------------
+  void SensorComboBoxChange();
+  void KompensationComboBoxChange();
+  void StartTempComboBoxChange(QComboBox* sender);
+  void AusgangRadioGroupClick();
+  void KennlinieRadioGroupClick();
+  void FehlerRadioGroupClick();
+
+ protected:
+  ResourceUnit& Strings() const override;
+  QString UnitName() const override;
+  QString HelpFolder() const override;
+  void SensorChange() override { SensorComboBoxChange(); }
+  void StartupSelect() override;
+  void PresetDefaultRange() override;
+  QString SensorHint(int index) const override;
+  void StartReadChain() override;
+  void StartWriteChain() override;
+  std::vector<uint8_t> DatasetFileImage() const override;
+
+ private:
+  void CreateControls();
+  void SetHelpKeywords();
+  void MarkModified();
+  QString Text(const char* key) const;
+
+  const TKr713x0ModelInfo& info_;
+};
+
+// The four model windows.
+class TKR71300Form : public TKr713x0Form {
+  Q_OBJECT
+ public:
+  explicit TKR71300Form(QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71300, parent) {}
+};
+
+class TKR71500Form : public TKr713x0Form {
+  Q_OBJECT
+ public:
+  explicit TKR71500Form(QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71500, parent) {}
+};
+
+class Tkr71700Form : public TKr713x0Form {
+  Q_OBJECT
+ public:
+  explicit Tkr71700Form(QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71700, parent) {}
+};
+
+class TKR71900Form : public TKr713x0Form {
+  Q_OBJECT
+ public:
+  explicit TKR71900Form(QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71900, parent) {}
+};

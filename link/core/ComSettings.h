@@ -1,0 +1,18 @@
+#pragma once
+// The communication values of the settings store (QSettings "OEM"/"VESTRIN"):
+// `COMdialog`, `Port`, `COMconfirmed`. Booleans are written as the numbers 0
+// and 1 and read as true when not 0; "true"/"false" written by hand or by an
+// older tool are understood as well. Anything else counts as absent.
+
+#include <QString>
+#include <optional>
+
+class QSettings;
+
+inline constexpr const char* kKeyComDialog = "COMdialog";
+inline constexpr const char* kKeyPort = "Port";
+inline constexpr const char* kKeyComConfirmed = "COMconfirmed";
+
+std::optional<bool> ReadSettingsBool(const QSettings& settings, const QString& key);
+std::optional<QString> ReadSettingsString(const QSettings& settings, const QString& key);
+void WriteSettingsBool(QSettings& settings, const QString& key, bool value);

@@ -1,0 +1,236 @@
+#include "ModbusMaster.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+
+#include "ComPort.h"
+#include "Crc16.h"
+#include "ProgramState.h"
+
+// Hex dumps of every frame at debug level: QT_LOGGING_RULES="link.modbus.debug=true".
+Q_LOGGING_CATEGORY(lcModbus, "link.modbus", QtInfoMsg)
+
+namespace {
+QByteArray Hex(const uint8_t* p, int n) {
+  return QByteArray(reinterpret_cast<const char*>(p), n).toHex(' ');
+}
+}  // namespace
+
+TModbusMaster::TModbusMaster(QObject* parent) : QObject(parent), ModbusTimer(new QTimer(this)) {
+  ModbusTimer->setObjectName("ModbusTimer");
+  // The 25 ms gap decides when an answer is complete; a coarse timer would add
+  // up to 5 % to every transaction.
+  ModbusTimer->setTimerType(Qt::PreciseTimer);
+  ModbusTimer->setInterval(kResponseTimeoutMs);
+  connect(ModbusTimer, &QTimer::timeout, this, &TModbusMaster::ModbusTimerTimer);
+}
+
+TModbusMaster::~TModbusMaster() = default;
+
+void TModbusMaster::SetPort(IComPort* port) {
+  if (port_ == port) return;
+  if (port_) disconnect(port_, nullptr, this, nullptr);
+  port_ = port;
+  ModbusTimer->stop();
+  RxState = 0;
+  if (!port_) return;
+  connect(port_, &IComPort::RxChar, this, &TModbusMaster::ModbusComPortRxChar);
+  connect(port_, &IComPort::PortFailed, this, &TModbusMaster::OnPortFailed);
+  // A port deleted behind our back must not leave a dangling pointer.
+  connect(port_, &QObject::destroyed, this, [this](QObject* gone) {
+    if (gone == port_) port_ = nullptr;
+  });
+}
+
+bool TModbusMaster::OpenPort(int address, bool flag) {
+  if (!port_) return false;
+  SlaveAddress = address;
+  RxState = 0;
+  if (!port_->isOpen()) {
+    TLineSettings line = port_->LineSettings();
+    line.Parity = TLineSettings::TParity::Even;
+    port_->SetLineSettings(line);
+    QString reason;
+    if (!port_->open(&reason)) {
+      qCWarning(lcModbus) << "cannot open" << port_->PortName() << reason;
+      if (OnOpenFailed) OnOpenFailed(port_->PortName(), reason);
+      return false;
+    }
+    qCDebug(lcModbus) << "opened" << port_->PortName();
+  }
+  ReportRxChar = flag;
+  ModbusTimer->start(kResponseTimeoutMs);
+  MaxRetries = 2;
+  RetryCount = -1;
+  return true;
+}
+
+void TModbusMaster::ClosePort() {
+  ModbusTimer->stop();
+  SetResponseHandler({});
+  RxState = 0;
+  if (!port_) return;
+  port_->purge(true, true);
+  port_->close();
+}
+
+bool TModbusMaster::SendRequest(uint8_t function, const uint8_t* data, int n) {
+  LastRequest.Function = function;
+  LastRequest.Length = n;
+  // Only requests that can be sent are stored; a refused length stays in the
+  // store so that a repeat is refused as well.
+  if (n >= 0 && n <= kMaxDataBytes && (data || n == 0)) {
+    if (n > 0) std::memcpy(LastRequest.Data.data(), data, static_cast<size_t>(n));
+  } else {
+    LastRequest.Length = -1;
+  }
+  return Transmit(true);
+}
+
+bool TModbusMaster::ResendRequest() { return Transmit(false); }
+
+bool TModbusMaster::Transmit(bool resetRetries) {
+  if (!port_) return false;
+  if (!port_->isOpen() && !OpenPort(kDefaultAddress, true)) return false;
+  const int n = LastRequest.Length;
+  if (n < 0 || n > kMaxDataBytes) return false;
+
+  TxFunction = LastRequest.Function;
+  std::array<uint8_t, kMaxDataBytes + 4> frame{};
+  frame[0] = static_cast<uint8_t>(SlaveAddress & 0xFF);
+  frame[1] = TxFunction;
+  std::copy_n(LastRequest.Data.begin(), n, frame.begin() + 2);
+  const uint16_t crc = Crc16(frame.data(), static_cast<size_t>(n + 2), kCrcInitModbus);
+  frame[n + 2] = static_cast<uint8_t>(crc & 0xFF);
+  frame[n + 3] = static_cast<uint8_t>(crc >> 8);
+
+  // A stale buffer must never look like an answer from our device.
+  RxBuffer[0] = 0xFF;
+  if (resetRetries) RetryCount = 0;
+  // Bytes still waiting belong to an earlier exchange (a late answer, a
+  // client killed mid-request); they would be taken for this answer.
+  port_->purge(true, false);
+  qCDebug(lcModbus) << "tx" << Hex(frame.data(), n + 4);
+  if (port_->write(frame.data(), n + 4) != n + 4) {
+    qCWarning(lcModbus) << "write failed on" << port_->PortName();
+    RxState = 0;
+    ModbusTimer->stop();
+    return false;
+  }
+  RxState = 1;
+  ModbusTimer->start(kResponseTimeoutMs);
+  return true;
+}
+
+void TModbusMaster::SetResponseHandler(TResponseHandler handler) { OnResponse = std::move(handler); }
+
+void TModbusMaster::ParkResponseHandler() {
+  SavedResponse = std::move(OnResponse);
+  OnResponse = nullptr;
+}
+
+void TModbusMaster::RestoreResponseHandler() {
+  OnResponse = std::move(SavedResponse);
+  SavedResponse = nullptr;
+}
+
+void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
+  if (!port_ || !ReportRxChar) return;
+  ModbusTimer->start(kFrameGapMs);
+  // Read everything that is waiting, not just `count`: more may have arrived
+  // since the signal was queued.
+  std::array<uint8_t, 256> chunk{};
+  for (;;) {
+    const int64_t got = port_->read(chunk.data(), static_cast<int64_t>(chunk.size()));
+    if (got <= 0) break;
+    qCDebug(lcModbus) << "rx" << Hex(chunk.data(), static_cast<int>(got));
+    for (int64_t i = 0; i < got; ++i) {
+      const uint8_t byte = chunk[static_cast<size_t>(i)];
+      switch (RxState) {
+        case 1:
+          RxBuffer[0] = byte;
+          RxCount = 1;
+          RxState = 2;
+          break;
+        case 2:
+          // Bytes beyond the buffer are dropped; the CRC check then fails.
+          if (RxCount < kRxBufferSize) RxBuffer[static_cast<size_t>(RxCount++)] = byte;
+          break;
+        case 3:
+          break;
+        default:  // nothing asked: noise or a late answer
+          ModbusTimer->stop();
+          RxState = 0;
+          break;
+      }
+    }
+  }
+}
+
+void TModbusMaster::ModbusTimerTimer() {
+  if (!port_ || !port_->isOpen()) {
+    ModbusTimer->stop();
+    return;
+  }
+  switch (RxState) {
+    case 0:
+      ModbusTimer->stop();
+      break;
+    case 1:  // no byte within the response time-out
+      ModbusTimer->stop();
+      RxState = 0;
+      qCDebug(lcModbus) << "time-out, repeat" << RetryCount;
+      RepeatOrEnd();
+      break;
+    case 2: {  // the line has been quiet for the frame gap: the answer is complete
+      RxState = 3;
+      ModbusTimer->stop();
+      uint32_t flags = 0;
+      // A one-byte frame has no CRC at all and fails.
+      if (RxCount < 2) {
+        flags |= kResultCrcError;
+      } else {
+        const uint16_t crc = Crc16(RxBuffer.data(), static_cast<size_t>(RxCount - 2), kCrcInitModbus);
+        if (RxBuffer[static_cast<size_t>(RxCount - 2)] != (crc & 0xFF) ||
+            RxBuffer[static_cast<size_t>(RxCount - 1)] != (crc >> 8))
+          flags |= kResultCrcError;
+      }
+      if (RxBuffer[0] != static_cast<uint8_t>(SlaveAddress & 0xFF)) flags |= kResultWrongAddress;
+      if (RxBuffer[1] != TxFunction)
+        flags |= (RxBuffer[1] & 0x7F) == TxFunction ? kResultException : kResultWrongFunction;
+      RxState = 0;
+      if (!(flags & kResultCrcError)) {
+        if (OnResponse) {
+          // A copy: the handler may install another handler or close the port.
+          TResponseHandler handler = OnResponse;
+          handler(RxBuffer.data(), flags, RxCount);
+        } else {
+          State().ComStep = 0;
+        }
+      } else {
+        qCDebug(lcModbus) << "crc error, repeat" << RetryCount;
+        RepeatOrEnd();
+      }
+      break;
+    }
+    default:
+      RxState = 0;
+      break;
+  }
+}
+
+void TModbusMaster::RepeatOrEnd() {
+  if (RetryCount != -1 && RetryCount < MaxRetries) {
+    ++RetryCount;
+    ResendRequest();
+  }
+  // Otherwise the transaction ends silently; the caller's guard timer decides.
+}
+
+void TModbusMaster::OnPortFailed(const QString& reason) {
+  qCWarning(lcModbus) << "port failed:" << reason;
+  ModbusTimer->stop();
+  RxState = 0;
+}

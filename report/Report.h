@@ -1,0 +1,43 @@
+#pragma once
+// The configuration report: "Export als PDF" and "Drucken ..." of every model
+// window. The window builds a TReportPage; these functions do the rest.
+
+#include <QString>
+#include <functional>
+
+#include "ReportPage.h"
+
+class QPrinter;
+class QWidget;
+
+// "Export als PDF": asks for the file with the selection window's report
+// dialog (its folder is remembered as PDFPath), writes the PDF and reports a
+// failure in the user's language. Cancel does nothing.
+void ExportReportPdf(QWidget* parent, const TReportPage& page);
+
+// "Drucken ...": asks for the printer and prints the page. Cancel does nothing.
+void PrintReport(QWidget* parent, const TReportPage& page);
+
+// Writes the report as PDF to `path`. The file appears complete or not at all:
+// on failure an existing file keeps its old content, `error` (when given) gets
+// a message for the user, and the result is false.
+bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error = nullptr);
+
+// Draws the page (and its extra pages) on a printer that is set up but not yet
+// begun. Returns false when the printer could not be started.
+bool PaintReportOnPrinter(QPrinter& printer, const TReportPage& page);
+
+// The document information written into the PDF.
+struct TReportDocInfo {
+  QString Title, Author, Subject, Creator;
+};
+TReportDocInfo ReportDocInfo(const TReportPage& page);
+
+// Company line of the footer: the company, then each non-empty one of the
+// first ten "|"-separated address fields after ", ". Empty without a company.
+QString ReportCompanyLine(const QString& company, const QString& address);
+
+// While set, the hook stands in for the print dialog: it may adjust the
+// printer (tests point it at a PDF file) and returns false for Cancel.
+using PrintDialogHook = std::function<bool(QPrinter& printer)>;
+void SetPrintDialogHook(PrintDialogHook hook);

@@ -1,0 +1,138 @@
+// "Export als PDF": the report page written into a PDF file.
+#include <QBuffer>
+#include <QDir>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <memory>
+
+#include "CoreForm.h"
+#include "FileDialogs.h"
+#include "Forms.h"
+#include "Messages.h"
+#include "PDFExportForm.h"
+#include "PdfDocInfo.h"
+#include "ProgramState.h"
+#include "Report.h"
+
+namespace {
+// Points are 1/72 inch; the writer works at 1200 dpi so that text and lines
+// are placed far finer than a point.
+constexpr int kPdfResolution = 1200;
+constexpr double kUnitsPerPoint = kPdfResolution / 72.0;
+
+// Used when a page carries no text of its own for a failed write.
+constexpr char kDefaultWriteError[] = "Fehler beim Schreiben der Datei!";
+
+// The selection window owns the report's file dialog (its folder is saved as
+// PDFPath). Without that window (tests, tools) a dialog of our own starts in
+// the documents folder.
+template <class Core>
+TFileDialog& ReportDialogOf(Core* core) {
+  if constexpr (requires { core->SavePDFDialog; }) {
+    if (core) return core->SavePDFDialog;
+  }
+  static TFileDialog own = [] {
+    TFileDialog d;
+    d.InitialDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    d.Filter = "PDF (*.pdf)|*.pdf";
+    d.DefaultExt = ".pdf";
+    return d;
+  }();
+  return own;
+}
+
+QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(QPageSize(TPDFExportForm::kPageSize, QPageSize::Point, QString(),
+                                 QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(info.Title);
+    writer.setCreator(info.Creator);
+
+    // The one page object of the program lays the page out, as on screen;
+    // without it (tests, tools) a private one does.
+    std::unique_ptr<TPDFExportForm> own;
+    TPDFExportForm* form = Forms().PDFExportForm;
+    if (!form) {
+      own = std::make_unique<TPDFExportForm>();
+      form = own.get();
+    }
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
+    form->Prepare(page, ReportCompanyLine(State().OemCompany, State().OemAddress), date);
+    form->Render(painter, kUnitsPerPoint);
+    for (const TReportExtraPage& extra : page.ExtraPages) {
+      writer.newPage();
+      form->PrepareExtraPage(extra);
+      form->Render(painter, kUnitsPerPoint);
+    }
+    painter.end();
+  }
+  return buffer.data();
+}
+}  // namespace
+
+QString ReportCompanyLine(const QString& company, const QString& address) {
+  if (company.isEmpty()) return {};
+  QString line = company;
+  const QStringList parts = address.split('|');
+  for (int i = 0; i < 10 && i < parts.size(); ++i)
+    if (!parts[i].isEmpty()) line += ", " + parts[i];
+  return line;
+}
+
+TReportDocInfo ReportDocInfo(const TReportPage& page) {
+  TReportDocInfo info;
+  info.Title = page.Tag.isEmpty() ? page.Title : page.Title + " - " + page.Tag;
+  info.Author = "VESTRIN";
+  info.Subject = page.Subject;
+  info.Creator = QString("VESTRIN ") + page.VersionText + " " + kProgramVersion;
+  return info;
+}
+
+bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error) {
+  const TReportDocInfo info = ReportDocInfo(page);
+  QByteArray pdf = RenderPdf(page, info);
+  // Qt writes title and creator itself; author and subject come with the
+  // update. Should the update ever fail, the file is still a valid report.
+  TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator,
+                  QString("Qt ") + qVersion(), {}};
+  AppendPdfDocInfo(pdf, doc);
+
+  // Written beside the target and renamed at the end, so that a full disk or
+  // a vanished folder never leaves half a report (or destroys an older one).
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok) ok = file.write(pdf) == pdf.size();
+  if (ok) ok = file.commit();
+  if (!ok) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    if (error) {
+      const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
+      *error = text + "\n" + QDir::toNativeSeparators(path) +
+               (reason.isEmpty() ? QString() : "\n" + reason);
+    }
+  }
+  return ok;
+}
+
+void ExportReportPdf(QWidget* parent, const TReportPage& page) {
+  TFileDialog& dialog = ReportDialogOf(Forms().CoreForm);
+  // The dialog remembers the folder of the choice; the selection window
+  // saves it as PDFPath when the program ends.
+  if (!ExecuteSaveDialog(parent, dialog)) return;
+  QString error;
+  if (!WriteReportPdf(page, dialog.FileName, &error))
+    ShowMessage(parent, error, QMessageBox::Warning);
+}

@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <cctype>
+
+#include "Kr713x0.h"
+#include "Model.h"
+
+namespace sim {
+
+std::span<const Model> AllModels() {
+  // Device codes: register 3000 carries CodeHi in its high byte and CodeLo in
+  // its low byte. Default sensors are each model's first sensor; the KTY model
+  // has no 4-wire connection, so it starts at 3-wire (code 1).
+  // clang-format off
+  static const Model kModels[] = {
+    // name       CodeLo CodeHi registers           sensor conn firmware word3029 behaviour
+    {"KR71300",   2,     2,     Kr713x0Registers(), 0,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
+    {"KR71500",   2,     4,     Kr713x0Registers(), 2,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
+    {"KR71700",   2,     6,     Kr713x0Registers(), 24,    1,   0x0312,  0x1370,  Kr713x0Behaviour()},
+    {"KR71900",   2,     8,     Kr713x0Registers(), 4,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
+  };
+  // clang-format on
+  return kModels;
+}
+
+const Model* FindModel(std::string_view name) {
+  auto same = [&](std::string_view a) {
+    return a.size() == name.size() &&
+           std::equal(a.begin(), a.end(), name.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) ==
+                    std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  for (const Model& m : AllModels()) {
+    if (same(m.name)) return &m;
+  }
+  return nullptr;
+}
+
+}  // namespace sim

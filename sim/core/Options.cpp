@@ -1,0 +1,489 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+enum class Kind { kFlag, kValue };
+enum class Scope { kStartup, kRuntime };
+
+struct OptionRow {
+  const char* name;
+  Kind kind;
+  Scope scope;
+  const char* argument;  // for the usage text
+  const char* help;
+  std::function<std::string(SimOptions&, std::string_view)> apply;
+};
+
+std::string Trim(std::string_view s) {
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Decimal or 0x-prefixed hexadecimal, within [lo, hi].
+std::optional<int64_t> ParseInt(std::string_view text, int64_t lo, int64_t hi) {
+  std::string s = Trim(text);
+  int base = 10;
+  std::string_view digits = s;
+  bool negative = false;
+  if (!digits.empty() && digits[0] == '-') {
+    negative = true;
+    digits.remove_prefix(1);
+  }
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  if (digits.empty()) return std::nullopt;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  if (negative) v = -v;
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+  std::string s = Trim(text);
+  if (s.empty()) return std::nullopt;
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !in.eof() || !std::isfinite(v) || std::fabs(v) > 1e30) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+std::optional<bool> ParseSwitch(std::string_view text) {
+  const std::string s = Lower(Trim(text));
+  if (s.empty() || s == "on" || s == "1" || s == "yes" || s == "true") return true;
+  if (s == "off" || s == "0" || s == "no" || s == "false") return false;
+  return std::nullopt;
+}
+
+bool IsOff(std::string_view text) { return Lower(Trim(text)) == "off"; }
+
+std::string Bad(std::string_view name, std::string_view value, std::string_view expected) {
+  return "--" + std::string(name) + ": \"" + std::string(value) + "\" is not " +
+         std::string(expected);
+}
+
+// Setters shared by the rows below.
+auto Byte(std::optional<uint8_t> ParameterSet::*field, ParameterSet SimOptions::*set,
+          const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    auto n = ParseInt(v, 0, 255);
+    if (!n) return Bad(name, v, "a number from 0 to 255");
+    (o.*set).*field = static_cast<uint8_t>(*n);
+    return {};
+  };
+}
+
+auto Characteristic(ParameterSet SimOptions::*set, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    const std::string s = Lower(Trim(v));
+    if (s == "rising") {
+      (o.*set).characteristic = 0;
+    } else if (s == "falling") {
+      (o.*set).characteristic = 1;
+    } else if (auto n = ParseInt(v, 0, 255)) {
+      (o.*set).characteristic = static_cast<uint8_t>(*n);
+    } else {
+      return Bad(name, v, "rising, falling or a number from 0 to 255");
+    }
+    return {};
+  };
+}
+
+auto Error(ParameterSet SimOptions::*set, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    const std::string s = Lower(Trim(v));
+    if (s == "high") {
+      (o.*set).error = 0;
+    } else if (s == "low") {
+      (o.*set).error = 1;
+    } else if (auto n = ParseInt(v, 0, 255)) {
+      (o.*set).error = static_cast<uint8_t>(*n);
+    } else {
+      return Bad(name, v, "high, low or a number from 0 to 255");
+    }
+    return {};
+  };
+}
+
+auto Range(ParameterSet SimOptions::*set, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    // Signs belong to the numbers, so "-50:-10" splits at the colon as expected.
+    const size_t colon = v.find(':');
+    if (colon == std::string_view::npos) return Bad(name, v, "START:END");
+    auto start = ParseFloat(v.substr(0, colon));
+    auto end = ParseFloat(v.substr(colon + 1));
+    if (!start || !end) return Bad(name, v, "START:END with two numbers");
+    (o.*set).start = *start;
+    (o.*set).end = *end;
+    return {};
+  };
+}
+
+auto Word(std::optional<uint16_t> SimOptions::*field, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    auto n = ParseInt(v, 0, 0xFFFF);
+    if (!n) return Bad(name, v, "a number from 0 to 0xFFFF");
+    o.*field = static_cast<uint16_t>(*n);
+    return {};
+  };
+}
+
+auto Path(std::string SimOptions::*field, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    if (Trim(v).empty()) return "--" + std::string(name) + " needs a path";
+    o.*field = Trim(v);
+    return {};
+  };
+}
+
+// A count fault: a number >= 0, or "off".
+auto Count(int FaultOptions::*field, const char* name, int off, int min) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    if (IsOff(v)) {
+      o.faults.*field = off;
+      return {};
+    }
+    auto n = ParseInt(v, min, 1000000);
+    if (!n) return Bad(name, v, min == 0 ? "a number >= 0 or off" : "a number >= 1 or off");
+    o.faults.*field = static_cast<int>(*n);
+    return {};
+  };
+}
+
+auto OptionalFloat(std::optional<float> SimOptions::*field, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    if (IsOff(v)) {
+      (o.*field).reset();
+      return {};
+    }
+    auto f = ParseFloat(v);
+    if (!f) return Bad(name, v, "a number or off");
+    o.*field = *f;
+    return {};
+  };
+}
+
+const std::vector<OptionRow>& Rows() {
+  using P = ParameterSet;
+  static const std::vector<OptionRow> rows = {
+      // Line.
+      {"model", Kind::kValue, Scope::kStartup, "NAME", "model to simulate: KR71300, KR71500, KR71700, KR71900",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         o.model = Trim(v);
+         return o.model.empty() ? "--model needs a model name" : "";
+       }},
+      {"link", Kind::kValue, Scope::kStartup, "PATH", "symlink to the pseudo-terminal (default /tmp/vestrin-sim0)",
+       Path(&SimOptions::link, "link")},
+      {"port", Kind::kValue, Scope::kStartup, "DEVICE", "serve this serial port (9600 8E2) instead of a pseudo-terminal",
+       Path(&SimOptions::port, "port")},
+      {"paced", Kind::kFlag, Scope::kStartup, "", "send answers at the pace of a 9600 8E2 line, 1.25 ms per byte",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto b = ParseSwitch(v);
+         if (!b) return Bad("paced", v, "on or off");
+         o.paced = *b;
+         return {};
+       }},
+      {"log", Kind::kValue, Scope::kStartup, "FILE", "write one line per request and answer", Path(&SimOptions::logFile, "log")},
+      {"dump", Kind::kValue, Scope::kStartup, "FILE", "write the register image as JSON on exit and on SIGUSR1",
+       Path(&SimOptions::dumpFile, "dump")},
+      {"control", Kind::kValue, Scope::kStartup, "FILE", "re-read this file every 100 ms and apply its options",
+       Path(&SimOptions::controlFile, "control")},
+      {"profile", Kind::kValue, Scope::kStartup, "FILE", "read options from a file, one per line", nullptr},
+      // Identification.
+      {"code", Kind::kValue, Scope::kStartup, "WORD", "register 3000 instead of the model's device code (CodeHi * 256 + CodeLo)",
+       Word(&SimOptions::code, "code")},
+      {"ext", Kind::kValue, Scope::kStartup, "WORD", "register 3001, ExtHi * 256 + ExtLo (default 0)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 0xFFFF);
+         if (!n) return Bad("ext", v, "a number from 0 to 0xFFFF");
+         o.ext = static_cast<uint16_t>(*n);
+         return {};
+       }},
+      {"serial", Kind::kValue, Scope::kStartup, "N", "serial number, registers 3002-3003 (default 12345678)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
+         if (!n) return Bad("serial", v, "a 32-bit number");
+         o.serial = static_cast<uint32_t>(*n);
+         return {};
+       }},
+      {"device-text", Kind::kValue, Scope::kStartup, "TEXT", "device text, registers 3004-3011, up to 16 characters",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (v.size() > 16) return "--device-text: at most 16 characters";
+         o.deviceText = std::string(v);
+         return {};
+       }},
+      {"firmware", Kind::kValue, Scope::kStartup, "WORD", "firmware word, register 3028 (default 0x0312)",
+       Word(&SimOptions::firmware, "firmware")},
+      {"word3029", Kind::kValue, Scope::kStartup, "WORD", "register 3029 (default 0x1370)",
+       Word(&SimOptions::word3029, "word3029")},
+      {"info20", Kind::kValue, Scope::kStartup, "N", "Info20, registers 20-21 (default 0)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
+         if (!n) return Bad("info20", v, "a 32-bit number");
+         o.info20 = static_cast<uint32_t>(*n);
+         return {};
+       }},
+      {"mode", Kind::kValue, Scope::kStartup, "pc|dip", "operating mode in register 22: PC settings (1) or DIP switches (0)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const std::string s = Lower(Trim(v));
+         if (s != "pc" && s != "dip") return Bad("mode", v, "pc or dip");
+         o.pcMode = s == "pc";
+         return {};
+       }},
+      {"no-mode-register", Kind::kFlag, Scope::kStartup, "", "answer exception 2 for register 22, as older devices do",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto b = ParseSwitch(v);
+         if (!b) return Bad("no-mode-register", v, "on or off");
+         o.modeRegister = !*b;
+         return {};
+       }},
+      // PC-mode parameter set.
+      {"sensor", Kind::kValue, Scope::kStartup, "CODE", "sensor code (register 5100)", Byte(&P::sensor, &SimOptions::pc, "sensor")},
+      {"connection", Kind::kValue, Scope::kStartup, "CODE", "connection code (register 5101)",
+       Byte(&P::connection, &SimOptions::pc, "connection")},
+      {"range", Kind::kValue, Scope::kStartup, "START:END", "measuring range in degrees C (registers 5102-5105)",
+       Range(&SimOptions::pc, "range")},
+      {"output", Kind::kValue, Scope::kStartup, "CODE", "output code: 0 = 0-20 mA, 1 = 4-20 mA, 2 = 0-10 V, 3 = 0-5 V (5200 low byte)",
+       Byte(&P::output, &SimOptions::pc, "output")},
+      {"characteristic", Kind::kValue, Scope::kStartup, "rising|falling", "characteristic (5200 high byte)",
+       Characteristic(&SimOptions::pc, "characteristic")},
+      {"error", Kind::kValue, Scope::kStartup, "high|low", "output level on sensor error (register 5207)",
+       Error(&SimOptions::pc, "error")},
+      // DIP-switch parameter set.
+      {"dip-sensor", Kind::kValue, Scope::kStartup, "CODE", "DIP set: sensor code (5120)", Byte(&P::sensor, &SimOptions::dip, "dip-sensor")},
+      {"dip-connection", Kind::kValue, Scope::kStartup, "CODE", "DIP set: connection code (5121)",
+       Byte(&P::connection, &SimOptions::dip, "dip-connection")},
+      {"dip-range", Kind::kValue, Scope::kStartup, "START:END", "DIP set: range (5122-5125)", Range(&SimOptions::dip, "dip-range")},
+      {"dip-output", Kind::kValue, Scope::kStartup, "CODE", "DIP set: output code (5220 low byte)",
+       Byte(&P::output, &SimOptions::dip, "dip-output")},
+      {"dip-characteristic", Kind::kValue, Scope::kStartup, "rising|falling", "DIP set: characteristic (5220 high byte)",
+       Characteristic(&SimOptions::dip, "dip-characteristic")},
+      {"dip-error", Kind::kValue, Scope::kStartup, "high|low", "DIP set: output level on sensor error (5227)",
+       Error(&SimOptions::dip, "dip-error")},
+      {"tag", Kind::kValue, Scope::kStartup, "TEXT", "measuring-point tag, registers 5150-5157, up to 16 characters",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (v.size() > 16) return "--tag: at most 16 characters";
+         o.tag = std::string(v);
+         return {};
+       }},
+      {"set", Kind::kValue, Scope::kStartup, "REG=VALUE", "preset any register of the model (repeatable, applied last)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const size_t eq = v.find('=');
+         if (eq == std::string_view::npos) return Bad("set", v, "REG=VALUE");
+         auto reg = ParseInt(v.substr(0, eq), 0, 0xFFFF);
+         auto val = ParseInt(v.substr(eq + 1), 0, 0xFFFF);
+         if (!reg || !val) return Bad("set", v, "REG=VALUE with numbers from 0 to 0xFFFF");
+         o.presets.emplace_back(static_cast<uint16_t>(*reg), static_cast<uint16_t>(*val));
+         return {};
+       }},
+      // Live values.
+      {"status", Kind::kValue, Scope::kRuntime, "WORD", "status register 17 (bit 14 drives the output to its error value)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 0xFFFF);
+         if (!n) return Bad("status", v, "a number from 0 to 0xFFFF");
+         o.status = static_cast<uint16_t>(*n);
+         return {};
+       }},
+      {"primary", Kind::kValue, Scope::kRuntime, "VALUE|off", "hold the primary value (registers 0-1) at VALUE",
+       OptionalFloat(&SimOptions::primary, "primary")},
+      {"cold", Kind::kValue, Scope::kRuntime, "VALUE|off", "hold the cold-junction temperature (registers 2-3) at VALUE",
+       OptionalFloat(&SimOptions::cold, "cold")},
+      // Faults.
+      {"silent", Kind::kFlag, Scope::kRuntime, "", "never answer (requests are still logged)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto b = ParseSwitch(v);
+         if (!b) return Bad("silent", v, "on or off");
+         o.faults.silent = *b;
+         return {};
+       }},
+      {"answer-first", Kind::kValue, Scope::kRuntime, "N|off", "answer only the first N requests",
+       Count(&FaultOptions::answerFirst, "answer-first", -1, 0)},
+      {"drop-mid", Kind::kValue, Scope::kRuntime, "N|off", "answer N requests, send half of the next answer, then nothing",
+       Count(&FaultOptions::dropMid, "drop-mid", -1, 0)},
+      {"bad-crc-every", Kind::kValue, Scope::kRuntime, "N|off", "corrupt the CRC of every Nth answer",
+       Count(&FaultOptions::badCrcEvery, "bad-crc-every", 0, 1)},
+      {"answer-address", Kind::kValue, Scope::kRuntime, "ADDR|off", "answer from this slave address instead of 68",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (IsOff(v)) {
+           o.faults.answerAddress = -1;
+           return {};
+         }
+         auto n = ParseInt(v, 0, 255);
+         if (!n) return Bad("answer-address", v, "an address from 0 to 255 or off");
+         o.faults.answerAddress = static_cast<int>(*n);
+         return {};
+       }},
+      {"exception", Kind::kValue, Scope::kRuntime, "REG[:CODE]|off",
+       "answer exception CODE (default 4) to every request touching REG (repeatable; off clears)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (IsOff(v)) {
+           o.faults.exceptions.clear();
+           return {};
+         }
+         const size_t colon = v.find(':');
+         auto reg = ParseInt(v.substr(0, colon), 0, 0xFFFF);
+         std::optional<int64_t> code = 4;
+         if (colon != std::string_view::npos) code = ParseInt(v.substr(colon + 1), 1, 255);
+         if (!reg || !code) return Bad("exception", v, "REG or REG:CODE (code 1 to 255)");
+         o.faults.exceptions[static_cast<uint16_t>(*reg)] = static_cast<uint8_t>(*code);
+         return {};
+       }},
+      {"delay", Kind::kValue, Scope::kRuntime, "MS", "answer MS milliseconds late",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 60000);
+         if (!n) return Bad("delay", v, "milliseconds from 0 to 60000");
+         o.faults.delayMs = static_cast<int>(*n);
+         return {};
+       }},
+  };
+  return rows;
+}
+
+const OptionRow* FindRow(std::string_view name) {
+  for (const OptionRow& r : Rows()) {
+    if (name == r.name) return &r;
+  }
+  return nullptr;
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+bool IsRuntimeOption(std::string_view name) {
+  const OptionRow* row = FindRow(name);
+  return row != nullptr && row->scope == Scope::kRuntime;
+}
+
+std::string ApplyOption(SimOptions& options, std::string_view name, std::string_view value,
+                        OptionSource source) {
+  const OptionRow* row = FindRow(name);
+  if (row == nullptr) return "unknown option --" + std::string(name);
+  if (source == OptionSource::kControl && row->scope != Scope::kRuntime) {
+    return "--" + std::string(name) + " can only be given at start-up";
+  }
+  if (row->kind == Kind::kValue && value.empty() && std::string_view(row->name) != "device-text" &&
+      std::string_view(row->name) != "tag") {
+    return "--" + std::string(name) + " needs a value (" + row->argument + ")";
+  }
+  if (std::string_view(row->name) == "profile") {
+    if (source != OptionSource::kCommandLine) return "--profile cannot be nested";
+    const std::string path = Trim(value);
+    bool ok = false;
+    const std::string text = ReadFile(path, ok);
+    if (!ok) return "cannot read the profile " + path;
+    return ApplyOptionText(options, text, OptionSource::kProfile, path);
+  }
+  return row->apply(options, value);
+}
+
+std::string ApplyOptionText(SimOptions& options, std::string_view text, OptionSource source,
+                            std::string_view where) {
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    const std::string line = Trim(text.substr(pos, eol - pos));
+    pos = eol + 1;
+    ++lineNo;
+    if (line.empty() || line[0] == '#') continue;
+    // "name value", "name = value" or "name=value"; a leading "--" is tolerated.
+    std::string_view rest = line;
+    if (rest.substr(0, 2) == "--") rest.remove_prefix(2);
+    size_t split = rest.find_first_of(" \t=");
+    std::string name(rest.substr(0, split));
+    std::string value;
+    if (split != std::string_view::npos) {
+      std::string v = Trim(rest.substr(split));
+      if (!v.empty() && v[0] == '=') v.erase(0, 1);
+      value = Trim(v);
+    }
+    std::string error = ApplyOption(options, name, value, source);
+    if (!error.empty()) {
+      return std::string(where) + ":" + std::to_string(lineNo) + ": " + error;
+    }
+  }
+  return {};
+}
+
+std::string ParseCommandLine(SimOptions& options, const std::vector<std::string>& args,
+                             bool& helpWanted) {
+  helpWanted = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      helpWanted = true;
+      return {};
+    }
+    if (arg.substr(0, 2) != "--") return "unexpected argument \"" + std::string(arg) + "\"";
+    arg.remove_prefix(2);
+    std::string name(arg);
+    std::string value;
+    bool hasValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = std::string(arg.substr(0, eq));
+      value = std::string(arg.substr(eq + 1));
+      hasValue = true;
+    }
+    const OptionRow* row = FindRow(name);
+    if (row == nullptr) return "unknown option --" + name;
+    if (row->kind == Kind::kValue && !hasValue) {
+      if (i + 1 >= args.size()) return "--" + name + " needs a value (" + row->argument + ")";
+      value = args[++i];
+    }
+    std::string error = ApplyOption(options, name, value, OptionSource::kCommandLine);
+    if (!error.empty()) return error;
+  }
+  if (options.model.empty()) return "--model is required";
+  return {};
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: vestrin-sim --model NAME [options]\n"
+      "Simulates a transmitter as a Modbus RTU slave at address 68 (9600 baud, 8E2).\n"
+      "A profile file and the control file take the same options, one per line,\n"
+      "as \"name value\"; only the options marked * may appear in the control file.\n\n";
+  for (const OptionRow& r : Rows()) {
+    std::string left = std::string("  --") + r.name;
+    if (r.argument[0] != '\0') left += std::string(" ") + r.argument;
+    if (r.scope == Scope::kRuntime) left += " *";
+    if (left.size() < 34) left.resize(34, ' ');
+    else left += "\n" + std::string(34, ' ');
+    text += left + r.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace sim

@@ -1,0 +1,88 @@
+// Plain logic behind the selection window: recent-file rotation, the short
+// path form, the model probe of a dataset file and the About notice lines.
+#include <gtest/gtest.h>
+
+#include "AboutText.h"
+#include "DatasetProbe.h"
+#include "RecentFiles.h"
+
+namespace {
+
+struct RotationCase {
+  const char* name;
+  TRecentFiles before;
+  const char* current;
+  TRecentFiles after;
+};
+
+class RecentRotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(RecentRotation, MovesTheCurrentFileToTheTop) {
+  TRecentFiles e = GetParam().before;
+  RotateRecentFiles(e, GetParam().current);
+  EXPECT_EQ(e, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecentRotation,
+    ::testing::Values(
+        RotationCase{"AlreadyFirst", {"a", "b", "c", "d"}, "a", {"a", "b", "c", "d"}},
+        RotationCase{"SecondSwaps", {"a", "b", "c", "d"}, "b", {"b", "a", "c", "d"}},
+        RotationCase{"ThirdMovesUpFourthStays", {"a", "b", "c", "d"}, "c", {"c", "a", "b", "d"}},
+        RotationCase{"FourthLeavesNoDuplicate", {"a", "b", "c", "d"}, "d", {"d", "a", "b", "c"}},
+        RotationCase{"NewPushesOldestOut", {"a", "b", "c", "d"}, "n", {"n", "a", "b", "c"}},
+        RotationCase{"IntoEmptyList", {"", "", "", ""}, "n", {"n", "", "", ""}},
+        RotationCase{"EmptyChangesNothing", {"a", "b", "", ""}, "", {"a", "b", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortenPath, KeepsAnchorAndFileName) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"/home/anna/Anlagen/Kessel_3.dat", "/home/ ... /Kessel_3.dat"},
+      {"/home/Kessel_3.dat", "/home/Kessel_3.dat"},  // nothing to leave out
+      {"/Kessel_3.dat", "/Kessel_3.dat"},
+      {"Kessel_3.dat", "Kessel_3.dat"},
+      {"daten/alt/k.dat", "daten/ ... /k.dat"},
+      {"C:\\Daten\\Anlage\\k.dat", "C:/ ... /k.dat"},
+      {"C:\\k.dat", "C:/k.dat"},
+      {"//server/share/x/k.dat", "//server/share/ ... /k.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.in), QString(c.out)) << c.in;
+}
+
+TEST(DatasetProbe, BytesThreeAndFourSelectTheModel) {
+  const auto table = BuiltInDeviceTable();
+  const struct {
+    QByteArray head;
+    int row;
+  } cases[] = {
+      {QByteArray::fromHex("000000020200000000ff"), kRowKR71300},
+      {QByteArray::fromHex("ffffff0208"), kRowKR71900},
+      {QByteArray::fromHex("0000000001"), kRowK38R72100},
+      {QByteArray::fromHex("0000000000"), kRowK38R71400},
+      {QByteArray::fromHex("00000002"), -1},  // four bytes: byte 4 reads as 0xFF
+      {QByteArray(), -1},
+      {QByteArray::fromHex("0000000303"), -1},  // foreign code
+      {QByteArray("%PDF-1.4\n"), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectDeviceRow(c.head, table), c.row) << c.head.toHex().toStdString();
+}
+
+TEST(AboutText, NoticeLinesFromCompanyAndAddress) {
+  EXPECT_EQ(AboutNoticeLines("(c)", "", ""), (QStringList{"(c)", ""}));
+  EXPECT_EQ(AboutNoticeLines("(c)", "Muster GmbH", "Weg 1|12345 Ort|DE"),
+            (QStringList{"(c)", "Muster GmbH", "Weg 1", "12345 Ort", "DE"}));
+  EXPECT_EQ(AboutNoticeLines("(c)", "M", "a||b|"), (QStringList{"(c)", "M", "a", "b"}));
+  EXPECT_EQ(AboutNoticeLines("(c)", "M", "1|2|3|4|5|6|7|8|9|10|11").size(), 12);
+}
+
+TEST(AboutText, FormatTextFillsTheFirstPlaceholderOnly) {
+  EXPECT_EQ(FormatText("Mit %s können Sie:", "VESTRIN"), "Mit VESTRIN können Sie:");
+  EXPECT_EQ(FormatText("Verwendungshinweis", "VESTRIN"), "Verwendungshinweis");
+  EXPECT_EQ(FormatText("%s und %s", "A"), "A und %s");
+}
+
+}  // namespace

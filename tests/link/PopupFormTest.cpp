@@ -1,0 +1,165 @@
+// The progress popup: its 500 ms ticks are driven by hand (Timer1Timer), so
+// the tests read the outcome of each tick and the interval of the next one.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "DeviceRecord.h"
+#include "LinkTestEnv.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+
+namespace {
+
+class PopupFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    State().Reset();
+    DeviceRecord().MatchState = 1;
+  }
+  void Start(int mode) {
+    popup.Memo1->clear();
+    popup.Memo1->appendPlainText("");
+    popup.Memo1->appendPlainText("Geraetedaten lesen ...");
+    popup.Busy = true;
+    popup.Mode = mode;
+    popup.show();
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) popup.Timer1Timer();
+  }
+  QString LastLine() const {
+    const QStringList lines = popup.Memo1->toPlainText().split('\n');
+    return lines.size() >= 2 ? lines.mid(2).join('\n') : QString();
+  }
+  TPopupForm popup;
+};
+
+TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
+  Start(0);
+  EXPECT_TRUE(popup.Timer1->isActive());
+  EXPECT_EQ(popup.Timer1->interval(), 500);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  EXPECT_FALSE(popup.Button2->isVisible());
+  EXPECT_EQ(popup.Button1->text(), "Abbrechen");
+  EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowModal) == false);
+  EXPECT_TRUE(popup.windowFlags() & Qt::WindowStaysOnTopHint);
+
+  Ticks(4);  // two seconds busy
+  EXPECT_EQ(popup.ProgressBar1->value(), 4);
+  popup.Busy = false;
+  Ticks(3);
+  EXPECT_EQ(popup.ProgressBar1->value(), 10);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  Ticks(1);  // bar full, not busy: success
+  EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
+  EXPECT_EQ(popup.Timer1->interval(), 1000);
+  EXPECT_EQ(popup.Button1->text(), "Schliessen");
+  EXPECT_TRUE(popup.isVisible());
+  Ticks(1);  // one second later it closes by itself
+  EXPECT_FALSE(popup.isVisible());
+  EXPECT_FALSE(popup.Timer1->isActive());
+}
+
+TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
+  struct Case {
+    uint8_t status;
+    const char* language;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, "", "Kommunikationsfehler!"},
+      {2, "", "Sondergeraete werden nicht unterstuetzt"},
+      {0, "", "unbekanntes Geraet!\nBitte pruefen Sie auf Programm-Updates."},
+      {1, "en_EN", "Communication error!"},
+      {2, "en_EN", "Custom made devices are unfortunately not supported by VESTRIN."},
+      {0, "en_EN", "Unknown device!\nPlease check for program updates."},
+      {7, "en_EN", "Unknown device!\nPlease check for program updates."},
+      {2, "de_DE", "Sondergeräte werden von VESTRIN leider nicht unterstützt."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.status) << " " << c.language);
+    State().Language = c.language;
+    DeviceRecord().MatchState = c.status;
+    Start(0);
+    // The caller knows of the failure: bar to maximum - 2, Busy stays.
+    popup.ProgressBar1->setValue(popup.ProgressBar1->maximum() - 2);
+    Ticks(2);
+    EXPECT_EQ(popup.ImageName(), "IDB_USB");
+    Ticks(1);
+    EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
+    EXPECT_FALSE(popup.Timer1->isActive());
+    EXPECT_EQ(LastLine(), QString::fromUtf8(c.line));
+    EXPECT_TRUE(popup.isVisible());  // stays until the user closes it
+    QTest::mouseClick(popup.Button1, Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
+  }
+}
+
+TEST_F(PopupFormTest, TransferThatNeverEndsFailsAfterTenTicks) {
+  Start(0);
+  Ticks(10);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  Ticks(1);
+  EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
+  EXPECT_EQ(LastLine(), "Kommunikationsfehler!");
+}
+
+TEST_F(PopupFormTest, WaitingForStartThenStarted) {
+  Start(1);
+  EXPECT_TRUE(popup.Button2->isVisible());
+  EXPECT_EQ(popup.Button2->text(), "starten");
+  EXPECT_FALSE(popup.Timer1->isActive());
+  QTest::mouseClick(popup.Button2, Qt::LeftButton);
+  EXPECT_EQ(popup.Mode, 0);
+  EXPECT_FALSE(popup.Button2->isVisible());
+  EXPECT_TRUE(popup.Timer1->isActive());
+}
+
+TEST_F(PopupFormTest, CancelWhileWaitingClosesQuicklyWithoutTheOkPicture) {
+  Start(1);
+  QTest::mouseClick(popup.Button1, Qt::LeftButton);
+  EXPECT_EQ(popup.Mode, 2);
+  EXPECT_FALSE(popup.Busy);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  EXPECT_EQ(popup.Timer1->interval(), 100);
+  EXPECT_TRUE(popup.Timer1->isActive());
+  Ticks(1);
+  EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
+  Start(0);
+  Ticks(3);
+  QTest::keyClick(&popup, Qt::Key_Escape);  // Escape is Button1
+  EXPECT_EQ(popup.ProgressBar1->value(), 10);
+  EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
+  EXPECT_EQ(popup.Timer1->interval(), 1000);
+  EXPECT_TRUE(popup.isVisible());
+  Ticks(1);
+  EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PopupFormTest, ButtonTextsFollowTheLanguage) {
+  State().Language = "fr_FR";
+  Start(1);
+  EXPECT_EQ(popup.Button1->text(), "Annuler");
+  EXPECT_EQ(popup.Button2->text(), QString::fromUtf8("Démarrer"));
+  popup.Button1Click();
+  EXPECT_EQ(popup.Button1->text(), "Fermer");
+}
+
+// One run on the popup's own timer: the success path ends with the popup
+// hidden, without any tick driven by hand.
+TEST_F(PopupFormTest, RealTimerRunsTheSuccessPathToTheEnd) {
+  Start(0);
+  QTimer::singleShot(1000, &popup, [this] { popup.Busy = false; });
+  EXPECT_TRUE(WaitUntil([this] { return popup.ImageName() == "IDB_OKUSB"; }));
+  EXPECT_TRUE(WaitUntil([this] { return !popup.isVisible(); }));
+}
+
+}  // namespace

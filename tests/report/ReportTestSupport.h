@@ -1,0 +1,32 @@
+#pragma once
+// Shared pieces of the report tests: a configured KR71300 page made by hand,
+// and the poppler tools that read the produced PDF.
+
+#include <QString>
+#include <QStringList>
+
+#include "ReportPage.h"
+
+// The page of a KR71300 read from a device (tag, serial 1234, firmware 0x0312)
+// and shown in °F; pictures are simple fixed drawings.
+TReportPage ConfiguredKr71300Page();
+
+// Runs a poppler tool; fails the current test when it cannot be run.
+QString RunTool(const QString& program, const QStringList& args, bool* ok = nullptr);
+// "pdftotext -layout" of the file, as lines with trailing blanks removed.
+QStringList PdfTextLines(const QString& pdf);
+// The value of one "Key: value" line of pdfinfo.
+QString PdfInfoField(const QString& pdf, const QString& key);
+
+// Index of the first line at or after `from` that contains all `parts` in this
+// order, or -1.
+int FindLine(const QStringList& lines, const QStringList& parts, int from = 0);
+
+// Word boxes of "pdftotext -bbox": text and top y (points) of each word on page 1.
+struct TPdfWord {
+  QString Text;
+  double X = 0, Y = 0;
+};
+QList<TPdfWord> PdfWords(const QString& pdf);
+// Top of the first word equal to `text`, or -1.
+double WordTop(const QList<TPdfWord>& words, const QString& text);

@@ -1,0 +1,134 @@
+#include "DiagSteps.h"
+
+#include "DiagTables.h"
+#include "RegisterHelpers.h"
+#include "Temperature.h"
+#include "ToolOpeners.h"
+
+namespace {
+
+// A device whose DIP switches are not in PC mode runs on the switch set, whose
+// registers lie 20 above the PC set.
+uint16_t ParamRegister(const TDeviceIdent& ident, uint16_t pcRegister) {
+  return ident.PcMode == 0 ? static_cast<uint16_t>(pcRegister + 20) : pcRegister;
+}
+
+TDiagAction Send(int step, TToolRequest request) {
+  TDiagAction a;
+  a.NextStep = step;
+  a.Request = std::move(request);
+  return a;
+}
+
+// Registers each step asked for; an answer must carry all of them.
+int RegistersOf(int step, bool adjustableOutput) {
+  switch (step) {
+    case kDiagInfoWord:
+    case kDiagInfoWord2:
+    case kDiagSensorBlock:
+    case kDiagOutputPercent:
+      return 2;
+    case kDiagOutputBlock:
+      return adjustableOutput ? 5 : 1;
+    case kDiagErrorMode:
+    case kDiagStatus:
+      return 1;
+    case kDiagPollValues:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+TDiagAction TDiagSteps::Begin(const TDeviceIdent& ident) {
+  ident_ = ident;
+  OutputType = ErrorMode = SensorCode = 0;
+  OutLo = OutHi = 0.0f;
+  InputUnit.clear();
+  LastStatus = 0;
+  infoWord_ = 0;
+  // The K38R71400 keeps its output configuration in an info word; every other
+  // model has the sensor and output blocks.
+  if (ident.CodeLo == 0 && ident.CodeHi == 0) return Send(kDiagInfoWord, ReadRequest(20, 2));
+  return Send(kDiagSensorBlock, ReadRequest(ParamRegister(ident, 5100), 2));
+}
+
+TDiagAction TDiagSteps::Poll() { return Send(kDiagPollValues, ReadRequest(0, 4)); }
+
+TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int length,
+                                 int tempUnit, const QString& errorText) {
+  const bool adjustable = HasAdjustableOutput(ident_);
+  const int count = RegistersOf(step, adjustable);
+  if (count < 0 || !IsReadAnswer(b, flags, length, count)) {
+    // An answer nobody asked for, an exception or a cut frame: show that the
+    // values are unknown rather than decoding garbage.
+    TDiagAction a;
+    a.Blank = true;
+    return a;
+  }
+
+  switch (step) {
+    case kDiagInfoWord:
+      infoWord_ = GetU32BE(b + 3);
+      return Send(kDiagInfoWord2, ReadRequest(5004, 2));
+
+    case kDiagInfoWord2: {
+      const uint32_t s = infoWord_ != 0 ? infoWord_ : GetU32BE(b + 3);
+      OutputType = static_cast<uint8_t>((s >> 16) & 3);
+      ErrorMode = static_cast<uint8_t>((s >> 19) & 1);
+      TDiagAction a = Poll();
+      a.StartPolling = true;
+      return a;
+    }
+
+    case kDiagSensorBlock:
+      SensorCode = b[4];
+      return Send(kDiagOutputBlock, ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1));
+
+    case kDiagOutputBlock:
+      OutputType = b[4];
+      if (adjustable) {
+        OutLo = DecodeFloat(b + 5);
+        OutHi = DecodeFloat(b + 9);
+      }
+      return Send(kDiagErrorMode, ReadRequest(ParamRegister(ident_, 5207), 1));
+
+    case kDiagErrorMode: {
+      ErrorMode = b[4];
+      TDiagAction a = Poll();
+      a.StartPolling = true;
+      return a;
+    }
+
+    case kDiagPollValues: {
+      const double p = DecodeFloat(b + 3);
+      const double c = DecodeFloat(b + 7);
+      InputUnit = DiagInputUnit(ident_.CodeLo, SensorCode, tempUnit);
+      const bool inputInF = InputUnit == TemperatureUnitText(1);
+      TDiagAction a = Send(kDiagStatus, ReadRequest(17, 1));
+      a.Temp = QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit;
+      a.Vergl = QString::asprintf("%4.1f", ToDisplayTemp(c, tempUnit)) + TemperatureUnitText(tempUnit);
+      return a;
+    }
+
+    case kDiagStatus: {
+      LastStatus = GetU16BE(b + 3);
+      TDiagAction a = Send(kDiagOutputPercent, ReadRequest(12, 2));
+      a.Status = LastStatus;
+      return a;
+    }
+
+    case kDiagOutputPercent: {
+      const double v = DecodeFloat(b + 3);
+      const TDiagOutput out = DiagOutput(OutputType, ErrorMode, v, OutLo, OutHi);
+      TDiagAction a;
+      a.Out = FormatDiagOutput(out, v, (LastStatus & kStatusErrorOutput) != 0, errorText);
+      return a;
+    }
+  }
+  TDiagAction a;
+  a.Blank = true;
+  return a;
+}
