@@ -27,12 +27,19 @@ function(vestrin_gtest target)
   set(home ${CMAKE_BINARY_DIR}/test-home/${target})
   file(MAKE_DIRECTORY ${home}/config ${home}/runtime ${home}/data)
   file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  # gtest_discover_tests flattens list values given through PROPERTIES (an
+  # ENVIRONMENT list would become separate property names), so the private
+  # environment is applied by running every test, and the discovery, through
+  # "cmake -E env": the module uses the target's emulator for both.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(JOIN ARG_LABELS "," labels)  # one value; CTest -L matches by regex
+    list(APPEND props LABELS ${labels})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${ARG_LABELS}"
-      TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8"
-    DISCOVERY_EXTRA_ARGS ""
+    PROPERTIES ${props}
   )
 endfunction()

@@ -15,6 +15,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Draws a picture scaled into the target rectangle (device coordinates of the
@@ -33,6 +34,11 @@ struct TReportPicture {
 // One line of the label and value columns (and the third column, used by the
 // second page of the characteristic). A row with all cells empty is a spacer.
 struct TReportRow {
+  TReportRow() = default;
+  TReportRow(QString label, QString value, QString third = {}, double printAdvance = 1.0)
+      : Label(std::move(label)), Value(std::move(value)), Third(std::move(third)),
+        PrintAdvance(printAdvance) {}
+
   QString Label;
   QString Value;
   QString Third;

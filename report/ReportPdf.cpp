@@ -111,8 +111,11 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
 
   // Written beside the target and renamed at the end, so that a full disk or
   // a vanished folder never leaves half a report (or destroys an older one).
+  // Unbuffered, because a buffered short write at the final flush (disk full,
+  // file size limit) is not reported by commit() and would install a
+  // truncated file.
   QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
+  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   if (ok) ok = file.write(pdf) == pdf.size();
   if (ok) ok = file.commit();
   if (!ok) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,16 +55,18 @@ std::string Line::OpenPty(const std::string& link) {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return Errno("openpty");
-  // The client's side starts raw at 9600 8N2 (a pseudo-terminal has no
-  // parity): a client that does not configure the line still must not get
-  // echo or line editing, or it would send our answers back to us.
+  // The client's side starts raw, so a client that does not configure the line
+  // gets no echo or line editing (echo would send our answers back to us).
+  // Speed and stop bits stay at the kernel's defaults on purpose: glibc's
+  // tcsetattr() fails with EINVAL on a pseudo-terminal when a request for even
+  // parity (which a pseudo-terminal never keeps) changes no other flag, so a
+  // 9600 8E2 client must find something else to change.
   termios t{};
   tcgetattr(slave, &t);
   cfmakeraw(&t);
-  cfsetispeed(&t, B9600);
-  cfsetospeed(&t, B9600);
-  t.c_cflag |= CLOCAL | CREAD | CSTOPB;
+  t.c_cflag |= CLOCAL | CREAD;
   tcsetattr(slave, TCSANOW, &t);
+  tcgetattr(slave, &initial_);
   // Non-blocking, so a client that never reads cannot stall the simulator.
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
@@ -82,6 +85,11 @@ std::string Line::OpenPty(const std::string& link) {
   slave_ = slave;
   ptyName_ = name;
   path_ = link;
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ >= 0 && inotify_add_watch(watch_, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    close(watch_);
+    watch_ = -1;
+  }
   return {};
 }
 
@@ -115,7 +123,18 @@ void Line::Close() {
   }
   if (fd_ >= 0) close(fd_);
   if (slave_ >= 0) close(slave_);
-  fd_ = slave_ = -1;
+  if (watch_ >= 0) close(watch_);
+  fd_ = slave_ = watch_ = -1;
+}
+
+void Line::ResetAfterClientClosed() {
+  alignas(inotify_event) char events[4096];
+  bool closed = false;
+  while (read(watch_, events, sizeof events) > 0) closed = true;
+  if (!closed) return;
+  // Flush first: a client that manages to configure the port has to find it empty.
+  tcflush(slave_, TCIFLUSH);
+  tcsetattr(slave_, TCSANOW, &initial_);
 }
 
 bool Line::Send(std::span<const uint8_t> bytes, bool paced) {

@@ -3,6 +3,7 @@
 // itself, or a real serial port.
 
 #include <modbus/modbus.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <span>
@@ -27,6 +28,14 @@ class Line {
   void Close();
 
   int fd() const { return fd_; }
+  // Readable when a client closed the pseudo-terminal (-1 for a serial port).
+  int closeWatchFd() const { return watch_; }
+  // After a client closed the port, or died with it open: puts the line back
+  // to its first settings and drops answers nobody read. Otherwise the next
+  // client would meet the port as the dead one left it (9600 8E2), where its
+  // own request for 9600 8E2 changes nothing but parity and fails (see
+  // OpenPty), and it might read a stale answer.
+  void ResetAfterClientClosed();
   bool isPty() const { return slave_ >= 0; }
   // What a client opens: the symlink or the serial device.
   const std::string& path() const { return path_; }
@@ -41,6 +50,8 @@ class Line {
  private:
   int fd_ = -1;
   int slave_ = -1;
+  int watch_ = -1;
+  termios initial_{};
   modbus_t* serial_ = nullptr;  // owns fd_ for a serial port
   std::string path_;
   std::string ptyName_;

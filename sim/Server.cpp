@@ -93,15 +93,17 @@ int Server::Run(const volatile std::sig_atomic_t& stop, volatile std::sig_atomic
     }
     device_.Update(now);
 
-    pollfd p{line_.fd(), POLLIN, 0};
-    const int rc = poll(&p, 1, kTickMs);
+    pollfd p[2] = {{line_.fd(), POLLIN, 0}, {line_.closeWatchFd(), POLLIN, 0}};
+    const int rc = poll(p, line_.closeWatchFd() >= 0 ? 2 : 1, kTickMs);
     if (rc < 0) {
       if (errno == EINTR) continue;
       std::fprintf(stderr, "vestrin-sim: poll: %s\n", std::strerror(errno));
       return 1;
     }
-    if (rc == 0) continue;
-    if (!(p.revents & POLLIN)) {
+    // A client's close is handled before any request that follows it.
+    if (p[1].revents & POLLIN) line_.ResetAfterClientClosed();
+    if (rc == 0 || !p[0].revents) continue;
+    if (!(p[0].revents & POLLIN)) {
       // A serial adapter that went away: wait instead of spinning.
       std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
       continue;

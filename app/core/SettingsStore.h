@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "ProgramState.h"
+#include "RecentFiles.h"
 
 inline constexpr char kSettingsOrganisation[] = "OEM";
 inline constexpr char kSettingsApplication[] = "VESTRIN";
@@ -53,7 +54,7 @@ struct TSelectionSettings {
   int PosY = 10;
   int DimX = 600;
   int DimY = 400;
-  std::array<QString, 4> RecentFiles;  // newest first
+  TRecentFiles RecentFiles;  // newest first
   QString LoadPath;  // read into both dataset dialogs; written from the save dialog
   QString PDFPath;   // folder of the report dialog
 };

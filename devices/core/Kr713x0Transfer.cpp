@@ -118,6 +118,12 @@ const TKr713x0ReadStep kReadChain[] = {
 
 std::span<const TKr713x0ReadStep> Kr713x0ReadChain() { return kReadChain; }
 
+bool IsKr713x0ReadStep(int32_t step) {
+  for (const auto& row : kReadChain)
+    if (row.Step == step) return true;
+  return false;
+}
+
 TModbusRequest Kr713x0FirstReadRequest() { return Read(kReadChain[0].Start, kReadChain[0].Count); }
 
 TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r) {

@@ -50,6 +50,9 @@ struct TKr713x0ReadStep {
 };
 std::span<const TKr713x0ReadStep> Kr713x0ReadChain();
 
+// True for the step codes of the read chain.
+bool IsKr713x0ReadStep(int32_t step);
+
 // First request of each chain; its step code is the chain's first row.
 TModbusRequest Kr713x0FirstReadRequest();
 TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r);

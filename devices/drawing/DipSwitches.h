@@ -9,22 +9,12 @@
 //   all:             end 10-15, output 16-17, characteristic 18, error 19
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 
-// The four models; the value is also the column of the range tables.
+// The four models; the value is also the column of the range tables
+// (Kr713x0StartRanges / Kr713x0EndRanges of the model data).
 enum class TKrModel { Kr71300 = 0, Kr71500 = 1, Kr71700 = 2, Kr71900 = 3 };
-
-// One row of the shared range tables: the value as decimal text (°C) per model
-// column, empty where the model does not offer it, and its DIP code.
-struct TKrRangeEntry {
-  std::array<const char*, 4> Text;
-  uint8_t Code;
-};
-// 32 range starts and 64 range ends, in list order.
-const std::array<TKrRangeEntry, 32>& KrStartRanges();
-const std::array<TKrRangeEntry, 64>& KrEndRanges();
 
 // The selection on screen, as the window's controls hold it.
 struct TKrDipSelection {

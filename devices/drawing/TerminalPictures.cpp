@@ -44,14 +44,3 @@ QString TerminalHint(const TTerminalRegion& region, const QString& text) {
   return QStringLiteral("(%1) ").arg(region.Terminal) + text;
 }
 
-const char* KrConnectionPicture(TKrModel model, int connectionIndex) {
-  switch (model) {
-    case TKrModel::Kr71700:
-      return connectionIndex == 0 ? "IDB_3POL" : "IDB_2POL";
-    case TKrModel::Kr71900:
-      return "IDB_TC_INT";
-    default:
-      if (connectionIndex == 0) return "IDB_4POL";
-      return connectionIndex == 1 ? "IDB_3POL" : "IDB_2POL";
-  }
-}

@@ -10,8 +10,6 @@
 #include <QString>
 #include <span>
 
-#include "DipSwitches.h"
-
 struct TTerminalRegion {
   int Terminal;        // 1 ... 8
   int Left, Right;     // inclusive
@@ -37,10 +35,8 @@ QString TerminalHint(const TTerminalRegion& region, const QString& text);
 inline constexpr char kKrBlockPicture[] = "IDB_KR71100";
 inline constexpr char kKrBlockOverlay[] = "IDB_KRKLEMMEN";     // 98 x 164
 inline constexpr char kK38rBlockOverlay[] = "IDB_KLEMMENNR";   // 125 x 140
-// Top-left corner of the KR overlay in block pixels (the window places the
-// 98 x 164 overlay 7 px right of and 16 px above the 125 x 140 block, so the
-// terminal numbers can stand above the top row and below the bottom row).
+// Top-left corner of the KR overlay in block pixels: the window places the
+// 98 x 164 overlay 7 px right of and 16 px above the 125 x 140 block, so an
+// overlay pixel is the block pixel minus this offset.
 inline constexpr QPoint kKrOverlayOffset{7, -16};
 
-// Wiring picture of a KR713x0 connection-list index.
-const char* KrConnectionPicture(TKrModel model, int connectionIndex);

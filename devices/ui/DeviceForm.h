@@ -182,6 +182,9 @@ class TDeviceForm : public QDialog {
   void ApplyCommonTexts();
   // The record a read fills until its last answer arrived.
   TDeviceRecord& ReadRecord();
+  // The record a write sends: the shared record as it was when the write
+  // started.
+  const TDeviceRecord& WriteRecord() const;
   // Ends a completed read: the working copy becomes the shared record,
   // TransferState 3, DeviceModified cleared, the popup no longer busy.
   void CommitRead();
@@ -201,4 +204,5 @@ class TDeviceForm : public QDialog {
 
   int row_;
   TDeviceRecord readRecord_;
+  TDeviceRecord writeRecord_;
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "Kr713x0Form.h"
 #include "ProgramState.h"
 
 namespace {
@@ -28,10 +29,10 @@ const std::array<ModelWindowEntry, 7> kModelWindows = {{
   {"71400", Placeholder},  // TK38R71400Form
   {"72100", Placeholder},  // TK38R72100Form
   {"71100", Placeholder},  // TKR71100Form
-  {"71300", Placeholder},  // TKR71300Form
-  {"71500", Placeholder},  // TKR71500Form
-  {"71700", Placeholder},  // Tkr71700Form
-  {"71900", Placeholder},  // TKR71900Form
+  {"71300", [](int, QWidget* p) -> QDialog* { return new TKR71300Form(p); }},
+  {"71500", [](int, QWidget* p) -> QDialog* { return new TKR71500Form(p); }},
+  {"71700", [](int, QWidget* p) -> QDialog* { return new Tkr71700Form(p); }},
+  {"71900", [](int, QWidget* p) -> QDialog* { return new TKR71900Form(p); }},
 }};
 // clang-format on
 

@@ -123,6 +123,8 @@ void TPopupForm::FormShow() {
   }
 }
 
+void TPopupForm::SetText(const QString& text) { Memo1->setPlainText(QStringLiteral("\n") + text); }
+
 void TPopupForm::FormHide() { Button2->hide(); }
 
 void TPopupForm::Button2Click() {
@@ -178,8 +180,8 @@ QString TPopupForm::OutcomeText() const {
     case 1: return PopupStrings()["rskommunikationsfehler"];
     case 2: return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"], {QStringLiteral("VESTRIN")});
     default:
-      // The catalogs break the line with CR LF; the text box wants one break.
-      return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"], {QString(), QStringLiteral("\n")});
+      return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"],
+                               {QStringLiteral("\r"), QStringLiteral("\n")});
   }
 }
 

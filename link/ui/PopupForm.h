@@ -7,8 +7,8 @@
 // app/main/main.cpp) and kept until the end.
 //
 // How a caller drives it:
-//  1. Memo1: clear, add an empty line and the transfer text; Busy := true;
-//     Mode := 0, or 1 to ask for "starten" first; show().
+//  1. SetText(transfer text) (Memo1: an empty line, then the text);
+//     Busy := true; Mode := 0, or 1 to ask for "starten" first; show().
 //  2. With Mode 1, process events until Mode != 1: 2 = cancelled, 0 = started.
 //  3. Success: Busy := false; the bar runs out at double speed and the popup
 //     closes by itself after showing the OK picture.
@@ -43,6 +43,10 @@ class TPopupForm : public QDialog {
 
   // Name of the picture shown in Image1 ("IDB_USB", "IDB_OKUSB", "IDB_NOUSB").
   QString ImageName() const { return imageName_; }
+
+  // Memo1 := an empty line followed by `text`. (QPlainTextEdit drops an empty
+  // first line added with appendPlainText, so callers use this.)
+  void SetText(const QString& text);
 
   // Event handlers.
   void FormShow();

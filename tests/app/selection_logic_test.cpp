@@ -15,6 +15,8 @@ struct RotationCase {
   TRecentFiles after;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+
 class RecentRotation : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(RecentRotation, MovesTheCurrentFileToTheTop) {

@@ -150,6 +150,8 @@ struct OverrideCase {
   const char* textEn;
 };
 
+void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.stored; }
+
 class ModelOverrideTest : public SettingsStoreTest,
                           public ::testing::WithParamInterface<OverrideCase> {};
 

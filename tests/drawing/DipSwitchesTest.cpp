@@ -130,19 +130,6 @@ TEST(DipWord, OutputCharacteristicAndErrorOnS2) {
   EXPECT_EQ(ComputeDipWord(s), 3u << 16);
 }
 
-TEST(DipWord, RangeTablesKeepTheirShape) {
-  EXPECT_STREQ(KrStartRanges()[8].Text[0], "0");
-  EXPECT_EQ(KrStartRanges()[8].Code, 0);
-  EXPECT_STREQ(KrStartRanges()[15].Text[2], "175");
-  EXPECT_STREQ(KrStartRanges()[16].Text[2], "");
-  EXPECT_STREQ(KrStartRanges()[31].Text[3], "1000");
-  EXPECT_EQ(KrEndRanges()[10].Code, 0);
-  EXPECT_STREQ(KrEndRanges()[63].Text[0], "1425");
-  EXPECT_STREQ(KrEndRanges()[63].Text[3], "2500");
-  for (size_t i = 9; i < KrStartRanges().size(); ++i) EXPECT_EQ(KrStartRanges()[i].Code, i) << i;
-  for (size_t i = 11; i < KrEndRanges().size(); ++i) EXPECT_EQ(KrEndRanges()[i].Code, i) << i;
-}
-
 // One switch, pixel by pixel: B black, W white, G grey, Y yellow, '.' body.
 // Columns x ... x + 7, rows 12 ... 28.
 const char* const kOn[] = {

@@ -52,16 +52,6 @@ TEST(TerminalHover, HintNamesTerminalAndText) {
   }
 }
 
-TEST(ConnectionPicture, FollowsTheConnectionList) {
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71300, 0), "IDB_4POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71500, 1), "IDB_3POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71300, 2), "IDB_2POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71300, -1), "IDB_2POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71700, 0), "IDB_3POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71700, 1), "IDB_2POL");
-  EXPECT_STREQ(KrConnectionPicture(TKrModel::Kr71900, 1), "IDB_TC_INT");
-}
-
 TEST(Pictures, EveryPictureExistsInItsSize) {
   const struct {
     const char* name;

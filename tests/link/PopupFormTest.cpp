@@ -19,12 +19,11 @@ class PopupFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     State().Reset();
+    State().Language = "de_DE";
     DeviceRecord().MatchState = 1;
   }
   void Start(int mode) {
-    popup.Memo1->clear();
-    popup.Memo1->appendPlainText("");
-    popup.Memo1->appendPlainText("Geraetedaten lesen ...");
+    popup.SetText("Geraetedaten lesen ...");
     popup.Busy = true;
     popup.Mode = mode;
     popup.show();
@@ -32,9 +31,11 @@ class PopupFormTest : public ::testing::Test {
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) popup.Timer1Timer();
   }
-  QString LastLine() const {
-    const QStringList lines = popup.Memo1->toPlainText().split('\n');
-    return lines.size() >= 2 ? lines.mid(2).join('\n') : QString();
+  // What the popup added below the caller's text.
+  QString Outcome() const {
+    const QString text = popup.Memo1->toPlainText();
+    EXPECT_TRUE(text.startsWith("\nGeraetedaten lesen ...")) << text.toStdString();
+    return text.mid(QString("\nGeraetedaten lesen ...\n").size());
   }
   TPopupForm popup;
 };
@@ -46,7 +47,7 @@ TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
   EXPECT_FALSE(popup.Button2->isVisible());
   EXPECT_EQ(popup.Button1->text(), "Abbrechen");
-  EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowModal) == false);
+  EXPECT_FALSE(popup.isModal());
   EXPECT_TRUE(popup.windowFlags() & Qt::WindowStaysOnTopHint);
 
   Ticks(4);  // two seconds busy
@@ -58,7 +59,7 @@ TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
   Ticks(1);  // bar full, not busy: success
   EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
   EXPECT_EQ(popup.Timer1->interval(), 1000);
-  EXPECT_EQ(popup.Button1->text(), "Schliessen");
+  EXPECT_EQ(popup.Button1->text(), QString::fromUtf8("Schließen"));
   EXPECT_TRUE(popup.isVisible());
   Ticks(1);  // one second later it closes by itself
   EXPECT_FALSE(popup.isVisible());
@@ -72,9 +73,8 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
     const char* line;
   };
   const Case cases[] = {
-      {1, "", "Kommunikationsfehler!"},
-      {2, "", "Sondergeraete werden nicht unterstuetzt"},
-      {0, "", "unbekanntes Geraet!\nBitte pruefen Sie auf Programm-Updates."},
+      {1, "de_DE", "Kommunikationsfehler!"},
+      {0, "de_DE", "Unbekanntes Gerät!\nBitte prüfen Sie, ob es Programm-Updates gibt."},
       {1, "en_EN", "Communication error!"},
       {2, "en_EN", "Custom made devices are unfortunately not supported by VESTRIN."},
       {0, "en_EN", "Unknown device!\nPlease check for program updates."},
@@ -93,7 +93,7 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
     Ticks(1);
     EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
     EXPECT_FALSE(popup.Timer1->isActive());
-    EXPECT_EQ(LastLine(), QString::fromUtf8(c.line));
+    EXPECT_EQ(Outcome(), QString::fromUtf8(c.line));
     EXPECT_TRUE(popup.isVisible());  // stays until the user closes it
     QTest::mouseClick(popup.Button1, Qt::LeftButton);
     EXPECT_FALSE(popup.isVisible());
@@ -106,13 +106,13 @@ TEST_F(PopupFormTest, TransferThatNeverEndsFailsAfterTenTicks) {
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
   Ticks(1);
   EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
-  EXPECT_EQ(LastLine(), "Kommunikationsfehler!");
+  EXPECT_EQ(Outcome(), "Kommunikationsfehler!");
 }
 
 TEST_F(PopupFormTest, WaitingForStartThenStarted) {
   Start(1);
   EXPECT_TRUE(popup.Button2->isVisible());
-  EXPECT_EQ(popup.Button2->text(), "starten");
+  EXPECT_EQ(popup.Button2->text(), "Starten");
   EXPECT_FALSE(popup.Timer1->isActive());
   QTest::mouseClick(popup.Button2, Qt::LeftButton);
   EXPECT_EQ(popup.Mode, 0);

@@ -88,11 +88,14 @@ QString PdfInfoField(const QString& pdf, const QString& key) {
 }
 
 int FindLine(const QStringList& lines, const QStringList& parts, int from) {
+  // pdftotext shows a run of blanks inside a text as one.
   for (int i = std::max(0, from); i < lines.size(); ++i) {
+    const QString line = lines[i].simplified();
     qsizetype pos = 0;
     bool all = true;
-    for (const QString& part : parts) {
-      pos = lines[i].indexOf(part, pos);
+    for (const QString& raw : parts) {
+      const QString part = raw.simplified();
+      pos = line.indexOf(part, pos);
       if (pos < 0) {
         all = false;
         break;

@@ -19,7 +19,7 @@ QStringList PdfTextLines(const QString& pdf);
 QString PdfInfoField(const QString& pdf, const QString& key);
 
 // Index of the first line at or after `from` that contains all `parts` in this
-// order, or -1.
+// order, or -1. Runs of blanks count as one blank.
 int FindLine(const QStringList& lines, const QStringList& parts, int from = 0);
 
 // Word boxes of "pdftotext -bbox": text and top y (points) of each word on page 1.

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "RawPort.h"
 #include "SimProcess.h"
@@ -126,6 +128,52 @@ TEST_F(SimLine, SimulationKeepsRunningAfterTheClientLeaves) {
   EXPECT_FLOAT_EQ(BytesFloat(again.read(12, 2)), 75.0f);
   EXPECT_FLOAT_EQ(BytesFloat(again.read(0, 2)), 20.0f);
   EXPECT_EQ(sim_.dump().value("simulation").toInt(), 1);
+}
+
+// What a serial-port client sets: raw, 9600 baud, 8 data bits, even parity, 2 stop bits.
+bool SetLikeAClient(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  cfsetispeed(&t, B9600);
+  cfsetospeed(&t, B9600);
+  t.c_cflag |= CLOCAL | CREAD | PARENB | CSTOPB;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+TEST_F(SimLine, NextClientMeetsAFreshPortAfterOneDiedWithItOpen) {
+  Start({"--model", "KR71300"});
+  port_.close();
+  const QByteArray path = sim_.portPath().toLocal8Bit();
+  // A client that configures the port, asks, and vanishes without restoring
+  // the settings or reading the answer (as when it is killed).
+  int first = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(SetLikeAClient(first));
+  const QByteArray request = RawPort::withCrc(Hex("44030BB80002"));
+  ASSERT_EQ(write(first, request.constData(), request.size()), request.size());
+  ASSERT_TRUE(sim_.waitForLog("TX fn=03"));
+  close(first);
+  // The simulator resets the port when it sees the close; until then the
+  // same settings fail, so the loop below waits for that.
+
+  int second = -1;
+  bool configured = false;
+  for (int i = 0; i < 100 && !configured; ++i) {
+    second = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(second, 0);
+    configured = SetLikeAClient(second);
+    if (!configured) {
+      close(second);
+      usleep(10000);
+    }
+  }
+  ASSERT_TRUE(configured) << "the same settings again fail: " << strerror(errno);
+  char stale[64];
+  EXPECT_LE(read(second, stale, sizeof stale), 0) << "an old answer waits in the port";
+  close(second);
 }
 
 TEST_F(SimLine, IgnoresOrRefusesBadFramesAndKeepsServing) {

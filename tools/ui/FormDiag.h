@@ -1,9 +1,87 @@
 #pragma once
-#include <QDialog>
+// The diagnosis window: live values and status lamps of the connected
+// transmitter, twice a second. Created once at start (see app/main/main.cpp)
+// and kept until the end; every model window shows it modally through
+// ShowDiagnosis() (Tools.h) after setting the four fields below. While shown
+// it owns the master's completion handler.
 
-// Created once at start (see app/main/main.cpp) and kept until the end.
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "DiagSteps.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TTaggedTimer;
+
 class TFormDiag : public QDialog {
   Q_OBJECT
  public:
+  // DiagTimer tags: identify the device and read its configuration; poll.
+  static constexpr int kTagStartRun = 101;
+  static constexpr int kTagPolling = 102;
+  static constexpr int kTickMs = 500;
+
   explicit TFormDiag(QWidget* parent = nullptr);
+  ~TFormDiag() override;
+
+  // --- Components -------------------------------------------------------------
+  QFrame* Panel1 = nullptr;  // light green when the status is 0, light red otherwise
+  QLabel* Label1 = nullptr;  // "Temperatur"
+  QLabel* Label2 = nullptr;  // "Vergleichsstelle"
+  QLabel* Label3 = nullptr;  // "Ausgang"
+  QLabel* mwTemp = nullptr;
+  QLabel* mwVergl = nullptr;
+  QLabel* mwOut = nullptr;
+  QLabel* LEDrangeout = nullptr;
+  QLabel* LEDsensorbruch = nullptr;
+  QLabel* LEDparaRange = nullptr;
+  QLabel* LEDparaInput = nullptr;
+  QLabel* LEDdeviceError = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label4 = nullptr;  // firmware
+  QPushButton* Button1 = nullptr;
+  TTaggedTimer* DiagTimer = nullptr;
+
+  // --- Set by the caller before showing ----------------------------------------
+  uint8_t ExpectedCodeLo = 0;
+  uint8_t ExpectedCodeHi = 0;
+  int32_t ExpectedExt = -1;
+  QString ModelName;  // help folder; cleared when the window hides
+
+  // --- Read from the device ------------------------------------------------------
+  TDiagSteps Steps;  // OutputType, ErrorMode, SensorCode, OutLo, OutHi, InputUnit
+  uint8_t MissCount = 0;
+
+  // The lamps in the order of kStatusLamps, and whether each is lit.
+  std::array<QLabel*, 5> Lamps() const;
+  bool LampOn(int index) const;
+
+  // --- Event handlers -------------------------------------------------------------
+  void FormShow();
+  void FormHide();
+  void DiagTimerTimer();
+  void OnDiagResponse(const uint8_t* frame, uint32_t flags, int length);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ApplyTexts();
+  void SetLamps(uint16_t status);
+  void SetPanelColor(bool good);
+  void BlankValues();
+  void Send(const TDiagAction& action);
+  void InstallHandler();
+
+  bool handlerInstalled_ = false;
+  bool checking_ = false;  // inside the presence check (it processes events)
 };

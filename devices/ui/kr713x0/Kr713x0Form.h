@@ -105,6 +105,7 @@ class TKr713x0Form : public TDeviceForm {
   void StartReadChain() override;
   void StartWriteChain() override;
   std::vector<uint8_t> DatasetFileImage() const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();

@@ -1,0 +1,606 @@
+#include "DeviceForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Bitmaps.h"
+#include "ComboItemHint.h"
+#include "DatasetFile.h"
+#include "CoreForm.h"
+#include "DeviceStamp.h"
+#include "DialogForm.h"
+#include "FileDialogs.h"
+#include "Forms.h"
+#include "Messages.h"
+#include "MenuIcons.h"
+#include "ModbusForm.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+#include "RecordHelpers.h"
+#include "Report.h"
+#include "ResourceUnit.h"
+#include "TaggedTimer.h"
+#include "Temperature.h"
+#include "Tools.h"
+
+TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) {
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  CreateMenu();
+  layout->setMenuBar(MainMenu1);
+  Client = new QWidget(this);
+  Client->setObjectName("Client");
+  Client->setFixedSize(kClientWidth, kClientHeight);
+  layout->addWidget(Client);
+
+  Label1 = new QLabel(Client);
+  Label1->setObjectName("Label1");
+  MessstelleLabel = new QLabel("Messstellennummer", Client);
+  MessstelleLabel->setObjectName("MessstelleLabel");
+  EditMessStelle = new QLineEdit(Client);
+  EditMessStelle->setObjectName("EditMessStelle");
+  EditMessStelle->setMaxLength(16);
+  connect(EditMessStelle, &QLineEdit::textEdited, this, [this] { EditMessStelleChange(); });
+  CreateButtons();
+
+  DevTimer = new TTaggedTimer(this);
+  DevTimer->setObjectName("DevTimer");
+  connect(DevTimer, &QTimer::timeout, this, &TDeviceForm::DevTimerTimer);
+}
+
+TDeviceForm::~TDeviceForm() {
+  if (ComboItemHint) delete ComboItemHint;  // a top-level hint window of its own
+}
+
+void TDeviceForm::CreateMenu() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  auto action = [this](QMenu* menu, const char* name, const QString& text, int icon) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    if (icon > 0) a->setIcon(MenuIcon(icon));
+    return a;
+  };
+  auto separator = [](QMenu* menu, const char* name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+  };
+
+  MenuItem1 = MainMenu1->addMenu("Datei");
+  MenuItem1->setObjectName("MenuItem1");
+  MenuItem3 = action(MenuItem1, "MenuItem3", "Datei öffnen ...", kIconOpen);
+  MenuItem3->setShortcut(QKeySequence("Ctrl+O"));
+  MenuItem4 = action(MenuItem1, "MenuItem4", "Speichern", kIconSave);
+  MenuItem4->setShortcut(QKeySequence("Ctrl+S"));
+  MenuItem5 = action(MenuItem1, "MenuItem5", "Speichern unter ...", kIconSaveAs);
+  MenuItem6 = separator(MenuItem1, "MenuItem6");
+  MenuItem7 = action(MenuItem1, "MenuItem7", "Export als PDF", kIconPdf);
+  MenuItem8 = action(MenuItem1, "MenuItem8", "Drucken ...", kIconPrint);
+  MenuItem8->setShortcut(QKeySequence("Ctrl+P"));
+  MenuItem9 = separator(MenuItem1, "MenuItem9");
+  MenuItem2 = action(MenuItem1, "MenuItem2", "Zurück zur Geräteauswahl", 0);
+
+  MenuGeraet = MainMenu1->addMenu("Gerät");
+  MenuGeraet->setObjectName("MenuGeraet");
+  MenuDeviceLoad = action(MenuGeraet, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
+  MenuDeviceSave = action(MenuGeraet, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
+  MenuItem23 = separator(MenuGeraet, "MenuItem23");
+  MenuDeviceDiag = action(MenuGeraet, "MenuDeviceDiag", "Diagnose ...", kIconDiagnosis);
+  MenuItem13 = action(MenuGeraet, "MenuItem13", "Simulation ...", kIconSimulation);
+
+  MenuItem10 = MainMenu1->addMenu("Einstellungen");
+  MenuItem10->setObjectName("MenuItem10");
+  MenuItem11 = action(MenuItem10, "MenuItem11", "Deutsch", kIconGerman);
+  MenuItem12 = action(MenuItem10, "MenuItem12", "English", kIconEnglish);
+  MenuItem22 = action(MenuItem10, "MenuItem22", "Français", kIconFrench);
+  MenuItem17 = separator(MenuItem10, "MenuItem17");
+  MenuItem18 = action(MenuItem10, "MenuItem18", "°C", 0);
+  MenuItem19 = action(MenuItem10, "MenuItem19", "°F", 0);
+  MenuItem18->setCheckable(true);
+  MenuItem19->setCheckable(true);
+  MenuItem18->setChecked(true);
+
+  MenuItem14 = MainMenu1->addMenu("Hilfe");
+  MenuItem14->setObjectName("MenuItem14");
+  MenuItem15 = action(MenuItem14, "MenuItem15", "Hilfethemen Online", kIconHelp);
+  MenuItem16 = action(MenuItem14, "MenuItem16", "Zur Webseite", kIconWebsite);
+  MenuItem20 = separator(MenuItem14, "MenuItem20");
+  MenuItem21 = action(MenuItem14, "MenuItem21", "Über TALVONEX ...", kIconAbout);
+
+  connect(MenuItem3, &QAction::triggered, this, [this] { LoadButtonClick(); });
+  connect(MenuItem4, &QAction::triggered, this, [this] { SaveButtonClick(MenuItem4); });
+  connect(MenuItem5, &QAction::triggered, this, [this] { SaveButtonClick(MenuItem5); });
+  connect(MenuItem7, &QAction::triggered, this, [this] { MenuItem7Click(); });
+  connect(MenuItem8, &QAction::triggered, this, [this] { MenuItem8Click(); });
+  connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
+  connect(MenuDeviceLoad, &QAction::triggered, this, [this] { DeviceLoadData(); });
+  connect(MenuDeviceSave, &QAction::triggered, this, [this] { DeviceSaveData(); });
+  connect(MenuDeviceDiag, &QAction::triggered, this, [this] { MenuDeviceDiagClick(); });
+  connect(MenuItem13, &QAction::triggered, this, [this] { MenuItem13Click(); });
+  connect(MenuItem11, &QAction::triggered, this, [this] { MenuItem11Click(0); });
+  connect(MenuItem12, &QAction::triggered, this, [this] { MenuItem11Click(1); });
+  connect(MenuItem22, &QAction::triggered, this, [this] { MenuItem11Click(2); });
+  connect(MenuItem18, &QAction::triggered, this, [this] { MenuItem18Click(MenuItem18); });
+  connect(MenuItem19, &QAction::triggered, this, [this] { MenuItem18Click(MenuItem19); });
+  connect(MenuItem15, &QAction::triggered, this, [this] { MenuItem15Click(); });
+  connect(MenuItem16, &QAction::triggered, this, [this] { MenuItem16Click(); });
+  connect(MenuItem21, &QAction::triggered, this, [this] { MenuItem21Click(); });
+}
+
+void TDeviceForm::CreateButtons() {
+  auto button = [this](const char* name, const QString& text, int icon) {
+    auto* b = new QPushButton(text, Client);
+    b->setObjectName(name);
+    b->setIcon(MenuIcon(icon));
+    b->setAutoDefault(false);
+    b->setFixedSize(194, 30);
+    return b;
+  };
+  LoadButton = button("LoadButton", "Datei öffnen", kIconOpen);
+  SaveButton = button("SaveButton", "Datensatz speichern", kIconSave);
+  GetButton = button("GetButton", "Aus dem Gerät laden", kIconLoadFromDevice);
+  PutButton = button("PutButton", "Im Gerät speichern", kIconSaveToDevice);
+  connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+  connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
+  connect(GetButton, &QPushButton::clicked, this, [this] { DeviceLoadData(); });
+  connect(PutButton, &QPushButton::clicked, this, [this] { DeviceSaveData(); });
+}
+
+// --- Creation, timer, closing ----------------------------------------------
+
+void TDeviceForm::FormCreate() {
+  State().ComStep = 0;
+  State().TransferState = 0;
+  SetRecordDefaults();
+  // The online help and the website have no pages behind them.
+  MenuItem15->setVisible(false);
+  MenuItem16->setVisible(false);
+  MenuItem20->setVisible(false);
+  MenuItem13->setVisible(HasSimulation());
+  if (!SupportsFahrenheit()) {
+    State().TempUnit = 0;
+    MenuItem17->setVisible(false);
+    MenuItem18->setVisible(false);
+    MenuItem19->setVisible(false);
+  }
+  UpdateCaption();
+  MenuItem18->setChecked(State().TempUnit == 0);
+  MenuItem19->setChecked(State().TempUnit == 1);
+  DevTimer->Tag = kTagStartup;
+  DevTimer->setInterval(kStartupMs);
+  DevTimer->start();
+  if (SensorComboBox) {
+    ComboItemHint = new TComboItemHint(nullptr);
+    SensorComboBox->view()->viewport()->setMouseTracking(true);
+    SensorComboBox->view()->viewport()->installEventFilter(this);
+    if (auto* dd = qobject_cast<TDropDownComboBox*>(SensorComboBox)) {
+      connect(dd, &TDropDownComboBox::DropDown, this, &TDeviceForm::SensorComboBoxDropDown);
+      connect(dd, &TDropDownComboBox::CloseUp, this, &TDeviceForm::SensorComboBoxCloseUp);
+    }
+  }
+}
+
+void TDeviceForm::DevTimerTimer() {
+  switch (DevTimer->Tag) {
+    case kTagStartup: {
+      DevTimer->stop();
+      DevTimer->Tag = kTagIdle;
+      LoadTerminalPictures();
+      ApplyLanguage();
+      StartupSelect();
+      TModbusForm* modbus = Forms().ModbusForm;
+      if (modbus && modbus->PortName != "-") {
+        modbus->OpenPort(kSlaveAddress, true);
+        InstallResponseHandler();
+      }
+      PresetDefaultRange();
+      if (State().OpenFromFile) {
+        State().OpenFromFile = false;
+        if (Forms().CoreForm) LoadDatasetFile(Forms().CoreForm->SaveDialog1.FileName);
+        ShowRecord();
+      }
+      UpdateViews();
+      State().FileModified = false;
+      State().DeviceModified = false;
+      UpdateCaption();
+      break;
+    }
+    case kTagPolling:
+      if (State().TransferState == 3) {
+        ShowRecord();
+        State().TransferState = 0;
+        DevTimer->stop();
+      }
+      break;
+    default:
+      DevTimer->stop();
+  }
+}
+
+bool TDeviceForm::FormCloseQuery() {
+  if (!QuerySaveFile()) return false;
+  if (Forms().ModbusForm) Forms().ModbusForm->SetResponseHandler(nullptr);
+  return true;
+}
+
+void TDeviceForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  DevTimer->stop();
+  event->accept();
+  done(QDialog::Rejected);
+}
+
+void TDeviceForm::reject() {}
+
+void TDeviceForm::MenuItem2Click() { close(); }
+
+// --- Caption and prompts -----------------------------------------------------
+
+void TDeviceForm::UpdateCaption() {
+  QString caption = "VESTRIN :: " + State().DeviceTable[row_].Name;
+  if (!State().CurrentFile.isEmpty()) {
+    caption += " - " + QFileInfo(State().CurrentFile).fileName();
+    if (State().FileModified) caption += " *";
+  } else if (!State().OemCompany.isEmpty()) {
+    caption += " :: " + State().OemCompany;
+  }
+  setWindowTitle(caption);
+}
+
+namespace {
+
+int AskQuestion(ResourceUnit& s, const char* key, const char* picture) {
+  TDialogRequest q;
+  q.Text = s[key];
+  q.YesCaption = s["rsja"];
+  q.NoCaption = s["rsnein"];
+  q.CancelCaption = s["rsabbrechen"];
+  q.DefaultResult = TDialogForm::kYes;
+  q.Width = 390;
+  q.Picture = picture;
+  return Forms().DialogForm ? Forms().DialogForm->Ask(q) : TDialogForm::kNo;
+}
+
+}  // namespace
+
+bool TDeviceForm::QuerySaveFile() {
+  if (!State().FileModified) return true;
+  const int answer = AskQuestion(Strings(), "rsmoechtensieihredaten", "IDB_SAVE_BIG");
+  if (answer == TDialogForm::kYes) SaveButtonClick(MenuItem5);
+  return answer != TDialogForm::kCancel;
+}
+
+bool TDeviceForm::QuerySendToDevice() {
+  if (!State().DeviceModified) return true;
+  const int answer = AskQuestion(Strings(), "rsmoechtensiediedatenz", "IDB_SAVEDEV_BIG");
+  if (answer == TDialogForm::kYes) DeviceSaveData();
+  return answer != TDialogForm::kCancel;
+}
+
+// --- Texts, units, tag -------------------------------------------------------
+
+void TDeviceForm::ApplyCommonTexts() {
+  ResourceUnit& s = Strings();
+  s.Translate(State().Language);
+  const TDeviceRow& row = State().DeviceTable[row_];
+  Label1->setText(DeviceDescription(row, State().Language) + " " + row.Name);
+  MessstelleLabel->setText(s["rsmessstellennummer"]);
+  MenuItem1->setTitle(s["rsdatei"]);
+  MenuItem3->setText(s["rsoeffnen"]);
+  MenuItem4->setText(s["rsspeichern"]);
+  MenuItem5->setText(s["rsspeichernunter"]);
+  MenuItem7->setText(s["rsexportalspdf"]);
+  MenuItem8->setText(s["rsdrucken"]);
+  MenuItem2->setText(s["rszurueck"]);
+  MenuGeraet->setTitle(s["rsgeraet"]);
+  MenuDeviceLoad->setText(s["rsausdemgeraetladen"]);
+  MenuDeviceSave->setText(s["rsimgeraetspeichern"]);
+  MenuDeviceDiag->setText(s["rsdiagnose"]);
+  if (s.Has("rssimulation")) MenuItem13->setText(s["rssimulation"]);
+  MenuItem10->setTitle(s["rseinstellungen"]);
+  MenuItem11->setText(s["rsdeutsch"]);
+  MenuItem12->setText(s["rsenglish"]);
+  MenuItem14->setTitle(s["rshilfe"]);
+  MenuItem15->setText(s["rshilfethemen"]);
+  MenuItem16->setText(s["rszurwebsite"]);
+  MenuItem21->setText(s["rsuebertalvonex"] + " " + "VESTRIN" + " ...");
+  LoadButton->setText(s["rsdateioeffnen"]);
+  SaveButton->setText(s["rsdatensatzspeichern"]);
+  GetButton->setText(s["rsausdemgeraetladen"]);
+  PutButton->setText(s["rsimgeraetspeichern"]);
+}
+
+float TDeviceForm::ToDisplayTemp(float celsius) const {
+  return static_cast<float>(::ToDisplayTemp(celsius, State().TempUnit));
+}
+float TDeviceForm::FromDisplayTemp(float shown) const {
+  return static_cast<float>(::FromDisplayTemp(shown, State().TempUnit));
+}
+float TDeviceForm::ToDisplaySpan(float span) const {
+  return static_cast<float>(::ToDisplaySpan(span, State().TempUnit));
+}
+QString TDeviceForm::TempUnitText() const {
+  return State().TempUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C");
+}
+
+void TDeviceForm::EditMessStelleChange() {
+  SetFixedText(DeviceRecord().Messstelle, EditMessStelle->text());
+}
+
+void TDeviceForm::MenuItem11Click(int tag) {
+  if (Forms().CoreForm) Forms().CoreForm->MSpracheClick(tag);
+  ApplyLanguage();
+}
+
+void TDeviceForm::MenuItem18Click(QObject* sender) {
+  State().TempUnit = sender == MenuItem19 ? 1 : 0;
+  MenuItem18->setChecked(State().TempUnit == 0);
+  MenuItem19->setChecked(State().TempUnit == 1);
+  if (SensorComboBox) SensorComboBox->setFocus();
+  SensorChange();
+}
+
+// --- Tools, report, help -----------------------------------------------------
+
+void TDeviceForm::InstallResponseHandler() {
+  if (!Forms().ModbusForm) return;
+  // The handler outlives nothing: a window that is gone ignores late answers.
+  Forms().ModbusForm->SetResponseHandler(
+      [self = QPointer<TDeviceForm>(this)](const uint8_t* frame, uint32_t flags, int length) {
+        if (self) self->OnDeviceResponse(frame, flags, length);
+      });
+}
+
+void TDeviceForm::MenuDeviceDiagClick() {
+  ShowDiagnosis(this);
+  InstallResponseHandler();
+}
+
+void TDeviceForm::MenuItem13Click() {
+  ShowSimulation(this);
+  InstallResponseHandler();
+}
+
+void TDeviceForm::MenuItem7Click() { ExportReportPdf(this, BuildReportPage()); }
+void TDeviceForm::MenuItem8Click() { PrintReport(this, BuildReportPage()); }
+
+void TDeviceForm::MenuItem15Click() {
+  if (Forms().CoreForm) Forms().CoreForm->MHilfeThemenClick();
+}
+void TDeviceForm::MenuItem16Click() {
+  if (Forms().CoreForm) Forms().CoreForm->MZurWebsiteClick();
+}
+void TDeviceForm::MenuItem21Click() {
+  if (Forms().CoreForm) Forms().CoreForm->MHilfeAboutClick();
+}
+
+// --- Sensor-list hint --------------------------------------------------------
+
+QString TDeviceForm::SensorHint(int) const { return {}; }
+
+void TDeviceForm::SensorComboBoxDropDown() {
+  if (ComboItemHint) {
+    ComboItemHint->HideHint();
+    UpdateSensorHint();
+  }
+}
+
+void TDeviceForm::SensorComboBoxCloseUp() {
+  if (ComboItemHint) ComboItemHint->HideHint();
+}
+
+void TDeviceForm::UpdateSensorHint() {
+  if (!SensorComboBox || !ComboItemHint) return;
+  QWidget* viewport = SensorComboBox->view()->viewport();
+  if (!viewport->isVisible()) return;
+  const QPoint global = QCursor::pos();
+  const QModelIndex index = SensorComboBox->view()->indexAt(viewport->mapFromGlobal(global));
+  const int row = index.isValid() ? index.row() : -1;
+  const QString text = index.isValid() ? index.data().toString() : QString();
+  ComboItemHint->Hover(text, row >= 0 ? SensorHint(row) : QString(), global);
+}
+
+bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
+  if (SensorComboBox && watched == SensorComboBox->view()->viewport()) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) UpdateSensorHint();
+    if (event->type() == QEvent::Leave && ComboItemHint) ComboItemHint->HideHint();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// --- Dataset files -----------------------------------------------------------
+
+void TDeviceForm::LoadButtonClick() {
+  if (!QuerySaveFile() || !QuerySendToDevice()) return;
+  TCoreForm* core = Forms().CoreForm;
+  if (!core) return;
+  const QString current = State().CurrentFile;
+  if (!current.isEmpty()) {
+    core->OpenDialog1.InitialDir = QFileInfo(current).absolutePath();
+    core->OpenDialog1.FileName = current;
+  } else {
+    core->OpenDialog1.FileName.clear();
+  }
+  if (!ExecuteOpenDialog(this, core->OpenDialog1)) return;
+  const QString path = core->OpenDialog1.FileName;
+  const bool loaded = LoadDatasetFile(path);
+  core->SaveDialog1.FileName = path;
+  core->SaveDialog1.InitialDir = QFileInfo(path).absolutePath();
+  UpdateCaption();
+  ShowRecord();
+  if (loaded) core->UpdateRecentFiles();
+}
+
+void TDeviceForm::SaveButtonClick(QObject* sender) {
+  TCoreForm* core = Forms().CoreForm;
+  if (!core) return;
+  QString path = State().CurrentFile;
+  if (path.isEmpty() || sender == MenuItem5 || sender == SaveButton) {
+    TFileDialog& dialog = core->SaveDialog1;
+    if (State().CurrentFile.isEmpty()) {
+      const QString name = DefaultDatasetFileName(FixedTextToString(DeviceRecord().Messstelle),
+                                                  State().DeviceTable[row_].Model,
+                                                  QDate::currentDate());
+      dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
+    }
+    if (!ExecuteSaveDialog(this, dialog)) return;
+    path = dialog.FileName;
+  }
+  const bool deviceModified = State().DeviceModified;
+  State().DeviceModified = false;
+  State().CurrentFile = path;
+  UpdateCaption();
+
+  const std::vector<uint8_t> image = DatasetFileImage();
+  if (WriteDatasetBytes(path, image) != TDatasetWriteResult::Ok) {
+    // Nothing was saved: the data still differ from the file and the device.
+    State().DeviceModified = deviceModified;
+    ShowMessage(this, Strings()["rsfehlerbeimschreibend"], QMessageBox::Warning);
+    return;
+  }
+  State().FileModified = false;
+  core->OpenDialog1.InitialDir = QFileInfo(path).absolutePath();
+  UpdateCaption();
+  core->UpdateRecentFiles();
+}
+
+// --- Device read and write ---------------------------------------------------
+
+void TDeviceForm::ResetRecordForRead(TDeviceRecord& record) const { ResetDeviceInfoForRead(record); }
+
+TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
+const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }
+
+uint8_t TDeviceForm::ModelCodeLo() const { return State().DeviceTable[row_].CodeLo(); }
+uint8_t TDeviceForm::ModelCodeHi() const { return State().DeviceTable[row_].CodeHi(); }
+
+bool TDeviceForm::Send(uint8_t function, const std::vector<uint8_t>& data) {
+  TModbusForm* modbus = Forms().ModbusForm;
+  return modbus && modbus->SendRequest(function, data.data(), static_cast<int>(data.size()));
+}
+
+void TDeviceForm::ShowPopupFailure() {
+  TPopupForm* popup = Forms().PopupForm;
+  popup->ProgressBar1->setValue(popup->ProgressBar1->maximum() - 2);
+}
+
+void TDeviceForm::DeviceLoadData() {
+  if (!QuerySaveFile()) return;
+  TPopupForm* popup = Forms().PopupForm;
+  TModbusForm* modbus = Forms().ModbusForm;
+  if (!popup || !modbus) return;
+  popup->Memo1->clear();
+  popup->Memo1->appendPlainText("");
+  popup->Memo1->appendPlainText(Strings()["rsgertedatenlesen"]);
+  popup->Busy = true;
+  popup->show();
+  if (modbus->PortName == "-") return;  // the popup runs out and reports it
+
+  // The read fills a working copy: a device that stops answering part way
+  // leaves the window's data as they were.
+  readRecord_ = DeviceRecord();
+  ResetRecordForRead(readRecord_);
+  DeviceRecord().MatchState = 1;
+  if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
+    DeviceRecord().MatchState = 1;
+    ShowPopupFailure();
+    return;
+  }
+  const TDeviceIdent& id = State().DeviceIdent;
+  readRecord_.CodeLo = id.CodeLo;
+  readRecord_.CodeHi = id.CodeHi;
+  readRecord_.ExtHi = id.ExtHi;
+  readRecord_.ExtLo = id.ExtLo;
+  readRecord_.Firmware = id.Firmware;
+  if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
+    DeviceRecord().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
+    ShowPopupFailure();
+    return;
+  }
+  readRecord_.MatchState = 1;
+  State().TransferState = 1;
+  DevTimer->Tag = kTagPolling;
+  DevTimer->setInterval(kPollingMs);
+  DevTimer->start();
+  StartReadChain();
+}
+
+void TDeviceForm::CommitRead() {
+  State().ComStep = 0;
+  DeviceRecord() = readRecord_;
+  State().TransferState = 3;
+  State().DeviceModified = false;
+  if (Forms().PopupForm) Forms().PopupForm->Busy = false;
+  UpdateViews();
+}
+
+void TDeviceForm::FinishWrite() {
+  State().ComStep = 0;
+  if (Forms().PopupForm) Forms().PopupForm->Busy = false;
+}
+
+void TDeviceForm::DeviceSaveData() {
+  TPopupForm* popup = Forms().PopupForm;
+  if (!popup) return;
+  popup->Memo1->clear();
+  popup->Memo1->appendPlainText("");
+  popup->Memo1->appendPlainText(Strings()["rseinstellungenindasge"]);
+  popup->Busy = true;
+  popup->Mode = 1;
+  popup->show();
+  // The popup offers "starten" and "Abbrechen"; wait for the user's choice.
+  // A popup that went away without a choice counts as cancelled.
+  while (popup->Mode == 1 && popup->isVisible())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (popup->Mode != 0) return;
+
+  if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
+    ShowPopupFailure();
+    return;
+  }
+  const TDeviceIdent& id = State().DeviceIdent;
+  if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
+    ShowPopupFailure();
+    return;
+  }
+  if (id.PcMode != 1) {
+    popup->Timer1->stop();
+    popup->ProgressBar1->setValue(popup->ProgressBar1->maximum() / 2);
+    ShowMessage(this, Strings()["rsdiedipschalt"], QMessageBox::Warning);
+    popup->Timer1->start();
+  }
+  State().TransferState = 1;
+  DevTimer->Tag = kTagPolling;
+  DevTimer->setInterval(kPollingMs);
+  DevTimer->start();
+  popup->Timer1->setInterval(1000);
+  // The chain sends what the window held when the write started, even if a
+  // file is opened or a value changed while the answers come in.
+  writeRecord_ = DeviceRecord();
+  StartWriteChain();
+}
