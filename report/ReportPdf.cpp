@@ -30,11 +30,8 @@ constexpr char kDefaultWriteError[] = "Fehler beim Schreiben der Datei!";
 // The selection window owns the report's file dialog (its folder is saved as
 // PDFPath). Without that window (tests, tools) a dialog of our own starts in
 // the documents folder.
-template <class Core>
-TFileDialog& ReportDialogOf(Core* core) {
-  if constexpr (requires { core->SavePDFDialog; }) {
-    if (core) return core->SavePDFDialog;
-  }
+TFileDialog& ReportDialog() {
+  if (TCoreForm* core = Forms().CoreForm) return core->SavePDFDialog;
   static TFileDialog own = [] {
     TFileDialog d;
     d.InitialDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -131,7 +128,7 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
 }
 
 void ExportReportPdf(QWidget* parent, const TReportPage& page) {
-  TFileDialog& dialog = ReportDialogOf(Forms().CoreForm);
+  TFileDialog& dialog = ReportDialog();
   // The dialog remembers the folder of the choice; the selection window
   // saves it as PDFPath when the program ends.
   if (!ExecuteSaveDialog(parent, dialog)) return;

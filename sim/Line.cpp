@@ -47,7 +47,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t n) {
 }  // namespace
 
 std::string Line::OpenPty(const std::string& link) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     return "--link " + link + " exists and is not a symlink; not replacing it";
   }
@@ -127,14 +127,15 @@ void Line::Close() {
   fd_ = slave_ = watch_ = -1;
 }
 
-void Line::ResetAfterClientClosed() {
+bool Line::ResetAfterClientClosed() {
   alignas(inotify_event) char events[4096];
   bool closed = false;
   while (read(watch_, events, sizeof events) > 0) closed = true;
-  if (!closed) return;
+  if (!closed) return false;
   // Flush first: a client that manages to configure the port has to find it empty.
   tcflush(slave_, TCIFLUSH);
   tcsetattr(slave_, TCSANOW, &initial_);
+  return true;
 }
 
 bool Line::Send(std::span<const uint8_t> bytes, bool paced) {

@@ -35,7 +35,8 @@ class Line {
   // client would meet the port as the dead one left it (9600 8E2), where its
   // own request for 9600 8E2 changes nothing but parity and fails (see
   // OpenPty), and it might read a stale answer.
-  void ResetAfterClientClosed();
+  // True when a close was seen.
+  bool ResetAfterClientClosed();
   bool isPty() const { return slave_ >= 0; }
   // What a client opens: the symlink or the serial device.
   const std::string& path() const { return path_; }

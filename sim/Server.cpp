@@ -65,9 +65,7 @@ Server::~Server() {
   if (receiver_) modbus_free(receiver_);
 }
 
-double Server::Now() const {
-  return std::chrono::duration<double>(Clock::now() - start_).count();
-}
+double Server::Now() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
 void Server::NewReceiver() {
   // A fresh context per frame error: after a request for another slave
@@ -101,7 +99,7 @@ int Server::Run(const volatile std::sig_atomic_t& stop, volatile std::sig_atomic
       return 1;
     }
     // A client's close is handled before any request that follows it.
-    if (p[1].revents & POLLIN) line_.ResetAfterClientClosed();
+    if ((p[1].revents & POLLIN) && line_.ResetAfterClientClosed()) log_.Write(Now(), "CLOSE");
     if (rc == 0 || !p[0].revents) continue;
     if (!(p[0].revents & POLLIN)) {
       // A serial adapter that went away: wait instead of spinning.

@@ -22,7 +22,7 @@ void OnStop(int) { g_stop = 1; }
 void OnDump(int) { g_dump = 1; }
 
 void Install(int signal, void (*handler)(int)) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns and the loop sees the flag
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   sim::Line line;
-  const std::string opened = options.port.empty() ? line.OpenPty(options.link)
-                                                  : line.OpenSerial(options.port);
+  const std::string opened =
+      options.port.empty() ? line.OpenPty(options.link) : line.OpenSerial(options.port);
   if (!opened.empty()) return Fail(opened);
 
   int code = 0;

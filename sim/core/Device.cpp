@@ -22,8 +22,8 @@ Device::Device(const Model& model, const SimOptions& options, double now)
   model.behaviour.Configure(image_, options, model);
   for (const auto& [reg, value] : options.presets) {
     if (!image_.Has(reg)) {
-      startupError_ = "--set: the " + std::string(model.name) + " has no register " +
-                      std::to_string(reg);
+      startupError_ =
+          "--set: the " + std::string(model.name) + " has no register " + std::to_string(reg);
       break;
     }
     image_.Set(reg, value);

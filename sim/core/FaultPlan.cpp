@@ -22,8 +22,8 @@ AnswerPlan FaultPlan::Next(const FaultOptions& faults) {
   }
   ++answers_;
   plan.corruptCrc = faults.badCrcEvery > 0 && answers_ % faults.badCrcEvery == 0;
-  plan.address = faults.answerAddress >= 0 ? static_cast<uint8_t>(faults.answerAddress)
-                                           : kSlaveAddress;
+  plan.address =
+      faults.answerAddress >= 0 ? static_cast<uint8_t>(faults.answerAddress) : kSlaveAddress;
   plan.delayMs = faults.delayMs;
   return plan;
 }

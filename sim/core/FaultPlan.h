@@ -10,13 +10,13 @@
 namespace sim {
 
 struct AnswerPlan {
-  bool execute = true;    // run the request (a vanished device runs nothing)
-  bool send = true;       // send an answer
-  bool cut = false;       // send only the first half of the frame
+  bool execute = true;  // run the request (a vanished device runs nothing)
+  bool send = true;     // send an answer
+  bool cut = false;     // send only the first half of the frame
   bool corruptCrc = false;
   uint8_t address = 68;
   int delayMs = 0;
-  std::string silence;    // why nothing is sent ("silent", "answer-first", "drop-mid")
+  std::string silence;  // why nothing is sent ("silent", "answer-first", "drop-mid")
 };
 
 class FaultPlan {

@@ -64,8 +64,8 @@ void WriteSet(RegisterImage& image, const SetLayout& at, const ParameterSet& set
   image.SetFloat(at.start, set.start.value_or(0.0f));
   image.SetFloat(at.end, set.end.value_or(100.0f));
   image.Set(at.word1, kDeliveredWord);
-  image.Set(at.outputWord, static_cast<uint16_t>((set.characteristic.value_or(0) << 8) |
-                                                 set.output.value_or(0)));
+  image.Set(at.outputWord,
+            static_cast<uint16_t>((set.characteristic.value_or(0) << 8) | set.output.value_or(0)));
   image.Set(at.word2, kDeliveredWord);
   image.Set(at.error, set.error.value_or(0));
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "Model.h"
+
 namespace sim {
 namespace {
 
@@ -191,53 +193,64 @@ const std::vector<OptionRow>& Rows() {
   using P = ParameterSet;
   static const std::vector<OptionRow> rows = {
       // Line.
-      {"model", Kind::kValue, Scope::kStartup, "NAME", "model to simulate: KR71300, KR71500, KR71700, KR71900",
+      {"model", Kind::kValue, Scope::kStartup, "NAME", "model to simulate (list below)",
        [](SimOptions& o, std::string_view v) -> std::string {
          o.model = Trim(v);
          return o.model.empty() ? "--model needs a model name" : "";
        }},
-      {"link", Kind::kValue, Scope::kStartup, "PATH", "symlink to the pseudo-terminal (default /tmp/vestrin-sim0)",
+      {"link", Kind::kValue, Scope::kStartup, "PATH",
+       "symlink to the pseudo-terminal (default /tmp/vestrin-sim0)",
        Path(&SimOptions::link, "link")},
-      {"port", Kind::kValue, Scope::kStartup, "DEVICE", "serve this serial port (9600 8E2) instead of a pseudo-terminal",
+      {"port", Kind::kValue, Scope::kStartup, "DEVICE",
+       "serve this serial port (9600 8E2) instead of a pseudo-terminal",
        Path(&SimOptions::port, "port")},
-      {"paced", Kind::kFlag, Scope::kStartup, "", "send answers at the pace of a 9600 8E2 line, 1.25 ms per byte",
+      {"paced", Kind::kFlag, Scope::kStartup, "",
+       "send answers at the pace of a 9600 8E2 line, 1.25 ms per byte",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto b = ParseSwitch(v);
          if (!b) return Bad("paced", v, "on or off");
          o.paced = *b;
          return {};
        }},
-      {"log", Kind::kValue, Scope::kStartup, "FILE", "write one line per request and answer", Path(&SimOptions::logFile, "log")},
-      {"dump", Kind::kValue, Scope::kStartup, "FILE", "write the register image as JSON on exit and on SIGUSR1",
+      {"log", Kind::kValue, Scope::kStartup, "FILE", "write one line per request and answer",
+       Path(&SimOptions::logFile, "log")},
+      {"dump", Kind::kValue, Scope::kStartup, "FILE",
+       "write the register image as JSON on exit and on SIGUSR1",
        Path(&SimOptions::dumpFile, "dump")},
-      {"control", Kind::kValue, Scope::kStartup, "FILE", "re-read this file every 100 ms and apply its options",
+      {"control", Kind::kValue, Scope::kStartup, "FILE",
+       "re-read this file every 100 ms and apply its options",
        Path(&SimOptions::controlFile, "control")},
-      {"profile", Kind::kValue, Scope::kStartup, "FILE", "read options from a file, one per line", nullptr},
+      {"profile", Kind::kValue, Scope::kStartup, "FILE", "read options from a file, one per line",
+       nullptr},
       // Identification.
-      {"code", Kind::kValue, Scope::kStartup, "WORD", "register 3000 instead of the model's device code (CodeHi * 256 + CodeLo)",
+      {"code", Kind::kValue, Scope::kStartup, "WORD",
+       "register 3000 instead of the model's device code (CodeHi * 256 + CodeLo)",
        Word(&SimOptions::code, "code")},
-      {"ext", Kind::kValue, Scope::kStartup, "WORD", "register 3001, ExtHi * 256 + ExtLo (default 0)",
+      {"ext", Kind::kValue, Scope::kStartup, "WORD",
+       "register 3001, ExtHi * 256 + ExtLo (default 0)",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto n = ParseInt(v, 0, 0xFFFF);
          if (!n) return Bad("ext", v, "a number from 0 to 0xFFFF");
          o.ext = static_cast<uint16_t>(*n);
          return {};
        }},
-      {"serial", Kind::kValue, Scope::kStartup, "N", "serial number, registers 3002-3003 (default 12345678)",
+      {"serial", Kind::kValue, Scope::kStartup, "N",
+       "serial number, registers 3002-3003 (default 12345678)",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
          if (!n) return Bad("serial", v, "a 32-bit number");
          o.serial = static_cast<uint32_t>(*n);
          return {};
        }},
-      {"device-text", Kind::kValue, Scope::kStartup, "TEXT", "device text, registers 3004-3011, up to 16 characters",
+      {"device-text", Kind::kValue, Scope::kStartup, "TEXT",
+       "device text, registers 3004-3011, up to 16 characters",
        [](SimOptions& o, std::string_view v) -> std::string {
          if (v.size() > 16) return "--device-text: at most 16 characters";
          o.deviceText = std::string(v);
          return {};
        }},
-      {"firmware", Kind::kValue, Scope::kStartup, "WORD", "firmware word, register 3028 (default 0x0312)",
-       Word(&SimOptions::firmware, "firmware")},
+      {"firmware", Kind::kValue, Scope::kStartup, "WORD",
+       "firmware word, register 3028 (default 0x0312)", Word(&SimOptions::firmware, "firmware")},
       {"word3029", Kind::kValue, Scope::kStartup, "WORD", "register 3029 (default 0x1370)",
        Word(&SimOptions::word3029, "word3029")},
       {"info20", Kind::kValue, Scope::kStartup, "N", "Info20, registers 20-21 (default 0)",
@@ -247,14 +260,16 @@ const std::vector<OptionRow>& Rows() {
          o.info20 = static_cast<uint32_t>(*n);
          return {};
        }},
-      {"mode", Kind::kValue, Scope::kStartup, "pc|dip", "operating mode in register 22: PC settings (1) or DIP switches (0)",
+      {"mode", Kind::kValue, Scope::kStartup, "pc|dip",
+       "operating mode in register 22: PC settings (1) or DIP switches (0)",
        [](SimOptions& o, std::string_view v) -> std::string {
          const std::string s = Lower(Trim(v));
          if (s != "pc" && s != "dip") return Bad("mode", v, "pc or dip");
          o.pcMode = s == "pc";
          return {};
        }},
-      {"no-mode-register", Kind::kFlag, Scope::kStartup, "", "answer exception 2 for register 22, as older devices do",
+      {"no-mode-register", Kind::kFlag, Scope::kStartup, "",
+       "answer exception 2 for register 22, as older devices do",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto b = ParseSwitch(v);
          if (!b) return Bad("no-mode-register", v, "on or off");
@@ -262,35 +277,42 @@ const std::vector<OptionRow>& Rows() {
          return {};
        }},
       // PC-mode parameter set.
-      {"sensor", Kind::kValue, Scope::kStartup, "CODE", "sensor code (register 5100)", Byte(&P::sensor, &SimOptions::pc, "sensor")},
+      {"sensor", Kind::kValue, Scope::kStartup, "CODE", "sensor code (register 5100)",
+       Byte(&P::sensor, &SimOptions::pc, "sensor")},
       {"connection", Kind::kValue, Scope::kStartup, "CODE", "connection code (register 5101)",
        Byte(&P::connection, &SimOptions::pc, "connection")},
-      {"range", Kind::kValue, Scope::kStartup, "START:END", "measuring range in degrees C (registers 5102-5105)",
-       Range(&SimOptions::pc, "range")},
-      {"output", Kind::kValue, Scope::kStartup, "CODE", "output code: 0 = 0-20 mA, 1 = 4-20 mA, 2 = 0-10 V, 3 = 0-5 V (5200 low byte)",
+      {"range", Kind::kValue, Scope::kStartup, "START:END",
+       "measuring range in degrees C (registers 5102-5105)", Range(&SimOptions::pc, "range")},
+      {"output", Kind::kValue, Scope::kStartup, "CODE",
+       "output code: 0 = 0-20 mA, 1 = 4-20 mA, 2 = 0-10 V, 3 = 0-5 V (5200 low byte)",
        Byte(&P::output, &SimOptions::pc, "output")},
-      {"characteristic", Kind::kValue, Scope::kStartup, "rising|falling", "characteristic (5200 high byte)",
-       Characteristic(&SimOptions::pc, "characteristic")},
-      {"error", Kind::kValue, Scope::kStartup, "high|low", "output level on sensor error (register 5207)",
-       Error(&SimOptions::pc, "error")},
+      {"characteristic", Kind::kValue, Scope::kStartup, "rising|falling",
+       "characteristic (5200 high byte)", Characteristic(&SimOptions::pc, "characteristic")},
+      {"error", Kind::kValue, Scope::kStartup, "high|low",
+       "output level on sensor error (register 5207)", Error(&SimOptions::pc, "error")},
       // DIP-switch parameter set.
-      {"dip-sensor", Kind::kValue, Scope::kStartup, "CODE", "DIP set: sensor code (5120)", Byte(&P::sensor, &SimOptions::dip, "dip-sensor")},
+      {"dip-sensor", Kind::kValue, Scope::kStartup, "CODE", "DIP set: sensor code (5120)",
+       Byte(&P::sensor, &SimOptions::dip, "dip-sensor")},
       {"dip-connection", Kind::kValue, Scope::kStartup, "CODE", "DIP set: connection code (5121)",
        Byte(&P::connection, &SimOptions::dip, "dip-connection")},
-      {"dip-range", Kind::kValue, Scope::kStartup, "START:END", "DIP set: range (5122-5125)", Range(&SimOptions::dip, "dip-range")},
+      {"dip-range", Kind::kValue, Scope::kStartup, "START:END", "DIP set: range (5122-5125)",
+       Range(&SimOptions::dip, "dip-range")},
       {"dip-output", Kind::kValue, Scope::kStartup, "CODE", "DIP set: output code (5220 low byte)",
        Byte(&P::output, &SimOptions::dip, "dip-output")},
-      {"dip-characteristic", Kind::kValue, Scope::kStartup, "rising|falling", "DIP set: characteristic (5220 high byte)",
+      {"dip-characteristic", Kind::kValue, Scope::kStartup, "rising|falling",
+       "DIP set: characteristic (5220 high byte)",
        Characteristic(&SimOptions::dip, "dip-characteristic")},
-      {"dip-error", Kind::kValue, Scope::kStartup, "high|low", "DIP set: output level on sensor error (5227)",
-       Error(&SimOptions::dip, "dip-error")},
-      {"tag", Kind::kValue, Scope::kStartup, "TEXT", "measuring-point tag, registers 5150-5157, up to 16 characters",
+      {"dip-error", Kind::kValue, Scope::kStartup, "high|low",
+       "DIP set: output level on sensor error (5227)", Error(&SimOptions::dip, "dip-error")},
+      {"tag", Kind::kValue, Scope::kStartup, "TEXT",
+       "measuring-point tag, registers 5150-5157, up to 16 characters",
        [](SimOptions& o, std::string_view v) -> std::string {
          if (v.size() > 16) return "--tag: at most 16 characters";
          o.tag = std::string(v);
          return {};
        }},
-      {"set", Kind::kValue, Scope::kStartup, "REG=VALUE", "preset any register of the model (repeatable, applied last)",
+      {"set", Kind::kValue, Scope::kStartup, "REG=VALUE",
+       "preset any register of the model (repeatable, applied last)",
        [](SimOptions& o, std::string_view v) -> std::string {
          const size_t eq = v.find('=');
          if (eq == std::string_view::npos) return Bad("set", v, "REG=VALUE");
@@ -301,16 +323,19 @@ const std::vector<OptionRow>& Rows() {
          return {};
        }},
       // Live values.
-      {"status", Kind::kValue, Scope::kRuntime, "WORD", "status register 17 (bit 14 drives the output to its error value)",
+      {"status", Kind::kValue, Scope::kRuntime, "WORD",
+       "status register 17 (bit 14 drives the output to its error value)",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto n = ParseInt(v, 0, 0xFFFF);
          if (!n) return Bad("status", v, "a number from 0 to 0xFFFF");
          o.status = static_cast<uint16_t>(*n);
          return {};
        }},
-      {"primary", Kind::kValue, Scope::kRuntime, "VALUE|off", "hold the primary value (registers 0-1) at VALUE",
+      {"primary", Kind::kValue, Scope::kRuntime, "VALUE|off",
+       "hold the primary value (registers 0-1) at VALUE",
        OptionalFloat(&SimOptions::primary, "primary")},
-      {"cold", Kind::kValue, Scope::kRuntime, "VALUE|off", "hold the cold-junction temperature (registers 2-3) at VALUE",
+      {"cold", Kind::kValue, Scope::kRuntime, "VALUE|off",
+       "hold the cold-junction temperature (registers 2-3) at VALUE",
        OptionalFloat(&SimOptions::cold, "cold")},
       // Faults.
       {"silent", Kind::kFlag, Scope::kRuntime, "", "never answer (requests are still logged)",
@@ -322,11 +347,14 @@ const std::vector<OptionRow>& Rows() {
        }},
       {"answer-first", Kind::kValue, Scope::kRuntime, "N|off", "answer only the first N requests",
        Count(&FaultOptions::answerFirst, "answer-first", -1, 0)},
-      {"drop-mid", Kind::kValue, Scope::kRuntime, "N|off", "answer N requests, send half of the next answer, then nothing",
+      {"drop-mid", Kind::kValue, Scope::kRuntime, "N|off",
+       "answer N requests, send half of the next answer, then nothing",
        Count(&FaultOptions::dropMid, "drop-mid", -1, 0)},
-      {"bad-crc-every", Kind::kValue, Scope::kRuntime, "N|off", "corrupt the CRC of every Nth answer",
+      {"bad-crc-every", Kind::kValue, Scope::kRuntime, "N|off",
+       "corrupt the CRC of every Nth answer",
        Count(&FaultOptions::badCrcEvery, "bad-crc-every", 0, 1)},
-      {"answer-address", Kind::kValue, Scope::kRuntime, "ADDR|off", "answer from this slave address instead of 68",
+      {"answer-address", Kind::kValue, Scope::kRuntime, "ADDR|off",
+       "answer from this slave address instead of 68",
        [](SimOptions& o, std::string_view v) -> std::string {
          if (IsOff(v)) {
            o.faults.answerAddress = -1;
@@ -479,11 +507,16 @@ std::string UsageText() {
     std::string left = std::string("  --") + r.name;
     if (r.argument[0] != '\0') left += std::string(" ") + r.argument;
     if (r.scope == Scope::kRuntime) left += " *";
-    if (left.size() < 34) left.resize(34, ' ');
-    else left += "\n" + std::string(34, ' ');
+    if (left.size() < 33) {
+      left.resize(34, ' ');
+    } else {
+      left += "\n" + std::string(34, ' ');
+    }
     text += left + r.help + "\n";
   }
-  return text;
+  text += "\nModels:";
+  for (const Model& m : AllModels()) text += " " + std::string(m.name);
+  return text + "\n";
 }
 
 }  // namespace sim

@@ -29,12 +29,12 @@ struct ParameterSet {
 // start when the simulator starts and again whenever the control file
 // changes a fault.
 struct FaultOptions {
-  bool silent = false;          // never answer
-  int answerFirst = -1;         // answer this many requests, then fall silent
-  int dropMid = -1;             // answer this many, send half of the next answer, then silence
-  int badCrcEvery = 0;          // corrupt the CRC of every Nth answer
-  int answerAddress = -1;       // answer from this address instead of 68
-  int delayMs = 0;              // answer this late
+  bool silent = false;     // never answer
+  int answerFirst = -1;    // answer this many requests, then fall silent
+  int dropMid = -1;        // answer this many, send half of the next answer, then silence
+  int badCrcEvery = 0;     // corrupt the CRC of every Nth answer
+  int answerAddress = -1;  // answer from this address instead of 68
+  int delayMs = 0;         // answer this late
   std::map<uint16_t, uint8_t> exceptions;  // register -> exception code
 };
 

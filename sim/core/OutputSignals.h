@@ -8,8 +8,8 @@ namespace sim {
 
 struct OutputSignal {
   uint8_t code;
-  double base;     // output at 0 %
-  double divisor;  // output = percent / divisor + base
+  double base;           // output at 0 %
+  double divisor;        // output = percent / divisor + base
   double errorLevel[4];  // error mode 1, 2, 3, any other (0 = high level on these devices)
 };
 

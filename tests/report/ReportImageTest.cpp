@@ -15,10 +15,11 @@
 #include "ReportTestSupport.h"
 
 namespace {
-// Anti-aliasing may differ slightly between poppler versions; a moved or
-// missing item changes far more pixels than this.
-constexpr int kPixelTolerance = 64;          // grey levels
-constexpr double kMaxDifferentShare = 0.002; // of all pixels
+// Anti-aliased edges may differ a little between poppler and FreeType
+// versions. A row moved by one line changes about 700 pixels of the page
+// (414 x 585), one value "4 mA" -> "22 mA" about 70; both must fail.
+constexpr int kPixelTolerance = 48;            // grey levels
+constexpr double kMaxDifferentShare = 0.0002;  // of all pixels, about 48
 
 QImage Render(const QString& pdf, const QString& base) {
   RunTool("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", pdf, base});

@@ -52,10 +52,27 @@ void RawPort::send(const QByteArray& bytes) {
   }
 }
 
+namespace {
+
+// Length of a complete answer frame from its first bytes, or 0 while unknown.
+int AnswerLength(const QByteArray& data) {
+  if (data.size() < 2) return 0;
+  const quint8 fn = quint8(data[1]);
+  if (fn & 0x80) return 5;
+  if (fn == 6 || fn == 16) return 8;
+  if (fn == 3 && data.size() >= 3) return 5 + quint8(data[2]);
+  return 0;
+}
+
+}  // namespace
+
 QByteArray RawPort::receive(int timeoutMs, int gapMs) {
   QByteArray data;
   QDeadlineTimer deadline(timeoutMs);
   for (;;) {
+    // A complete answer ends the wait at once; anything else ends with the gap.
+    const int length = AnswerLength(data);
+    if (length > 0 && data.size() >= length) return data;
     const int wait = data.isEmpty() ? int(deadline.remainingTime()) : gapMs;
     pollfd p{fd_, POLLIN, 0};
     if (wait <= 0 || poll(&p, 1, wait) <= 0) return data;

@@ -22,8 +22,9 @@ class RawPort {
   static uint16_t crc(const QByteArray& bytes);
 
   void send(const QByteArray& bytes);
-  // Collects bytes until none came for `gapMs` after the first one; empty
-  // when nothing arrives within `timeoutMs`.
+  // Collects bytes until they form a complete answer frame (judged by its
+  // function code and byte count) or none came for `gapMs`; empty when
+  // nothing arrives within `timeoutMs`.
   QByteArray receive(int timeoutMs = 3000, int gapMs = 50);
   // Sends address 68 + pdu + CRC and returns the answer frame as received.
   QByteArray request(const QByteArray& pdu, int timeoutMs = 3000);

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& hex) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 3) out.push_back(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 3)
+    out.push_back(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -106,8 +107,7 @@ TEST(SimProtocol, WritesAreReadBack) {
   // The write chain of a save: tag, PC set, output word, error, time stamp, command.
   EXPECT_EQ(Answer(d, "10 14 1E 00 08 10 54 54 2D 31 20 20 20 20 20 20 20 20 20 20 20 20"),
             "10 14 1E 00 08");
-  EXPECT_EQ(Answer(d, "10 13 EC 00 06 0C 00 03 00 02 C2 48 00 00 44 96 00 00"),
-            "10 13 EC 00 06");
+  EXPECT_EQ(Answer(d, "10 13 EC 00 06 0C 00 03 00 02 C2 48 00 00 44 96 00 00"), "10 13 EC 00 06");
   EXPECT_EQ(Answer(d, "06 14 50 01 02"), "06 14 50 01 02");
   EXPECT_EQ(Answer(d, "06 14 57 00 01"), "06 14 57 00 01");
   EXPECT_EQ(Answer(d, "10 13 8A 00 02 04 12 34 56 78"), "10 13 8A 00 02");
@@ -173,7 +173,7 @@ TEST(SimLiveValues, OutputFollowsRangeCharacteristicAndErrorState) {
   const Case cases[] = {
       {25, 0, 0, 0, 0, 25.0, 0},
       {25, 0, 1, 0, 0, 75.0, 0},
-      {150, 1, 0, 0, 0, 100.0, 0x8000},      // beyond the range: out-of-range bit, output at the end
+      {150, 1, 0, 0, 0, 100.0, 0x8000},  // beyond the range: out-of-range bit, output at the end
       {-10, 1, 0, 0, 0, 0.0, 0x8000},
       {-10, 1, 1, 0, 0, 100.0, 0x8000},
       {25, 1, 0, 0, 0x4000, 112.5, 0x4000},  // 4-20 mA, high level: 22 mA
@@ -270,8 +270,8 @@ TEST(SimSimulation, InputOutputAndRampModes) {
 
   // The ramp starts when mode 4 is written (here at t = 100 s).
   EXPECT_EQ(Answer(d, "06 03 E8 00 04", 100.0), "06 03 E8 00 04");
-  const std::pair<double, double> ramp[] = {{100, 0},    {105, 50}, {110, 100}, {114, 100},
-                                            {120, 50},   {125, 0},  {129, 0},   {135, 50}};
+  const std::pair<double, double> ramp[] = {{100, 0},  {105, 50}, {110, 100}, {114, 100},
+                                            {120, 50}, {125, 0},  {129, 0},   {135, 50}};
   for (auto [t, percent] : ramp) {
     d.Update(t);
     EXPECT_NEAR(d.OutputPercent(), percent, 1e-3) << "t = " << t;

@@ -34,13 +34,15 @@ TEST_P(SimFault, BehavesAsAsked) {
 }
 
 const FaultCase kFaults[] = {
-    {"Silent", {"--silent"},
+    {"Silent",
+     {"--silent"},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_TRUE(port.request(kRead3000, 300).isEmpty());
        EXPECT_TRUE(sim.waitForLog("DROP silent"));
        EXPECT_TRUE(sim.logLines().contains("RX fn=03 reg=3000 cnt=2 data="));
      }},
-    {"AnswerFirst", {"--answer-first", "2"},
+    {"AnswerFirst",
+     {"--answer-first", "2"},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
@@ -49,7 +51,8 @@ const FaultCase kFaults[] = {
        EXPECT_TRUE(port.request(QByteArray::fromHex("0614570001"), 300).isEmpty());
        EXPECT_EQ(SimProcess::registersOf(sim.dump()).value(5207), 0);
      }},
-    {"DropMid", {"--drop-mid", "1"},
+    {"DropMid",
+     {"--drop-mid", "1"},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
        EXPECT_EQ(port.request(kRead3000), kAnswer3000.left(kAnswer3000.size() / 2));
@@ -57,7 +60,8 @@ const FaultCase kFaults[] = {
        EXPECT_TRUE(sim.waitForLog("TX fn=03 cut=4 data=04 02 02 00 00"));
        EXPECT_TRUE(sim.waitForLog("DROP drop-mid"));
      }},
-    {"BadCrcEveryOther", {"--bad-crc-every", "2"},
+    {"BadCrcEveryOther",
+     {"--bad-crc-every", "2"},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
        const QByteArray bad = port.request(kRead3000);
@@ -67,24 +71,28 @@ const FaultCase kFaults[] = {
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
        EXPECT_TRUE(sim.waitForLog("TX fn=03 crc=bad data=04 02 02 00 00"));
      }},
-    {"AnotherAddress", {"--answer-address", "69"},
+    {"AnotherAddress",
+     {"--answer-address", "69"},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), RawPort::withCrc(QByteArray::fromHex("45030402020000")));
        EXPECT_TRUE(sim.waitForLog("TX fn=03 addr=45 data=04 02 02 00 00"));
      }},
-    {"ExceptionForARegister", {"--exception", "3001:6"},
+    {"ExceptionForARegister",
+     {"--exception", "3001:6"},
      [](SimProcess&, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), RawPort::withCrc(QByteArray::fromHex("448306")));
        EXPECT_EQ(port.read(3000, 1), QByteArray::fromHex("0202"));
      }},
-    {"Late", {"--delay", "300"},
+    {"Late",
+     {"--delay", "300"},
      [](SimProcess&, RawPort& port) {
        QElapsedTimer timer;
        timer.start();
        EXPECT_EQ(port.request(kRead3000, 10000), kAnswer3000);
        EXPECT_GE(timer.elapsed(), 300);
      }},
-    {"ChangedAtRunTime", {},
+    {"ChangedAtRunTime",
+     {},
      [](SimProcess& sim, RawPort& port) {
        EXPECT_EQ(port.request(kRead3000), kAnswer3000);
        ASSERT_TRUE(sim.control("answer-first 1\n"));  // counting starts again

@@ -1,10 +1,11 @@
 // vestrin-sim as a process on its pseudo-terminal: identification, writes,
 // dumps, live values and simulation over the line, the control file, clean
 // start and stop, and robustness against frames no master should send.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,7 +33,9 @@ class SimLine : public testing::Test {
 
 TEST_F(SimLine, IdentificationSequenceAsTheLogShowsIt) {
   Start({"--model", "KR71500", "--firmware", "0x0312", "--mode", "dip"});
-  EXPECT_EQ(port_.request(Hex("030BB80002")), RawPort::withCrc(Hex("440304" "0402" "0000")));
+  EXPECT_EQ(port_.request(Hex("030BB80002")), RawPort::withCrc(Hex("440304"
+                                                                   "0402"
+                                                                   "0000")));
   EXPECT_EQ(port_.request(Hex("030BD40001")), RawPort::withCrc(Hex("4403020312")));
   EXPECT_EQ(port_.request(Hex("061389FFFF")), RawPort::withCrc(Hex("44061389FFFF")));
   EXPECT_EQ(port_.request(Hex("0300160001")), RawPort::withCrc(Hex("4403020000")));
@@ -61,8 +64,10 @@ TEST_F(SimLine, IdentificationSequenceAsTheLogShowsIt) {
 TEST_F(SimLine, WritesLandInTheDumpAndSurviveTheEnd) {
   Start({"--model", "KR71300", "--tag", "OLD"});
   ASSERT_TRUE(port_.write(5150, QByteArray("TT-4711         ")));
-  EXPECT_EQ(port_.request(Hex("0614570001")), RawPort::withCrc(Hex("44061457" "0001")));
-  EXPECT_EQ(port_.request(Hex("0620140043")), RawPort::withCrc(Hex("4406201400" "43")));
+  EXPECT_EQ(port_.request(Hex("0614570001")), RawPort::withCrc(Hex("44061457"
+                                                                   "0001")));
+  EXPECT_EQ(port_.request(Hex("0620140043")), RawPort::withCrc(Hex("4406201400"
+                                                                   "43")));
   EXPECT_EQ(port_.read(5150, 8), QByteArray("TT-4711         "));
 
   const QJsonObject dump = sim_.dump();
@@ -143,10 +148,10 @@ bool SetLikeAClient(int fd) {
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-TEST_F(SimLine, NextClientMeetsAFreshPortAfterOneDiedWithItOpen) {
-  Start({"--model", "KR71300"});
-  port_.close();
-  const QByteArray path = sim_.portPath().toLocal8Bit();
+TEST(SimProcessStart, NextClientMeetsAFreshPortAfterOneDiedWithItOpen) {
+  SimProcess sim;
+  ASSERT_TRUE(sim.start({"--model", "KR71300"})) << sim.error().toStdString();
+  const QByteArray path = sim.portPath().toLocal8Bit();
   // A client that configures the port, asks, and vanishes without restoring
   // the settings or reading the answer (as when it is killed).
   int first = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -154,23 +159,15 @@ TEST_F(SimLine, NextClientMeetsAFreshPortAfterOneDiedWithItOpen) {
   ASSERT_TRUE(SetLikeAClient(first));
   const QByteArray request = RawPort::withCrc(Hex("44030BB80002"));
   ASSERT_EQ(write(first, request.constData(), request.size()), request.size());
-  ASSERT_TRUE(sim_.waitForLog("TX fn=03"));
+  pollfd answered{first, POLLIN, 0};
+  ASSERT_EQ(poll(&answered, 1, 10000), 1);  // the answer waits, unread
   close(first);
-  // The simulator resets the port when it sees the close; until then the
-  // same settings fail, so the loop below waits for that.
+  ASSERT_TRUE(sim.waitForLog("CLOSE"));
 
-  int second = -1;
-  bool configured = false;
-  for (int i = 0; i < 100 && !configured; ++i) {
-    second = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(second, 0);
-    configured = SetLikeAClient(second);
-    if (!configured) {
-      close(second);
-      usleep(10000);
-    }
-  }
-  ASSERT_TRUE(configured) << "the same settings again fail: " << strerror(errno);
+  // The same settings again would fail on a port left as the first client left it.
+  int second = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(second, 0);
+  EXPECT_TRUE(SetLikeAClient(second)) << strerror(errno);
   char stale[64];
   EXPECT_LE(read(second, stale, sizeof stale), 0) << "an old answer waits in the port";
   close(second);
@@ -193,12 +190,14 @@ TEST_F(SimLine, IgnoresOrRefusesBadFramesAndKeepsServing) {
       {"bad CRC", badCrc, {}, "BAD crc"},
       {"another slave", RawPort::withCrc(Hex("01030BB80002")), {}, "IGN addr=01 fn=03"},
       {"another slave, unknown function",
-       RawPort::withCrc(Hex("0141000102030405060708")), {}, "IGN addr=01 fn=41"},
+       RawPort::withCrc(Hex("0141000102030405060708")),
+       {},
+       "IGN addr=01 fn=41"},
       {"unknown function with data", RawPort::withCrc(Hex("4441000102030405")), {}, "BAD crc"},
       {"unknown function without data", RawPort::withCrc(Hex("4411")),
        RawPort::withCrc(Hex("449101")), "TX fn=91 data=01"},
-      {"too many registers", RawPort::withCrc(Hex("44030BB8007E")),
-       RawPort::withCrc(Hex("448303")), "TX fn=83 data=03"},
+      {"too many registers", RawPort::withCrc(Hex("44030BB8007E")), RawPort::withCrc(Hex("448303")),
+       "TX fn=83 data=03"},
       {"overlong write", RawPort::withCrc(overlong), {}, "BAD too-long"},
       {"cut-off request", Hex("44030BB8"), {}, "BAD incomplete"},
       {"line noise", QByteArray(1, char(68)) + QByteArray(63, char(0xFF)), {}, "BAD crc"},
@@ -207,20 +206,23 @@ TEST_F(SimLine, IgnoresOrRefusesBadFramesAndKeepsServing) {
     SCOPED_TRACE(c.what);
     const int before = sim_.logLines().size();
     port_.send(c.bytes);
-    EXPECT_EQ(port_.receive(c.answer.isEmpty() ? 300 : 3000), c.answer);
-    // The simulator has made up its mind before the next request goes out.
+    // The simulator logs its verdict before it answers, so once the line is
+    // there a missing answer is missing for good.
     bool logged = false;
-    for (int i = 0; i < 500 && !logged; ++i) {
-      const QStringList lines = sim_.logLines().mid(before);
-      for (const QString& l : lines) logged = logged || l.contains(c.logged);
+    for (int i = 0; i < 1000 && !logged; ++i) {
+      for (const QString& l : sim_.logLines().mid(before)) logged = logged || l.contains(c.logged);
       if (!logged) usleep(10000);
     }
     EXPECT_TRUE(logged) << sim_.logLines().mid(before).join(" | ").toStdString();
+    EXPECT_EQ(port_.receive(c.answer.isEmpty() ? 100 : 3000), c.answer);
     EXPECT_EQ(port_.request(goodRead), goodAnswer);
   }
   // A broadcast write runs without an answer.
-  port_.send(RawPort::withCrc(Hex("0006145700" "01")));
-  EXPECT_TRUE(port_.receive(300).isEmpty());
+  port_.send(
+      RawPort::withCrc(Hex("0006145700"
+                           "01")));
+  ASSERT_TRUE(sim_.waitForLog("RX addr=00 fn=06 reg=5207 cnt=1 data=00 01"));
+  EXPECT_TRUE(port_.receive(100).isEmpty());
   EXPECT_EQ(port_.read(5207, 1), Hex("0001"));
   EXPECT_TRUE(sim_.isRunning());
 }
@@ -270,8 +272,10 @@ TEST(SimProcessStart, ServesARealPortGivenWithPort) {
   for (int i = 0; i < 300 && answer.size() < 7; ++i) {
     char buf[64];
     const ssize_t n = read(master, buf, sizeof buf);
-    if (n > 0) answer.append(buf, n);
-    else usleep(10000);
+    if (n > 0)
+      answer.append(buf, n);
+    else
+      usleep(10000);
   }
   EXPECT_EQ(answer, RawPort::withCrc(Hex("4403020602")));
   EXPECT_TRUE(sim.stop());

@@ -17,12 +17,40 @@ std::string Parse(SimOptions& o, std::vector<std::string> args) {
 
 TEST(SimOptions, CommandLineFillsTheConfiguration) {
   SimOptions o;
-  ASSERT_EQ(Parse(o, {"--model", "KR71900", "--range=-50:1200", "--sensor", "0x03", "--connection",
-                      "2", "--output", "1", "--characteristic", "falling", "--error", "low",
-                      "--dip-range", "0:100", "--dip-error", "high", "--tag", "TT 101", "--mode",
-                      "dip", "--status", "0x4000", "--primary", "-12.5", "--silent",
-                      "--exception", "5150", "--exception", "22:2", "--set", "5106=300",
-                      "--no-mode-register", "--paced"}),
+  ASSERT_EQ(Parse(o, {"--model",
+                      "KR71900",
+                      "--range=-50:1200",
+                      "--sensor",
+                      "0x03",
+                      "--connection",
+                      "2",
+                      "--output",
+                      "1",
+                      "--characteristic",
+                      "falling",
+                      "--error",
+                      "low",
+                      "--dip-range",
+                      "0:100",
+                      "--dip-error",
+                      "high",
+                      "--tag",
+                      "TT 101",
+                      "--mode",
+                      "dip",
+                      "--status",
+                      "0x4000",
+                      "--primary",
+                      "-12.5",
+                      "--silent",
+                      "--exception",
+                      "5150",
+                      "--exception",
+                      "22:2",
+                      "--set",
+                      "5106=300",
+                      "--no-mode-register",
+                      "--paced"}),
             "");
   EXPECT_EQ(o.model, "KR71900");
   EXPECT_FLOAT_EQ(*o.pc.start, -50.0f);
@@ -97,14 +125,14 @@ TEST(SimOptions, ProfileTextAndControlText) {
             "p:2: unknown option --bogus");
 
   // The control file changes live values and faults only.
-  EXPECT_EQ(ApplyOptionText(o, "status 0x4000\nsilent\nexception 5150:3\n",
-                            OptionSource::kControl, "c"),
-            "");
+  EXPECT_EQ(
+      ApplyOptionText(o, "status 0x4000\nsilent\nexception 5150:3\n", OptionSource::kControl, "c"),
+      "");
   EXPECT_EQ(o.status, 0x4000);
   EXPECT_TRUE(o.faults.silent);
-  EXPECT_EQ(ApplyOptionText(o, "silent off\nexception off\nprimary off\n", OptionSource::kControl,
-                            "c"),
-            "");
+  EXPECT_EQ(
+      ApplyOptionText(o, "silent off\nexception off\nprimary off\n", OptionSource::kControl, "c"),
+      "");
   EXPECT_FALSE(o.faults.silent);
   EXPECT_TRUE(o.faults.exceptions.empty());
   EXPECT_FALSE(o.primary.has_value());
@@ -116,10 +144,10 @@ TEST(SimOptions, ProfileTextAndControlText) {
 
 TEST(SimOptions, UsageListsEveryOption) {
   const std::string usage = UsageText();
-  for (const char* name : {"--model", "--link", "--port", "--paced", "--log", "--dump", "--control",
-                           "--profile", "--no-mode-register", "--dip-range", "--status",
-                           "--answer-first", "--drop-mid", "--bad-crc-every", "--answer-address",
-                           "--exception", "--delay", "--silent", "--set"}) {
+  for (const char* name :
+       {"--model", "--link", "--port", "--paced", "--log", "--dump", "--control", "--profile",
+        "--no-mode-register", "--dip-range", "--status", "--answer-first", "--drop-mid",
+        "--bad-crc-every", "--answer-address", "--exception", "--delay", "--silent", "--set"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
 }

@@ -91,8 +91,8 @@ bool SimProcess::stop(int timeoutMs) {
   finished_ = true;
   clean_ = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
   if (!clean_) {
-    ADD_FAILURE() << "vestrin-sim ended badly (exit code " << process_.exitCode()
-                  << ", status " << process_.exitStatus() << "): " << error().toStdString();
+    ADD_FAILURE() << "vestrin-sim ended badly (exit code " << process_.exitCode() << ", status "
+                  << process_.exitStatus() << "): " << error().toStdString();
   }
   return clean_;
 }

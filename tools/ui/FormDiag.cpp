@@ -217,6 +217,11 @@ void TFormDiag::DiagTimerTimer() {
       return;
     }
     if (!present) {
+      // The device has gone: the last values must not stay on screen behind
+      // the message as if they were still current.
+      BlankValues();
+      SetPanelColor(false);
+      SetLamps(0);
       ShowMessage(this, DiagStrings()["rsfehlercom"], QMessageBox::Warning);
       reject();
       return;

@@ -1,9 +1,89 @@
 // Configuration report of the KR71300 / KR71500 / KR71700 / KR71900 window:
 // the rows of the page and its pictures, from what the window shows.
+#include <QComboBox>
+#include <QLabel>
+#include <algorithm>
+
+#include "DeviceRecord.h"
+#include "DiagramPainter.h"
+#include "DipBankPainter.h"
+#include "DipSwitches.h"
 #include "Kr713x0Form.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+#include "RegisterHelpers.h"
+#include "ReportPictures.h"
+#include "ResourceUnit.h"
+
+namespace {
+// Written on the page when no tag is set, so one can be filled in by hand.
+const QString kNoTag(29, '_');
+
+TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
+  TReportPicture picture;
+  picture.Size = QSizeF(kDipBankWidth, kDipBankHeight);
+  picture.Paint = [switches, highlight](QPainter& p, const QRectF& target) {
+    PaintDipBank(p, switches, highlight, target);
+  };
+  return picture;
+}
+}  // namespace
 
 TReportPage TKr713x0Form::BuildReportPage() const {
+  const TDeviceRecord& r = DeviceRecord();
   TReportPage page;
+  page.Title = Text("rskonfigurationsprotok");
+  page.VersionText = Text("rsversion");
+  page.DipCaption = Text("rsdipschalter");
+  page.DateSignature = Text("rsdatumsignatur");
+  page.WriteError = Text("rsfehlerbeimschreibend");
   page.Subject = windowTitle();
+  // A fresh record holds a single blank: that is no tag either.
+  page.Tag = FixedTextToString(r.Messstelle).trimmed();
+
+  const QString unit = " " + TempUnitText();
+  const QString firmware = FormatFirmware(r.Firmware);
+  const TReportRow blank;
+  // On paper the spacer between the compensation and the range is left out.
+  const TReportRow closeSpacer("", "", "", 0.0);
+
+  page.Rows = {
+      {Text("rsmessstellennummer"), page.Tag.isEmpty() ? kNoTag : page.Tag},
+      blank,
+      {Text("rsgert"), Label1->text()},
+      {Text("rsfirmware"), firmware.isEmpty() ? QString() : Text("rsversion") + " " + firmware},
+  };
+  if (r.SerialNo != 0)
+    page.Rows.push_back({Text("rsseriennummer"), QString::asprintf("%08u", unsigned(r.SerialNo))});
+  page.Rows.insert(page.Rows.end(), {
+      blank,
+      {Text("rssensor"), SensorComboBox->currentText()},
+      {Text("rskompensation"), KompensationComboBox->currentText()},
+      closeSpacer,
+      {Text("rsmessbereich"), QString()},
+      {Text("rsmessbereichsanfang"), StartTempComboBox->currentText() + unit},
+      {Text("rsmessbereichsende"), EndTempComboBox->currentText() + unit},
+      blank,
+      {Text("rsausgang"), AusgangRadioGroup->ItemText()},
+      {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
+      {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
+  });
+
+  // The pictures are drawn again for the page rather than copied from the
+  // screen, so the PDF and the paper get sharp lines at any size.
+  const uint32_t word = ComputeDipWord();
+  page.DipS1 = DipBankPicture(DipBankSwitches(word, 0), DipBankHighlight(word, 0));
+  page.DipS2 = DipBankPicture(DipBankSwitches(word, 1), 0);
+  page.Wiring = BitmapPicture(
+      QString::fromLatin1(ConnectionPicture(Info(), KompensationComboBox->currentIndex())));
+  const TDiagramInput diagram = KrDiagramInput(
+      Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex()),
+      std::max(0, KennlinieRadioGroup->ItemIndex()), std::max(0, FehlerRadioGroup->ItemIndex()),
+      StartTempComboBox->currentText(), EndTempComboBox->currentText(), TempUnitText(),
+      palette().color(QPalette::Window));
+  page.Diagram.Size = QSizeF(301, 173);
+  page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
+    PaintDiagram(p, diagram, target);
+  };
   return page;
 }

@@ -1,0 +1,84 @@
+#pragma once
+// Shared set-up of the shell's window tests: the lasting windows in start-up
+// order, a fresh settings store, and hooks in place of every modal box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "AboutForm.h"
+#include "CoreForm.h"
+#include "DialogForm.h"
+#include "FileDialogs.h"
+#include "Forms.h"
+#include "Help.h"
+#include "Messages.h"
+#include "ModbusForm.h"
+#include "PopupForm.h"
+#include "SettingsStore.h"
+#include "TaggedTimer.h"
+
+// Runs `action` on the next modal window that opens (polling, so it also
+// works for windows opened from inside another modal run).
+inline void OnNextModal(std::function<void(QWidget*)> action, int triesLeft = 500) {
+  QTimer::singleShot(10, [action, triesLeft] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      action(w);
+    } else if (triesLeft > 0) {
+      OnNextModal(action, triesLeft - 1);
+    }
+  });
+}
+
+class ShellWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each test starts like a first start of the program.
+    QFile::remove(OpenSettings()->fileName());
+    SetMessageHook([this](const QString& text, QMessageBox::Icon) { messages << text; });
+    SetFileDialogHook([this](FileDialogKind, const TFileDialog&) { return nextFile; });
+    TDialogForm::SetAnswerHook([](TDialogForm&) { return TDialogForm::kCancel; });
+    SetHelpHook([this](const QUrl& url) { helpPages << url; });
+  }
+  void TearDown() override {
+    delete core;  // owns the other windows
+    Forms() = TForms{};
+    SetMessageHook(nullptr);
+    SetFileDialogHook(nullptr);
+    TDialogForm::SetAnswerHook(nullptr);
+    SetHelpHook(nullptr);
+  }
+  // Creates the windows the way the program does, without the start-up tick.
+  void CreateWindows(const QByteArray& settings = {}) {
+    if (!settings.isEmpty()) {
+      auto s = OpenSettings();
+      QFile f(s->fileName());
+      s.reset();
+      f.open(QIODevice::WriteOnly);
+      f.write(settings);
+      f.close();
+    }
+    core = new TCoreForm;
+    core->Timer1->stop();
+    core->Timer1->Tag = 0;
+    modbus = new TModbusForm(core);
+    modbus->CheckBox1->setChecked(false);
+    popup = new TPopupForm(core);
+    dialog = new TDialogForm(core);
+    about = new TAboutForm(core);
+  }
+
+  TCoreForm* core = nullptr;
+  TModbusForm* modbus = nullptr;
+  TPopupForm* popup = nullptr;
+  TDialogForm* dialog = nullptr;
+  TAboutForm* about = nullptr;
+  QStringList messages;
+  QList<QUrl> helpPages;
+  QString nextFile;
+};

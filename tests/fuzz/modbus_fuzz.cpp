@@ -1,0 +1,121 @@
+// Feeds arbitrary byte streams into the Modbus master's receive path as
+// answers to arbitrary requests, interleaved with timer ticks, repeats, a
+// vanishing port and handlers that chain the next request or close the port.
+//
+// Input: [function][length low][length high bit][data][handler kind], then operations:
+//   op & 0xC0 == 0x00: the next (op & 0x3F) + 1 input bytes arrive on the line
+//   op & 0xC0 == 0x40: one ModbusTimer tick (time-out or end of frame)
+//   op & 0xC0 == 0x80: the request is sent again (op bit 0: ResendRequest)
+//   op & 0xC0 == 0xC0: the port vanishes (op bit 0 clear) or refuses to open
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "../link/FakeComPort.h"
+#include "ModbusMaster.h"
+#include "PresenceSteps.h"
+#include "ProgramState.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+struct Input {
+  const uint8_t* p;
+  size_t n;
+  size_t at = 0;
+  bool Empty() const { return at >= n; }
+  uint8_t Byte() { return at < n ? p[at++] : 0; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Timers need an event dispatcher on this thread.
+  static QCoreApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input in{data, size};
+  State().Reset();
+  TFakeComPort port;
+  port.SetPortName("fuzz");
+  TModbusMaster master;
+  master.SetPort(&port);
+
+  const uint8_t function = in.Byte();
+  const int low = in.Byte();
+  const int high = in.Byte() & 1;
+  const int length = low + high * 256 - 1;  // -1 ... 510
+  uint8_t request[512] = {};
+  for (int i = 0; i < length && !in.Empty(); ++i) request[i] = in.Byte();
+  const uint8_t kind = in.Byte();
+
+  int calls = 0;
+  master.SetResponseHandler([&](const uint8_t* frame, uint32_t flags, int n) {
+    ++calls;
+    Check(frame == master.RxBuffer.data());
+    Check(n >= 2 && n <= TModbusMaster::kRxBufferSize);
+    Check((flags & kResultCrcError) == 0);
+    Check((flags & ~uint32_t{2 | 4 | 128}) == 0);
+    switch (kind % 4) {
+      case 0:  // read everything the handler is allowed to read
+        for (int i = 0; i < n; ++i) (void)*(volatile const uint8_t*)(frame + i);
+        break;
+      case 1:  // the identification steps on whatever came
+        State().ComStep = 1 + (frame[n - 1] % 5);
+        if (auto next = PresenceAnswer(frame, flags, n))
+          master.SendRequest(next->Function, next->Data.data(), 4);
+        break;
+      case 2:  // chain the same request again
+        master.SendRequest(function, request, length);
+        break;
+      default:  // give the master away in the middle of a call
+        master.ClosePort();
+        break;
+    }
+  });
+
+  const bool sent = master.SendRequest(function, request, length);
+  Check(sent == (length >= 0 && length <= TModbusMaster::kMaxDataBytes));
+  if (sent) Check(port.Written.size() == 1 && port.Written[0].size() == length + 4);
+
+  while (!in.Empty()) {
+    const uint8_t op = in.Byte();
+    switch (op & 0xC0) {
+      case 0x00: {
+        QByteArray chunk;
+        for (int i = 0; i <= (op & 0x3F) && !in.Empty(); ++i) chunk.append(static_cast<char>(in.Byte()));
+        port.Inject(chunk);
+        break;
+      }
+      case 0x40:
+        master.ModbusTimerTimer();
+        break;
+      case 0x80:
+        if (op & 1)
+          master.ResendRequest();
+        else
+          master.SendRequest(function, request, length);
+        break;
+      default:
+        if (op & 1)
+          port.FailOpen = !port.FailOpen;
+        else if (port.isOpen())
+          port.Vanish();
+        break;
+    }
+    Check(master.RxCount >= 0 && master.RxCount <= TModbusMaster::kRxBufferSize);
+    Check(master.RxState >= 0 && master.RxState <= 2);
+    Check(master.RetryCount >= -1 && master.RetryCount <= master.MaxRetries);
+  }
+  // Every sending is a whole frame; a request goes out at most three times
+  // per SendRequest (the first sending and two repeats).
+  for (const QByteArray& frame : port.Written) Check(frame.size() >= 4 && frame.size() <= 257);
+  Check(calls <= static_cast<int>(port.Written.size()));
+  return 0;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The program's lasting windows as app/main/main.cpp creates them, for tests
+// of the diagnosis and simulation windows; message boxes and the question
+// dialog are answered by hooks, and every test gets clean settings.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QStringList>
+#include <QThread>
+#include <functional>
+#include <ostream>
+
+#include "CoreForm.h"
+#include "DialogForm.h"
+#include "FormDiag.h"
+#include "Forms.h"
+#include "Messages.h"
+#include "ModbusForm.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+#include "TaggedTimer.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Processes events until `done` holds or `ms` pass; true when it held.
+// Generous time-outs: CI runs on two busy cores and under AddressSanitizer.
+template <typename Pred>
+bool WaitUntil(Pred done, int ms = 20000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnvVar {
+ public:
+  ScopedEnvVar(const char* name, const QByteArray& value)
+      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnvVar() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+  ScopedEnvVar(const ScopedEnvVar&) = delete;
+  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_;
+};
+
+struct TMessage {
+  QString Text;
+  QString TempShown;  // mwTemp of the diagnosis window when the box came up
+};
+
+class TLastingForms {
+ public:
+  // Creates the windows with `port` as the configured port ("" = none).
+  explicit TLastingForms(const QString& port) {
+    {
+      QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+      s.clear();
+      s.sync();
+    }
+    State().Reset();
+    ScopedEnvVar extra("VESTRIN_EXTRA_PORTS", "");
+    ScopedEnvVar forced("VESTRIN_PORT", port.toLocal8Bit());
+    core = new TCoreForm;
+    // No start-up tick (About window, automatic detection) in tests.
+    core->Timer1->stop();
+    core->Timer1->Tag = 0;
+    modbus = new TModbusForm(core);
+    new TPopupForm(core);
+    dialog = new TDialogForm(core);
+    diag = new TFormDiag(core);
+    core->ShowPortInStatus();
+    State().Language = QStringLiteral("de_DE");
+    State().ShowStartInfo = false;
+    SetMessageHook([this](const QString& text, QMessageBox::Icon) {
+      messages.push_back({text, Forms().FormDiag ? Forms().FormDiag->mwTemp->text() : QString()});
+    });
+    TDialogForm::SetAnswerHook([this](TDialogForm& d) {
+      ++questions;
+      lastQuestion = d.Label1->text();
+      lastDefaultWasNo = d.DefaultButton() == d.ButtonNo;
+      return answer;
+    });
+  }
+  ~TLastingForms() {
+    SetMessageHook(nullptr);
+    TDialogForm::SetAnswerHook(nullptr);
+    delete core;
+    State().Reset();
+  }
+  TLastingForms(const TLastingForms&) = delete;
+  TLastingForms& operator=(const TLastingForms&) = delete;
+
+  TCoreForm* core = nullptr;
+  TModbusForm* modbus = nullptr;
+  TDialogForm* dialog = nullptr;
+  TFormDiag* diag = nullptr;
+  std::vector<TMessage> messages;
+  int answer = TDialogForm::kNo;  // what the question dialog answers
+  int questions = 0;
+  QString lastQuestion;
+  bool lastDefaultWasNo = false;
+};
