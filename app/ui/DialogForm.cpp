@@ -94,8 +94,8 @@ int TDialogForm::Ask(const TDialogRequest& r) {
 
 int TDialogForm::exec() {
   if (AnswerHook()) {
-    LayoutButtons();
     FitHeight();
+    LayoutButtons();
     const int answer = AnswerHook()(*this);
     setResult(answer);
     return answer;

@@ -52,8 +52,14 @@ TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return TDatasetWriteResult::CreateFailed;
   const qint64 n = static_cast<qint64>(bytes.size());
-  if (f.write(reinterpret_cast<const char*>(bytes.data()), n) != n) {
+  // QSaveFile::commit() alone does not notice every failed write (a write cut
+  // short by a full disk or a size limit still commits the partial file), so
+  // the flush and the size on disk are checked before the file is replaced.
+  const bool written = f.write(reinterpret_cast<const char*>(bytes.data()), n) == n &&
+                       f.flush() && f.error() == QFileDevice::NoError && f.size() == n;
+  if (!written) {
     f.cancelWriting();
+    f.commit();  // removes the temporary file, leaves the target alone
     return TDatasetWriteResult::WriteFailed;
   }
   if (!f.commit()) return TDatasetWriteResult::WriteFailed;

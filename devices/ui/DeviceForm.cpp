@@ -415,20 +415,28 @@ void TDeviceForm::SensorComboBoxCloseUp() {
 }
 
 void TDeviceForm::UpdateSensorHint() {
-  if (!SensorComboBox || !ComboItemHint) return;
+  if (!SensorComboBox) return;
   QWidget* viewport = SensorComboBox->view()->viewport();
-  if (!viewport->isVisible()) return;
   const QPoint global = QCursor::pos();
-  const QModelIndex index = SensorComboBox->view()->indexAt(viewport->mapFromGlobal(global));
-  const int row = index.isValid() ? index.row() : -1;
+  UpdateSensorHint(viewport->mapFromGlobal(global), global);
+}
+
+void TDeviceForm::UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos) {
+  if (!SensorComboBox || !ComboItemHint) return;
+  if (!SensorComboBox->view()->viewport()->isVisible()) return;
+  const QModelIndex index = SensorComboBox->view()->indexAt(viewportPos);
   const QString text = index.isValid() ? index.data().toString() : QString();
-  ComboItemHint->Hover(text, row >= 0 ? SensorHint(row) : QString(), global);
+  ComboItemHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
 }
 
 bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
   if (SensorComboBox && watched == SensorComboBox->view()->viewport()) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) UpdateSensorHint();
-    if (event->type() == QEvent::Leave && ComboItemHint) ComboItemHint->HideHint();
+    if (event->type() == QEvent::MouseMove) {
+      const auto* m = static_cast<QMouseEvent*>(event);
+      UpdateSensorHint(m->position().toPoint(), m->globalPosition().toPoint());
+    } else if (event->type() == QEvent::Leave && ComboItemHint) {
+      ComboItemHint->HideHint();
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

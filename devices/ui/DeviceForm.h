@@ -16,6 +16,7 @@
 #include "ReportPage.h"
 
 class QAction;
+class QPoint;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -201,6 +202,7 @@ class TDeviceForm : public QDialog {
   void CreateButtons();
   void ShowPopupFailure();
   void UpdateSensorHint();
+  void UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos);
 
   int row_;
   TDeviceRecord readRecord_;

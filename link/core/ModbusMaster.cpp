@@ -124,7 +124,9 @@ bool TModbusMaster::Transmit(bool resetRetries) {
   return true;
 }
 
-void TModbusMaster::SetResponseHandler(TResponseHandler handler) { OnResponse = std::move(handler); }
+void TModbusMaster::SetResponseHandler(TResponseHandler handler) {
+  OnResponse = std::move(handler);
+}
 
 void TModbusMaster::ParkResponseHandler() {
   SavedResponse = std::move(OnResponse);
@@ -192,7 +194,8 @@ void TModbusMaster::ModbusTimerTimer() {
       if (RxCount < 2) {
         flags |= kResultCrcError;
       } else {
-        const uint16_t crc = Crc16(RxBuffer.data(), static_cast<size_t>(RxCount - 2), kCrcInitModbus);
+        const uint16_t crc =
+            Crc16(RxBuffer.data(), static_cast<size_t>(RxCount - 2), kCrcInitModbus);
         if (RxBuffer[static_cast<size_t>(RxCount - 2)] != (crc & 0xFF) ||
             RxBuffer[static_cast<size_t>(RxCount - 1)] != (crc >> 8))
           flags |= kResultCrcError;

@@ -25,7 +25,7 @@ using TResponseHandler = std::function<void(const uint8_t* frame, uint32_t flags
 
 // Result flags handed to the handler.
 enum TModbusResultFlag : uint32_t {
-  kResultCrcError = 1,     // never reaches a handler: the request is repeated instead
+  kResultCrcError = 1,  // never reaches a handler: the request is repeated instead
   kResultWrongAddress = 2,
   kResultWrongFunction = 4,
   kResultException = 128,  // byte 1 is the function with bit 7 set, byte 2 the exception code

@@ -8,7 +8,8 @@ namespace {
 struct TAnswer {
   std::array<uint8_t, 8> b{};
   TAnswer(const uint8_t* frame, int length) {
-    for (int i = 0; i < static_cast<int>(b.size()) && i < length; ++i) b[static_cast<size_t>(i)] = frame[i];
+    for (int i = 0; i < static_cast<int>(b.size()) && i < length; ++i)
+      b[static_cast<size_t>(i)] = frame[i];
   }
 };
 
@@ -54,7 +55,8 @@ const std::array<TPresenceStep, 4>& Steps() {
 
 TPresenceRequest PresenceFirstRequest() { return Read(3000, 2); }
 
-std::optional<TPresenceRequest> PresenceAnswer(const uint8_t* frame, uint32_t /*flags*/, int length) {
+std::optional<TPresenceRequest> PresenceAnswer(const uint8_t* frame, uint32_t /*flags*/,
+                                               int length) {
   TProgramState& s = State();
   for (const TPresenceStep& step : Steps()) {
     if (step.Step != s.ComStep) continue;

@@ -37,7 +37,8 @@ std::array<uint8_t, 4> WriteRegisterData(uint16_t reg, uint16_t value) {
   return d;
 }
 
-std::vector<uint8_t> WriteRegistersData(uint16_t start, const uint8_t* registerBytes, int byteCount) {
+std::vector<uint8_t> WriteRegistersData(uint16_t start, const uint8_t* registerBytes,
+                                        int byteCount) {
   // At most 123 registers per request, as every Modbus slave accepts.
   if (byteCount <= 0 || byteCount % 2 != 0 || byteCount > 246 || !registerBytes) return {};
   std::vector<uint8_t> d(5 + static_cast<size_t>(byteCount));

@@ -42,4 +42,5 @@ std::array<uint8_t, 4> WriteRegisterData(uint16_t reg, uint16_t value);
 // Function 16 (write several registers): start register, register count,
 // byte count, then the register bytes as given (already big-endian, an even
 // number of them, at most 123 registers). Empty otherwise.
-std::vector<uint8_t> WriteRegistersData(uint16_t start, const uint8_t* registerBytes, int byteCount);
+std::vector<uint8_t> WriteRegistersData(uint16_t start, const uint8_t* registerBytes,
+                                        int byteCount);

@@ -180,7 +180,8 @@ void TModbusForm::ReportOpenFailure(const QString& port, const QString& reason) 
   if (showing) return;
   showing = true;
   ModbusStrings().Translate(State().Language);
-  const QString text = FormatCatalogText(ModbusStrings()["rsportnichtoffen"], {port}) + '\n' + reason;
+  const QString text =
+      FormatCatalogText(ModbusStrings()["rsportnichtoffen"], {port}) + '\n' + reason;
   ShowMessage(isVisible() ? this : parentWidget(), text, QMessageBox::Warning);
   showing = false;
 }

@@ -1,7 +1,6 @@
 #include "PopupForm.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Bitmaps.h"
 #include "DeviceRecord.h"
@@ -177,8 +177,11 @@ void TPopupForm::SetButton1Finished() {
 
 QString TPopupForm::OutcomeText() const {
   switch (DeviceRecord().MatchState) {
-    case 1: return PopupStrings()["rskommunikationsfehler"];
-    case 2: return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"], {QStringLiteral("VESTRIN")});
+    case 1:
+      return PopupStrings()["rskommunikationsfehler"];
+    case 2:
+      return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"],
+                               {QStringLiteral("VESTRIN")});
     default:
       return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"],
                                {QStringLiteral("\r"), QStringLiteral("\n")});

@@ -44,10 +44,11 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
   if (configured) {
     opened = modbus.OpenPort(TModbusMaster::kDefaultAddress, true);
     if (opened) {
-      modbus.SetResponseHandler([&modbus, &timer1](const uint8_t* frame, uint32_t flags, int length) {
-        if (auto next = PresenceAnswer(frame, flags, length))
-          if (!SendStep(modbus, *next)) FailNow(timer1);
-      });
+      modbus.SetResponseHandler(
+          [&modbus, &timer1](const uint8_t* frame, uint32_t flags, int length) {
+            if (auto next = PresenceAnswer(frame, flags, length))
+              if (!SendStep(modbus, *next)) FailNow(timer1);
+          });
       // The owner's tick handler runs the guard; this connection is a safety
       // net so that a missing handler can never leave the wait running.
       guard = QObject::connect(&timer1, &QTimer::timeout, &timer1, [&timer1] {

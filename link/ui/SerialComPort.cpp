@@ -9,9 +9,8 @@ Q_LOGGING_CATEGORY(lcSerial, "link.serial", QtInfoMsg)
 
 TSerialComPort::TSerialComPort(QObject* parent) : IComPort(parent) {
   setObjectName("ModbusComPort");
-  connect(&port_, &QSerialPort::readyRead, this, [this] {
-    emit RxChar(static_cast<int>(port_.bytesAvailable()));
-  });
+  connect(&port_, &QSerialPort::readyRead, this,
+          [this] { emit RxChar(static_cast<int>(port_.bytesAvailable())); });
   connect(&port_, &QSerialPort::errorOccurred, this, &TSerialComPort::OnError);
 }
 
@@ -28,12 +27,19 @@ bool TSerialComPort::open(QString* reason) {
   port_.setBaudRate(line_.BaudRate);
   port_.setDataBits(static_cast<QSerialPort::DataBits>(line_.DataBits));
   switch (line_.Parity) {
-    case TLineSettings::TParity::None: port_.setParity(QSerialPort::NoParity); break;
-    case TLineSettings::TParity::Even: port_.setParity(QSerialPort::EvenParity); break;
-    case TLineSettings::TParity::Odd: port_.setParity(QSerialPort::OddParity); break;
+    case TLineSettings::TParity::None:
+      port_.setParity(QSerialPort::NoParity);
+      break;
+    case TLineSettings::TParity::Even:
+      port_.setParity(QSerialPort::EvenParity);
+      break;
+    case TLineSettings::TParity::Odd:
+      port_.setParity(QSerialPort::OddParity);
+      break;
   }
   port_.setStopBits(line_.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-  port_.setFlowControl(line_.FlowControl ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+  port_.setFlowControl(line_.FlowControl ? QSerialPort::HardwareControl
+                                         : QSerialPort::NoFlowControl);
   if (!port_.open(QIODevice::ReadWrite)) {
     const QSerialPort::SerialPortError error = port_.error();
     if (reason) *reason = ReasonFor(error);
@@ -72,7 +78,9 @@ void TSerialComPort::purge(bool input, bool output) {
   if (dirs) port_.clear(dirs);
 }
 
-int64_t TSerialComPort::bytesAvailable() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+int64_t TSerialComPort::bytesAvailable() const {
+  return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
 
 void TSerialComPort::OnError(QSerialPort::SerialPortError error) {
   // ResourceError is what an unplugged adapter (or a closed pseudo-terminal
@@ -88,10 +96,14 @@ void TSerialComPort::OnError(QSerialPort::SerialPortError error) {
 QString TSerialComPort::ReasonFor(QSerialPort::SerialPortError error) const {
   ModbusStrings().Translate(State().Language);
   switch (error) {
-    case QSerialPort::DeviceNotFoundError: return ModbusStrings()["rsnichtgefunden"];
-    case QSerialPort::PermissionError: return ModbusStrings()["rskeinzugriff"];
-    case QSerialPort::ResourceError: return ModbusStrings()["rsgetrennt"];
-    default: break;
+    case QSerialPort::DeviceNotFoundError:
+      return ModbusStrings()["rsnichtgefunden"];
+    case QSerialPort::PermissionError:
+      return ModbusStrings()["rskeinzugriff"];
+    case QSerialPort::ResourceError:
+      return ModbusStrings()["rsgetrennt"];
+    default:
+      break;
   }
   // Other errors (unsupported line settings, ...) keep the system's wording.
   return FormatCatalogText(ModbusStrings()["rsandererfehler"], {port_.errorString()});

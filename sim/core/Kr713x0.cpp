@@ -54,7 +54,7 @@ struct SetLayout {
 constexpr SetLayout kPcSet{5100, 5101, 5102, 5104, 5106, 5200, 5206, 5207};
 constexpr SetLayout kDipSet{5120, 5121, 5122, 5124, 5126, 5220, 5226, 5227};
 
-// The words 5106 / 5206 (and their DIP twins) hold 250 on delivered devices.
+// Words 5106 / 5206 and their DIP twins start at 250, as a new record has them.
 constexpr uint16_t kDeliveredWord = 250;
 
 void WriteSet(RegisterImage& image, const SetLayout& at, const ParameterSet& set,

@@ -145,6 +145,25 @@ auto Range(ParameterSet SimOptions::*set, const char* name) {
   };
 }
 
+template <typename T>
+auto Number(T SimOptions::*field, const char* name, int64_t max, const char* expected) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    auto n = ParseInt(v, 0, max);
+    if (!n) return Bad(name, v, expected);
+    o.*field = static_cast<T>(*n);
+    return {};
+  };
+}
+
+auto Switch(void (*set)(SimOptions&, bool), const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    auto b = ParseSwitch(v);
+    if (!b) return Bad(name, v, "on or off");
+    set(o, *b);
+    return {};
+  };
+}
+
 auto Word(std::optional<uint16_t> SimOptions::*field, const char* name) {
   return [=](SimOptions& o, std::string_view v) -> std::string {
     auto n = ParseInt(v, 0, 0xFFFF);
@@ -206,12 +225,7 @@ const std::vector<OptionRow>& Rows() {
        Path(&SimOptions::port, "port")},
       {"paced", Kind::kFlag, Scope::kStartup, "",
        "send answers at the pace of a 9600 8E2 line, 1.25 ms per byte",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto b = ParseSwitch(v);
-         if (!b) return Bad("paced", v, "on or off");
-         o.paced = *b;
-         return {};
-       }},
+       Switch([](SimOptions& o, bool on) { o.paced = on; }, "paced")},
       {"log", Kind::kValue, Scope::kStartup, "FILE", "write one line per request and answer",
        Path(&SimOptions::logFile, "log")},
       {"dump", Kind::kValue, Scope::kStartup, "FILE",
@@ -228,20 +242,10 @@ const std::vector<OptionRow>& Rows() {
        Word(&SimOptions::code, "code")},
       {"ext", Kind::kValue, Scope::kStartup, "WORD",
        "register 3001, ExtHi * 256 + ExtLo (default 0)",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto n = ParseInt(v, 0, 0xFFFF);
-         if (!n) return Bad("ext", v, "a number from 0 to 0xFFFF");
-         o.ext = static_cast<uint16_t>(*n);
-         return {};
-       }},
+       Number(&SimOptions::ext, "ext", 0xFFFF, "a number from 0 to 0xFFFF")},
       {"serial", Kind::kValue, Scope::kStartup, "N",
        "serial number, registers 3002-3003 (default 12345678)",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
-         if (!n) return Bad("serial", v, "a 32-bit number");
-         o.serial = static_cast<uint32_t>(*n);
-         return {};
-       }},
+       Number(&SimOptions::serial, "serial", 0xFFFFFFFFLL, "a 32-bit number")},
       {"device-text", Kind::kValue, Scope::kStartup, "TEXT",
        "device text, registers 3004-3011, up to 16 characters",
        [](SimOptions& o, std::string_view v) -> std::string {
@@ -254,12 +258,7 @@ const std::vector<OptionRow>& Rows() {
       {"word3029", Kind::kValue, Scope::kStartup, "WORD", "register 3029 (default 0x1370)",
        Word(&SimOptions::word3029, "word3029")},
       {"info20", Kind::kValue, Scope::kStartup, "N", "Info20, registers 20-21 (default 0)",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
-         if (!n) return Bad("info20", v, "a 32-bit number");
-         o.info20 = static_cast<uint32_t>(*n);
-         return {};
-       }},
+       Number(&SimOptions::info20, "info20", 0xFFFFFFFFLL, "a 32-bit number")},
       {"mode", Kind::kValue, Scope::kStartup, "pc|dip",
        "operating mode in register 22: PC settings (1) or DIP switches (0)",
        [](SimOptions& o, std::string_view v) -> std::string {
@@ -270,12 +269,7 @@ const std::vector<OptionRow>& Rows() {
        }},
       {"no-mode-register", Kind::kFlag, Scope::kStartup, "",
        "answer exception 2 for register 22, as older devices do",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto b = ParseSwitch(v);
-         if (!b) return Bad("no-mode-register", v, "on or off");
-         o.modeRegister = !*b;
-         return {};
-       }},
+       Switch([](SimOptions& o, bool on) { o.modeRegister = !on; }, "no-mode-register")},
       // PC-mode parameter set.
       {"sensor", Kind::kValue, Scope::kStartup, "CODE", "sensor code (register 5100)",
        Byte(&P::sensor, &SimOptions::pc, "sensor")},
@@ -325,12 +319,7 @@ const std::vector<OptionRow>& Rows() {
       // Live values.
       {"status", Kind::kValue, Scope::kRuntime, "WORD",
        "status register 17 (bit 14 drives the output to its error value)",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto n = ParseInt(v, 0, 0xFFFF);
-         if (!n) return Bad("status", v, "a number from 0 to 0xFFFF");
-         o.status = static_cast<uint16_t>(*n);
-         return {};
-       }},
+       Number(&SimOptions::status, "status", 0xFFFF, "a number from 0 to 0xFFFF")},
       {"primary", Kind::kValue, Scope::kRuntime, "VALUE|off",
        "hold the primary value (registers 0-1) at VALUE",
        OptionalFloat(&SimOptions::primary, "primary")},
@@ -339,12 +328,7 @@ const std::vector<OptionRow>& Rows() {
        OptionalFloat(&SimOptions::cold, "cold")},
       // Faults.
       {"silent", Kind::kFlag, Scope::kRuntime, "", "never answer (requests are still logged)",
-       [](SimOptions& o, std::string_view v) -> std::string {
-         auto b = ParseSwitch(v);
-         if (!b) return Bad("silent", v, "on or off");
-         o.faults.silent = *b;
-         return {};
-       }},
+       Switch([](SimOptions& o, bool on) { o.faults.silent = on; }, "silent")},
       {"answer-first", Kind::kValue, Scope::kRuntime, "N|off", "answer only the first N requests",
        Count(&FaultOptions::answerFirst, "answer-first", -1, 0)},
       {"drop-mid", Kind::kValue, Scope::kRuntime, "N|off",

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -59,6 +61,7 @@ class ShellWindows : public ::testing::Test {
       auto s = OpenSettings();
       QFile f(s->fileName());
       s.reset();
+      QDir().mkpath(QFileInfo(f).absolutePath());
       f.open(QIODevice::WriteOnly);
       f.write(settings);
       f.close();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <ostream>
 
 #include "DatasetFile.h"
 #include "Kr713x0Tables.h"
@@ -161,6 +163,8 @@ struct TBadFile {
   TDatasetError expected;
 };
 
+void PrintTo(const TBadFile& f, std::ostream* os) { *os << f.name; }
+
 class DatasetRejects : public ::testing::TestWithParam<TBadFile> {};
 
 TEST_P(DatasetRejects, WithItsError) {
@@ -255,6 +259,13 @@ TEST(DatasetDisk, SaveReplacesTheFileCompletely) {
   const QByteArray written = ReadAll(path);
   EXPECT_EQ(written, QByteArray(reinterpret_cast<const char*>(image.data()), 265));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.dat"});
+}
+
+TEST(DatasetDisk, SaveWhereNoFileCanBeCreatedFails) {
+  QTemporaryDir dir;
+  WriteAll(dir.filePath("plain"), "x");
+  EXPECT_EQ(WriteDatasetBytes(dir.filePath("plain/a.dat"), FileOf(Distinct(2))),
+            TDatasetWriteResult::CreateFailed);
 }
 
 TEST(DatasetDisk, SaveIntoAnUnwritableFolderKeepsTheOldFile) {

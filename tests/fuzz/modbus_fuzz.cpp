@@ -8,6 +8,7 @@
 //   op & 0xC0 == 0x80: the request is sent again (op bit 0: ResendRequest)
 //   op & 0xC0 == 0xC0: the port vanishes (op bit 0 clear) or refuses to open
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,9 @@ struct Input {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Timers need an event dispatcher on this thread.
   static QCoreApplication app(*argc, *argv);
+  // The master's warnings about refused opens and failed writes would flood
+  // the output and slow every run down.
+  QLoggingCategory::setFilterRules(QStringLiteral("link.*=false"));
   return 0;
 }
 
@@ -89,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (op & 0xC0) {
       case 0x00: {
         QByteArray chunk;
-        for (int i = 0; i <= (op & 0x3F) && !in.Empty(); ++i) chunk.append(static_cast<char>(in.Byte()));
+        for (int i = 0; i <= (op & 0x3F) && !in.Empty(); ++i)
+          chunk.append(static_cast<char>(in.Byte()));
         port.Inject(chunk);
         break;
       }

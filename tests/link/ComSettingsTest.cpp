@@ -14,7 +14,7 @@ TEST(ComSettingsTest, BooleansReadFromNumbersAndWords) {
     const char* stored;
     std::optional<bool> expected;
   };
-  const Case cases[] = {{"1", true},      {"0", false},    {"2", true},         {"true", true},
+  const Case cases[] = {{"1", true},      {"0", false},          {"2", true},       {"true", true},
                         {"False", false}, {"yes", std::nullopt}, {"", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 #include <QSettings>
 #include <QString>
+#include <QThread>
 #include <cstdlib>
 
 inline void UsePrivateSettings() {

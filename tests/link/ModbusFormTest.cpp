@@ -56,8 +56,8 @@ TEST_F(ModbusFormTest, RememberedPortIsKeptOnlyWhenPresentByItsWholeName) {
     const char* stored;
     const char* expected;
   };
-  const Case cases[] = {{"COM1", "-"}, {"COM11", "COM11"}, {"/dev/pts/77", "/dev/pts/77"},
-                        {"pts/77", "-"}, {"OM3", "-"},     {"", "-"}};
+  const Case cases[] = {{"COM1", "-"},   {"COM11", "COM11"}, {"/dev/pts/77", "/dev/pts/77"},
+                        {"pts/77", "-"}, {"OM3", "-"},       {"", "-"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     Store("Port", c.stored);

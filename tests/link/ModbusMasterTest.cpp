@@ -25,7 +25,9 @@ class ModbusMasterTest : public ::testing::Test {
     State().Reset();
     port.SetPortName("fake0");
     master.SetPort(&port);
-    master.OnOpenFailed = [this](const QString& p, const QString& r) { openFailures.push_back(p + ": " + r); };
+    master.OnOpenFailed = [this](const QString& p, const QString& r) {
+      openFailures.push_back(p + ": " + r);
+    };
   }
   void InstallRecorder() {
     master.SetResponseHandler([this](const uint8_t* f, uint32_t flags, int n) {
@@ -79,10 +81,9 @@ TEST_F(ModbusMasterTest, AnswersReachTheHandlerWithTheirFlags) {
     uint32_t flags;
   };
   const Case cases[] = {
-      {"4403020001", 0},
-      {"4503020001", 2},    // another address: still handed over
-      {"4404020001", 4},    // another function
-      {"448302", 128},      // exception answer
+      {"4403020001", 0},   {"4503020001", 2},  // another address: still handed over
+      {"4404020001", 4},                       // another function
+      {"448302", 128},                         // exception answer
       {"458302", 2 | 128},
   };
   InstallRecorder();

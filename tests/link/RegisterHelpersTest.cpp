@@ -15,14 +15,14 @@ TEST(DecodeFloatTest, BigEndianSinglesAndTheNoValueCases) {
       {{0x41, 0x20, 0x00, 0x00}, 10.0f},
       {{0xC2, 0x48, 0x00, 0x00}, -50.0f},
       {{0x00, 0x00, 0x00, 0x00}, 0.0f},
-      {{0xFF, 0x00, 0x00, 0x00}, 0.0f},  // first byte 0xFF: no value
-      {{0xFF, 0x80, 0x00, 0x00}, 0.0f},  // would be -inf, never looked at
-      {{0x7F, 0xC0, 0x00, 0x00}, 0.0f},  // not a number
-      {{0x7F, 0x80, 0x00, 0x00}, 0.0f},  // +inf, beyond 1e30
-      {{0x72, 0x00, 0x00, 0x00}, 0.0f},  // 2.5e30
-      {{0xF2, 0x00, 0x00, 0x00}, 0.0f},  // -2.5e30
-      {{0x71, 0x49, 0xF2, 0xCA}, 0.0f},        // the single nearest 1e30 lies above it
-      {{0x71, 0x49, 0xF2, 0xC9}, 9.999999394896025e29f}, // just below is kept
+      {{0xFF, 0x00, 0x00, 0x00}, 0.0f},                   // first byte 0xFF: no value
+      {{0xFF, 0x80, 0x00, 0x00}, 0.0f},                   // would be -inf, never looked at
+      {{0x7F, 0xC0, 0x00, 0x00}, 0.0f},                   // not a number
+      {{0x7F, 0x80, 0x00, 0x00}, 0.0f},                   // +inf, beyond 1e30
+      {{0x72, 0x00, 0x00, 0x00}, 0.0f},                   // 2.5e30
+      {{0xF2, 0x00, 0x00, 0x00}, 0.0f},                   // -2.5e30
+      {{0x71, 0x49, 0xF2, 0xCA}, 0.0f},                   // the single nearest 1e30 lies above it
+      {{0x71, 0x49, 0xF2, 0xC9}, 9.999999394896025e29f},  // just below is kept
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << int(c.b[0]) << ' ' << int(c.b[1]));
@@ -55,8 +55,10 @@ TEST(RequestDataTest, BuildersAreBigEndian) {
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(w.data()), 4).toHex(), "1389ffff");
   const uint8_t regs[] = {0x00, 0x43, 0x12, 0x34};
   const auto m = WriteRegistersData(8212, regs, 4);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(m.data()), int(m.size())).toHex(), "2014000204" "00431234");
-  EXPECT_TRUE(WriteRegistersData(1, regs, 3).empty());    // odd byte count
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(m.data()), int(m.size())).toHex(),
+            "2014000204"
+            "00431234");
+  EXPECT_TRUE(WriteRegistersData(1, regs, 3).empty());  // odd byte count
   EXPECT_TRUE(WriteRegistersData(1, regs, 0).empty());
   std::vector<uint8_t> many(248);
   EXPECT_TRUE(WriteRegistersData(1, many.data(), 248).empty());  // 124 registers

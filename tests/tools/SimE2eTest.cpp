@@ -30,7 +30,9 @@ class SimE2eTest : public ::testing::Test {
     auto f = std::make_unique<TSimulationForm>(forms->core);
     EXPECT_TRUE(PrepareSimulation(*f, row));
     f->show();
-    if (waitForState) EXPECT_TRUE(WaitUntil([&] { return f->SpeedButtonOFF->isEnabled(); }));
+    if (waitForState) {
+      EXPECT_TRUE(WaitUntil([&] { return f->SpeedButtonOFF->isEnabled(); }));
+    }
     return f;
   }
   int Count(const QString& text) const {

@@ -1,0 +1,33 @@
+// Reference for the start-up benchmark: the smallest Qt main window, ended the
+// same way as the program (after its first paint).
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+class ExitAfterFirstPaint : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return false;
+  }
+
+ private:
+  bool done_ = false;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.setWindowTitle("minimal");
+  window.resize(600, 400);
+  window.installEventFilter(new ExitAfterFirstPaint(&window));
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The program's lasting windows as app/main/main.cpp creates them, for tests
+// of the model windows. Message boxes, the question dialog and the file
+// dialogs are answered by hooks; every test starts from clean settings.
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QThread>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "AboutForm.h"
+#include "CoreForm.h"
+#include "DialogForm.h"
+#include "FileDialogs.h"
+#include "FormDiag.h"
+#include "Forms.h"
+#include "Messages.h"
+#include "ModbusForm.h"
+#include "PDFExportForm.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+#include "TaggedTimer.h"
+
+// Processes events until `done` holds or `ms` pass; true when it held.
+// Generous time-outs: CI runs on two busy cores and under AddressSanitizer.
+template <typename Pred>
+bool WaitUntil(Pred done, int ms = 30000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+class TDevicesTestEnv {
+ public:
+  // Creates the windows with `port` as the configured port ("" = none).
+  explicit TDevicesTestEnv(const QString& port = QString()) {
+    {
+      QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+      s.clear();
+      s.sync();
+    }
+    State().Reset();
+    const QByteArray oldPort = qgetenv("VESTRIN_PORT");
+    qputenv("VESTRIN_PORT", port.toLocal8Bit());
+    core = new TCoreForm;
+    core->Timer1->stop();  // no About window, no automatic detection
+    core->Timer1->Tag = 0;
+    modbus = new TModbusForm(core);
+    popup = new TPopupForm(core);
+    dialog = new TDialogForm(core);
+    new TFormDiag(core);
+    new TAboutForm(core);
+    new TPDFExportForm(core);
+    qputenv("VESTRIN_PORT", oldPort);
+    State().Language = QStringLiteral("de_DE");
+    State().ShowStartInfo = false;
+    SetMessageHook([this](const QString& text, QMessageBox::Icon) { messages.push_back(text); });
+    TDialogForm::SetAnswerHook([this](TDialogForm& d) {
+      questions.push_back(d.Label1->text());
+      if (answers.empty()) return static_cast<int>(TDialogForm::kNo);
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    SetFileDialogHook([this](FileDialogKind kind, const TFileDialog& d) {
+      dialogs.push_back({kind, d.FileName, d.InitialDir});
+      return fileAnswer;
+    });
+  }
+  ~TDevicesTestEnv() {
+    SetMessageHook(nullptr);
+    TDialogForm::SetAnswerHook(nullptr);
+    SetFileDialogHook(nullptr);
+    delete core;
+    State().Reset();
+  }
+  TDevicesTestEnv(const TDevicesTestEnv&) = delete;
+  TDevicesTestEnv& operator=(const TDevicesTestEnv&) = delete;
+
+  struct TDialogCall {
+    FileDialogKind Kind;
+    QString Proposed;  // FileName when the dialog came up
+    QString Folder;
+  };
+
+  TCoreForm* core = nullptr;
+  TModbusForm* modbus = nullptr;
+  TPopupForm* popup = nullptr;
+  TDialogForm* dialog = nullptr;
+  std::vector<QString> messages;
+  std::deque<int> answers;         // answers of the question dialog, in order (then "Nein")
+  std::vector<QString> questions;  // texts asked
+  QString fileAnswer;              // what the file dialogs choose ("" = cancel)
+  std::vector<TDialogCall> dialogs;
+};

@@ -1,0 +1,332 @@
+// The window framework through the KR71300 window: caption and flags, the
+// save prompts, dataset open/save with their dialogs and faults, the tag, the
+// start-up tick and the frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DatasetFile.h"
+#include "DevicesTestEnv.h"
+#include "Help.h"
+#include "Kr713x0Form.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+
+namespace {
+
+class Framework : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env = std::make_unique<TDevicesTestEnv>();
+    State().SelectedDevice = 3;
+    form = std::make_unique<TKR71300Form>(env->core);
+    form->DevTimerTimer();  // the start-up tick, without waiting for it
+  }
+  void TearDown() override {
+    State().FileModified = false;  // no prompt when the window goes
+    form.reset();
+    env.reset();
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  // A change the user makes: output 4 ... 20 mA.
+  void Edit() { form->AusgangRadioGroup->SetItemIndex(form->AusgangRadioGroup->ItemIndex() == 1 ? 2 : 1); }
+  void SaveAs(const QString& path) {
+    env->fileAnswer = path;
+    form->SaveButtonClick(form->MenuItem5);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TDevicesTestEnv> env;
+  std::unique_ptr<TKr713x0Form> form;
+};
+
+}  // namespace
+
+TEST_F(Framework, StartUpLeavesAnUnchangedDefaultWindow) {
+  EXPECT_EQ(form->Client->size(), QSize(774, 475));
+  EXPECT_EQ(form->DevTimer->Tag, TDeviceForm::kTagIdle);
+  EXPECT_FALSE(form->DevTimer->isActive());
+  EXPECT_FALSE(State().FileModified);
+  EXPECT_FALSE(State().DeviceModified);
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300");
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "0");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+  EXPECT_EQ(DeviceRecord().Pc.StartTemp, 0.0f);
+  EXPECT_EQ(DeviceRecord().Pc.EndTemp, 100.0f);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "0 mA"}));
+  EXPECT_FALSE(form->MenuItem15->isVisible());
+  EXPECT_FALSE(form->MenuItem16->isVisible());
+  EXPECT_FALSE(form->MenuItem20->isVisible());
+  EXPECT_EQ(form->MenuItem21->text(), "Über VESTRIN ...");
+  EXPECT_EQ(form->Label1->text(), "Pt-Temperatur-Messumformer 71300");
+  EXPECT_EQ(HelpKeyword(form->AusgangRadioGroup), "HTML/kr71300/output.html");
+  EXPECT_EQ(HelpKeyword(form->EndTempComboBox), "HTML/kr71300/end-of-measuring-range.html");
+  EXPECT_EQ(DeviceRecord().CodeHi, 2);
+  EXPECT_EQ(DeviceRecord().Word3029, 4976);
+}
+
+TEST_F(Framework, CaptionMarksChangesOnlyWithACurrentFile) {
+  State().OemCompany = "Stadtwerke Nord";
+  Edit();
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 :: Stadtwerke Nord");
+  SaveAs(Path("Kessel_3.dat"));
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - Kessel_3.dat");
+  Edit();
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - Kessel_3.dat *");
+}
+
+TEST_F(Framework, ClosingWithChangesAsksAndCancelKeepsTheWindow) {
+  Edit();
+  env->answers = {TDialogForm::kCancel};
+  EXPECT_FALSE(form->FormCloseQuery());
+  ASSERT_EQ(env->questions.size(), 1u);
+  EXPECT_EQ(env->questions[0],
+            "Die Daten wurden verändert.\nMöchten Sie Ihre Daten speichern?");
+  env->answers = {TDialogForm::kNo};
+  EXPECT_TRUE(form->FormCloseQuery());
+  EXPECT_TRUE(env->dialogs.empty());
+}
+
+TEST_F(Framework, YesToTheSaveQuestionAlwaysShowsTheDialog) {
+  SaveAs(Path("a.dat"));
+  Edit();
+  env->dialogs.clear();
+  env->answers = {TDialogForm::kYes};
+  env->fileAnswer = Path("b.dat");
+  EXPECT_TRUE(form->FormCloseQuery());
+  ASSERT_EQ(env->dialogs.size(), 1u);
+  EXPECT_EQ(env->dialogs[0].Kind, FileDialogKind::Save);
+  EXPECT_TRUE(QFile::exists(Path("b.dat")));
+  EXPECT_FALSE(State().FileModified);
+}
+
+TEST_F(Framework, SaveWritesDirectlyOnlyForSpeichernWithACurrentFile) {
+  SaveAs(Path("a.dat"));
+  ASSERT_EQ(env->dialogs.size(), 1u);
+  Edit();
+  form->SaveButtonClick(form->MenuItem4);  // "Speichern"
+  EXPECT_EQ(env->dialogs.size(), 1u);
+  EXPECT_FALSE(State().FileModified);
+  form->SaveButtonClick(form->SaveButton);
+  form->SaveButtonClick(form->MenuItem5);
+  EXPECT_EQ(env->dialogs.size(), 3u);
+}
+
+TEST_F(Framework, NewFileProposesTagModelAndDate) {
+  QTest::keyClicks(form->EditMessStelle, "TT 101");
+  env->fileAnswer.clear();  // cancel: nothing written, nothing changed
+  form->SaveButtonClick(form->SaveButton);
+  ASSERT_EQ(env->dialogs.size(), 1u);
+  EXPECT_TRUE(env->dialogs[0].Proposed.endsWith(
+      "TT_101_71300_" + QDate::currentDate().toString("yyyy-MM-dd") + ".dat"))
+      << env->dialogs[0].Proposed.toStdString();
+  EXPECT_TRUE(State().CurrentFile.isEmpty());
+}
+
+TEST_F(Framework, TagKeepsSixteenCharactersAndSetsNoFlag) {
+  QTest::keyClicks(form->EditMessStelle, "ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(form->EditMessStelle->text(), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(FixedTextToString(DeviceRecord().Messstelle), "ABCDEFGHIJKLMNOP");
+  EXPECT_FALSE(State().FileModified);
+  EXPECT_FALSE(State().DeviceModified);
+  form->EditMessStelle->clear();
+  QTest::keyClicks(form->EditMessStelle, "T1");
+  EXPECT_EQ(DeviceRecord().Messstelle[2], '\0') << "the rest is NUL-padded";
+}
+
+TEST_F(Framework, OpeningAFileAsksSaveThenTransferAndCancelAborts) {
+  SaveAs(Path("a.dat"));
+  Edit();  // both flags set
+  env->dialogs.clear();
+  env->questions.clear();
+  env->answers = {TDialogForm::kNo, TDialogForm::kCancel};
+  form->LoadButtonClick();
+  ASSERT_EQ(env->questions.size(), 2u);
+  EXPECT_TRUE(env->questions[1].contains("zum Gerät übertragen"));
+  EXPECT_TRUE(env->dialogs.empty()) << "cancelled before the dialog";
+
+  env->questions.clear();
+  env->answers = {TDialogForm::kCancel};
+  form->LoadButtonClick();
+  EXPECT_EQ(env->questions.size(), 1u);
+  EXPECT_TRUE(env->dialogs.empty());
+}
+
+TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
+  form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
+  form->SensorComboBoxChange();
+  SaveAs(Path("pt1000.dat"));
+  form->SensorComboBox->setCurrentIndex(0);
+  form->SensorComboBoxChange();
+  State().DeviceModified = false;
+  State().FileModified = false;
+
+  env->questions.clear();
+  env->fileAnswer = Path("pt1000.dat");
+  form->LoadButtonClick();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - pt1000.dat");
+  EXPECT_EQ(State().CurrentFile, Path("pt1000.dat"));
+  EXPECT_EQ(env->core->SaveDialog1.FileName, Path("pt1000.dat"));
+  EXPECT_EQ(env->core->RecentFile(0), Path("pt1000.dat"));
+  EXPECT_TRUE(form->FormCloseQuery());
+  EXPECT_TRUE(env->questions.empty());
+}
+
+TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
+  form->KennlinieRadioGroup->SetItemIndex(1);
+  SaveAs(Path("falling.dat"));
+  form.reset();
+  State().CurrentFile.clear();
+  env->core->SaveDialog1.FileName = Path("falling.dat");
+  State().OpenFromFile = true;
+  form = std::make_unique<TKR71300Form>(env->core);
+  form->DevTimerTimer();
+  EXPECT_FALSE(State().OpenFromFile);
+  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - falling.dat");
+  EXPECT_FALSE(State().FileModified);
+}
+
+TEST_F(Framework, SavingClearsTheTransferQuestionButAFailedSaveDoesNot) {
+  Edit();
+  SaveAs(Path("a.dat"));
+  EXPECT_FALSE(State().DeviceModified);
+
+  Edit();
+  QFile plain(Path("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  SaveAs(Path("plain/b.dat"));  // no file can be created below a file
+  ASSERT_EQ(env->messages.size(), 1u);
+  EXPECT_EQ(env->messages[0], "Fehler beim Schreiben der Datei!");
+  EXPECT_TRUE(State().FileModified);
+  EXPECT_TRUE(State().DeviceModified);
+  EXPECT_TRUE(form->windowTitle().endsWith(" *"));
+}
+
+// Every rejected file: its message, and the record and current file as they were.
+TEST_F(Framework, RejectedFilesChangeNothing) {
+  form->SensorComboBox->setCurrentIndex(2);
+  form->SensorComboBoxChange();
+  SaveAs(Path("good.dat"));
+  QFile good(Path("good.dat"));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray bytes = good.readAll();
+  good.close();
+
+  auto reframed = [](QByteArray f) {
+    const uint16_t crc = DatasetCrc(std::span(reinterpret_cast<const uint8_t*>(f.constData()),
+                                              static_cast<size_t>(f.size() - 2)));
+    f[f.size() - 2] = static_cast<char>(crc & 0xFF);
+    f[f.size() - 1] = static_cast<char>(crc >> 8);
+    return f;
+  };
+  QByteArray changed = bytes, version2 = bytes, kr71500 = bytes;
+  changed[3 + 49] = 1;
+  version2[0] = 2;
+  kr71500[4] = 4;
+  struct {
+    const char* name;
+    QByteArray content;
+    const char* message;
+  } cases[] = {
+      {"changed.dat", changed, "Datei fehlerhaft!"},
+      {"short.dat", bytes.left(264), "Datei fehlerhaft!"},
+      {"long.dat", bytes + QByteArray(1, '\0'), "Datei fehlerhaft!"},
+      {"empty.dat", QByteArray(), "Datei fehlerhaft!"},
+      {"huge.dat", QByteArray(2000, '\1'), "Datei fehlerhaft!"},
+      {"version2.dat", reframed(version2), "Datensatz-Version wird nicht unterstützt!"},
+      {"kr71500.dat", reframed(kr71500), "Datensatz passt nicht zum Gerät!"},
+      {"missing.dat", QByteArray(), "Fehler beim Lesen der Datei!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QLatin1String(c.name) != QLatin1String("missing.dat")) {
+      QFile f(Path(c.name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    DeviceRecord().MatchState = 1;
+    const std::vector<uint8_t> before = EncodeKr713x0Payload(DeviceRecord());
+    env->messages.clear();
+    EXPECT_FALSE(form->LoadDatasetFile(Path(c.name)));
+    ASSERT_EQ(env->messages.size(), 1u);
+    EXPECT_EQ(env->messages[0], QString::fromUtf8(c.message));
+    EXPECT_EQ(State().CurrentFile, Path("good.dat"));
+    TDeviceRecord now = DeviceRecord();
+    const bool otherModel = QLatin1String(c.name) == QLatin1String("kr71500.dat");
+    EXPECT_EQ(now.MatchState, otherModel ? 0 : 1);
+    now.MatchState = 1;
+    EXPECT_EQ(EncodeKr713x0Payload(now), before);
+  }
+}
+
+TEST_F(Framework, LoadingKeepsTheDeviceInformationAndShowsThePcSet) {
+  SaveAs(Path("a.dat"));
+  DeviceRecord().SerialNo = 4711;
+  DeviceRecord().Firmware = 0x0312;
+  DeviceRecord().Mode = 0;
+  ASSERT_TRUE(form->LoadDatasetFile(Path("a.dat")));
+  EXPECT_EQ(DeviceRecord().SerialNo, 4711u);
+  EXPECT_EQ(DeviceRecord().Firmware, 0x0312);
+  EXPECT_EQ(DeviceRecord().Mode, 1);
+  SaveAs(Path("b.dat"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadDatasetBytes(Path("b.dat"), &bytes));
+  TDeviceRecord back;
+  DecodeKr713x0Payload(std::span(bytes).subspan(3, 260), back);
+  EXPECT_EQ(back.SerialNo, 4711u);
+}
+
+TEST_F(Framework, FileOfAFailedReadStillOpensInItsWindow) {
+  // A read that found no device leaves the identification at 255; the file
+  // must still carry the window's model code.
+  DeviceRecord().CodeLo = DeviceRecord().CodeHi = 255;
+  SaveAs(Path("a.dat"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadDatasetBytes(Path("a.dat"), &bytes));
+  EXPECT_EQ(bytes[3], 2);
+  EXPECT_EQ(bytes[4], 2);
+  env->messages.clear();
+  EXPECT_TRUE(form->LoadDatasetFile(Path("a.dat")));
+  EXPECT_TRUE(env->messages.empty());
+}
+
+TEST_F(Framework, ShowRecordKeepsBothFlags) {
+  for (bool file : {false, true})
+    for (bool device : {false, true}) {
+      State().FileModified = file;
+      State().DeviceModified = device;
+      DeviceRecord().Pc.Ausgang = DeviceRecord().Pc.Ausgang == 2 ? 3 : 2;  // the handler runs
+      form->ShowRecord();
+      EXPECT_EQ(State().FileModified, file);
+      EXPECT_EQ(State().DeviceModified, device);
+    }
+}
+
+TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
+  form->SensorComboBox->setCurrentIndex(6);
+  form->SensorComboBoxChange();
+  form->MenuItem11Click(1);
+  EXPECT_EQ(State().Language, "en_EN");
+  EXPECT_EQ(form->MenuItem21->text(), "About VESTRIN ...");
+  EXPECT_EQ(form->Label2->text(), "Sensor type");
+  EXPECT_EQ(form->AusgangRadioGroup->title(), " Output ");
+  EXPECT_EQ(form->KennlinieRadioGroup->Items(), (QStringList{"rising", "falling"}));
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 6);
+  EXPECT_EQ(form->SensorComboBox->currentText(), "JPt 100   (Tc 3916)");
+  EXPECT_EQ(form->KompensationComboBox->itemText(0), "4-wire");
+  EXPECT_EQ(form->Label1->text(), "Pt Temperature Transmitter 71300");
+  form->MenuItem11Click(2);
+  EXPECT_EQ(form->MenuItem2->text(), QString::fromUtf8("Retour à\u00a0 la sélection de l'appareil"));
+  EXPECT_EQ(form->Label3->text(), "Connecteur");
+  form->MenuItem11Click(0);
+}

@@ -1,0 +1,250 @@
+// The handlers of the temperature-transmitter windows: sensor, ranges,
+// connection, output, span check, showing a record, °C/°F and the sensor-list
+// hint, for each model where they differ.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "ComboItemHint.h"
+#include "DevicesTestEnv.h"
+#include "Kr713x0Form.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+
+namespace {
+
+class Kr713x0Window : public ::testing::Test {
+ protected:
+  void Open(TKr713x0Model model) {
+    State().SelectedDevice = Kr713x0Info(model).DeviceRow;
+    switch (model) {
+      case TKr713x0Model::Kr71300: form = std::make_unique<TKR71300Form>(env.core); break;
+      case TKr713x0Model::Kr71500: form = std::make_unique<TKR71500Form>(env.core); break;
+      case TKr713x0Model::Kr71700: form = std::make_unique<Tkr71700Form>(env.core); break;
+      case TKr713x0Model::Kr71900: form = std::make_unique<TKR71900Form>(env.core); break;
+    }
+    form->DevTimerTimer();
+  }
+  void TearDown() override {
+    State().FileModified = false;
+    form.reset();
+  }
+  void SelectSensor(int i) {
+    form->SensorComboBox->setCurrentIndex(i);
+    form->SensorComboBoxChange();
+  }
+  void SelectRange(const QString& start, const QString& end) {
+    form->StartTempComboBox->setCurrentText(start);
+    form->StartTempComboBoxChange(form->StartTempComboBox);
+    form->EndTempComboBox->setCurrentText(end);
+    form->StartTempComboBoxChange(form->EndTempComboBox);
+  }
+  static QStringList Items(QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  }
+
+  TDevicesTestEnv env;
+  std::unique_ptr<TKr713x0Form> form;
+};
+
+}  // namespace
+
+TEST_F(Kr713x0Window, Pt2000LimitsTheListsAndTheStoredEnd) {
+  Open(TKr713x0Model::Kr71300);
+  SelectRange("0", "850");
+  SelectSensor(4);  // Pt 2000, -200 ... 400 °C
+  EXPECT_EQ(Items(form->StartTempComboBox).last(), "350");
+  EXPECT_EQ(Items(form->EndTempComboBox).first(), "-150");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "400");
+  EXPECT_EQ(DeviceRecord().Pc.EndTemp, 400.0f);
+  EXPECT_EQ(DeviceRecord().Pc.SensorCode, 31);
+  EXPECT_TRUE(State().FileModified);
+  EXPECT_TRUE(State().DeviceModified);
+  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 25 °C !");
+}
+
+TEST_F(Kr713x0Window, FahrenheitKeepsTheStoredRangeAndReselectsIt) {
+  Open(TKr713x0Model::Kr71300);
+  SelectRange("-200", "100");
+  form->MenuItem18Click(form->MenuItem19);
+  EXPECT_EQ(State().TempUnit, 1);
+  EXPECT_TRUE(form->MenuItem19->isChecked());
+  EXPECT_FALSE(form->MenuItem18->isChecked());
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "-328");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "212");
+  EXPECT_EQ(form->Label139->text(), "°F");
+  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 45 °F !");
+  EXPECT_EQ(DeviceRecord().Pc.StartTemp, -200.0f);
+  EXPECT_EQ(DeviceRecord().Pc.EndTemp, 100.0f);
+  // A range picked in °F is stored in °C.
+  SelectRange("-58", "302");
+  EXPECT_NEAR(DeviceRecord().Pc.StartTemp, -50.0f, 1e-4);
+  EXPECT_NEAR(DeviceRecord().Pc.EndTemp, 150.0f, 1e-4);
+  form->MenuItem18Click(form->MenuItem18);
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
+}
+
+TEST_F(Kr713x0Window, OutputRewritesTheErrorItems) {
+  Open(TKr713x0Model::Kr71300);
+  form->FehlerRadioGroup->SetItemIndex(1);
+  form->AusgangRadioGroup->SetItemIndex(2);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"11 V", "0 V"}));
+  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1) << "the chosen behaviour stays";
+  EXPECT_EQ(DeviceRecord().Pc.Ausgang, 2);
+  form->AusgangRadioGroup->SetItemIndex(1);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "4 mA"}));
+  form->AusgangRadioGroup->SetItemIndex(3);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"5,5 V", "0 V"}));
+}
+
+TEST_F(Kr713x0Window, ConnectionChangeSetsNoFlag) {
+  Open(TKr713x0Model::Kr71300);
+  form->KompensationComboBox->setCurrentIndex(2);
+  form->KompensationComboBoxChange();
+  EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
+  EXPECT_FALSE(State().FileModified);
+  EXPECT_FALSE(State().DeviceModified);
+}
+
+TEST_F(Kr713x0Window, ConnectionListsAndCodesPerModel) {
+  Open(TKr713x0Model::Kr71700);
+  EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"3-Leiter", "2-Leiter"}));
+  EXPECT_EQ(DeviceRecord().Pc.Connection, 1);
+  form->KompensationComboBox->setCurrentIndex(1);
+  form->KompensationComboBoxChange();
+  EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
+  // The start list never reaches 200 °C on this model.
+  for (int i = 0; i < form->SensorComboBox->count(); ++i) {
+    SelectSensor(i);
+    for (const QString& t : Items(form->StartTempComboBox)) EXPECT_LT(t.toInt(), 200);
+  }
+
+  Open(TKr713x0Model::Kr71900);
+  EXPECT_EQ(form->Label3->text(), "Kompensation");
+  EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"intern", "aus"}));
+  form->KompensationComboBox->setCurrentIndex(1);
+  form->KompensationComboBoxChange();
+  EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
+  EXPECT_EQ(form->ComputeDipWord() & 0x10u, 0x10u);
+}
+
+TEST_F(Kr713x0Window, ThermocoupleTypeBEndsAt1800) {
+  Open(TKr713x0Model::Kr71900);
+  SelectSensor(3);
+  EXPECT_EQ(Items(form->StartTempComboBox).first(), "250");
+  EXPECT_EQ(Items(form->StartTempComboBox).last(), "1000");
+  EXPECT_EQ(Items(form->EndTempComboBox).first(), "350");
+  EXPECT_EQ(Items(form->EndTempComboBox).last(), "1800");
+  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 100 °C !");
+}
+
+TEST_F(Kr713x0Window, NarrowRangeBlocksWritingAndTheSaveButton) {
+  Open(TKr713x0Model::Kr71900);  // type K: minimum span 50 K
+  SelectRange("0", "50");
+  EXPECT_FALSE(form->SpanError->isHidden());
+  EXPECT_FALSE(form->PutButton->isEnabled());
+  EXPECT_FALSE(form->SaveButton->isEnabled());
+  EXPECT_FALSE(form->MenuDeviceSave->isEnabled());
+  EXPECT_TRUE(form->MenuItem4->isEnabled()) << "the file menu stays usable";
+  SelectRange("0", "75");
+  SelectRange("25", "75");  // exactly the minimum span
+  EXPECT_TRUE(form->SpanError->isHidden());
+  EXPECT_TRUE(form->PutButton->isEnabled());
+  EXPECT_TRUE(form->SaveButton->isEnabled());
+}
+
+TEST_F(Kr713x0Window, ShowRecordShowsTheSetTheModeMakesActive) {
+  Open(TKr713x0Model::Kr71300);
+  TDeviceRecord& r = DeviceRecord();
+  r.Pc = {0, 0, 0.0f, 100.0f, 250, 0, 0, 0, 0, 250, 0};
+  r.DipSet = {1, 2, -50.0f, 150.0f, 250, 0, 0, 1, 2, 250, 1};
+  SetFixedText(r.Messstelle, " TT 7 ");
+  r.Mode = 0;
+  form->ShowRecord();
+  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);  // Pt 1000
+  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 2);
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
+  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"11 V", "0 V"}));
+  // What is shown is what a save or a write takes.
+  EXPECT_EQ(r.Pc.SensorCode, 1);
+  EXPECT_EQ(r.Pc.Connection, 2);
+  EXPECT_EQ(r.Pc.StartTemp, -50.0f);
+
+  r.Mode = 1;
+  r.Pc = {0, 1, 0.0f, 100.0f, 250, 0, 0, 0, 0x11, 250, 0};  // output byte beyond the codes
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
+}
+
+TEST_F(Kr713x0Window, RangeMissingFromTheListSelectsTheFirstEntry) {
+  Open(TKr713x0Model::Kr71300);
+  DeviceRecord().Pc.StartTemp = 12.5f;
+  DeviceRecord().Pc.EndTemp = 100.0f;
+  form->ShowRecord();
+  EXPECT_EQ(form->StartTempComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+}
+
+TEST_F(Kr713x0Window, UnknownSensorLeavesTheListWithoutSelection) {
+  Open(TKr713x0Model::Kr71500);
+  DeviceRecord().Pc.SensorCode = 0;  // not an Ni sensor
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), -1);
+  EXPECT_TRUE(form->SpanError->isHidden());
+}
+
+TEST_F(Kr713x0Window, SensorListShowsTheLongDescriptionOfTheHoveredEntry) {
+  Open(TKr713x0Model::Kr71700);
+  form->show();
+  form->SensorComboBox->showPopup();
+  QAbstractItemView* view = form->SensorComboBox->view();
+  ASSERT_TRUE(WaitUntil([&] { return view->viewport()->isVisible(); }, 5000));
+  auto hover = [&](int row) {
+    const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+  };
+  hover(3);
+  ASSERT_TRUE(form->ComboItemHint->isVisible());
+  EXPECT_EQ(form->ComboItemHint->text(),
+            "KTY81-110, KTY81-120, KTY81-150, KTY82-110, KTY82-120, KTY82-150");
+  hover(4);  // no long description
+  EXPECT_FALSE(form->ComboItemHint->isVisible());
+  hover(14);
+  EXPECT_TRUE(form->ComboItemHint->text().startsWith("KT100, KT110"));
+  form->SensorComboBox->hidePopup();
+  EXPECT_FALSE(form->ComboItemHint->isVisible());
+}
+
+TEST_F(Kr713x0Window, EveryModelStartsWithItsFirstSensorAndDefaultRange) {
+  for (auto m : {TKr713x0Model::Kr71300, TKr713x0Model::Kr71500, TKr713x0Model::Kr71700,
+                 TKr713x0Model::Kr71900}) {
+    Open(m);
+    const auto& info = Kr713x0Info(m);
+    SCOPED_TRACE(info.UnitName);
+    EXPECT_EQ(form->SensorComboBox->count(), static_cast<int>(info.Sensors.size()));
+    EXPECT_EQ(DeviceRecord().Pc.SensorCode, info.Sensors[0].Code);
+    EXPECT_EQ(form->StartTempComboBox->currentText(), "0");
+    EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+    EXPECT_EQ(DeviceRecord().CodeHi, info.CodeHi);
+    EXPECT_EQ(form->ComputeDipWord(), 0u) << "the default needs no switch";
+    EXPECT_FALSE(State().FileModified);
+  }
+}
