@@ -28,8 +28,8 @@ struct TReportItem {
   double Leading = 14.0;      // Text items: distance of the lines
   bool Proportional = false;  // Image items
   bool Visible = true;
-  QString Text;        // Label items
-  QStringList Lines;   // Text items
+  QString Text;       // Label items
+  QStringList Lines;  // Text items
   TReportPicture Picture;
 };
 

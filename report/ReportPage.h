@@ -36,7 +36,9 @@ struct TReportPicture {
 struct TReportRow {
   TReportRow() = default;
   TReportRow(QString label, QString value, QString third = {}, double printAdvance = 1.0)
-      : Label(std::move(label)), Value(std::move(value)), Third(std::move(third)),
+      : Label(std::move(label)),
+        Value(std::move(value)),
+        Third(std::move(third)),
         PrintAdvance(printAdvance) {}
 
   QString Label;
@@ -61,8 +63,8 @@ struct TReportPage {
   QString VersionText;    // "Version": part of the document creator
   QString DipCaption;     // "DIP-Schalter:"
   QString DateSignature;  // "Datum              Signatur"
-  QString WriteError;     // "Fehler beim Schreiben der Datei!": shown when the file cannot be written
-  QString Note;           // optional note line under the columns (empty: none)
+  QString WriteError;  // "Fehler beim Schreiben der Datei!": shown when the file cannot be written
+  QString Note;        // optional note line under the columns (empty: none)
 
   QString Subject;  // the model window's caption
   QString Tag;      // measuring-point tag, trimmed; empty when none

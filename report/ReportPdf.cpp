@@ -48,8 +48,8 @@ QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfResolution);
-    writer.setPageSize(QPageSize(TPDFExportForm::kPageSize, QPageSize::Point, QString(),
-                                 QPageSize::ExactMatch));
+    writer.setPageSize(
+        QPageSize(TPDFExportForm::kPageSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(info.Title);
     writer.setCreator(info.Creator);
@@ -102,8 +102,8 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
   QByteArray pdf = RenderPdf(page, info);
   // Qt writes title and creator itself; author and subject come with the
   // update. Should the update ever fail, the file is still a valid report.
-  TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator,
-                  QString("Qt ") + qVersion(), {}};
+  TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator, QString("Qt ") + qVersion(),
+                  {}};
   AppendPdfDocInfo(pdf, doc);
 
   // Written beside the target and renamed at the end, so that a full disk or
@@ -119,7 +119,8 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
     const QString reason = file.errorString();
     file.cancelWriting();
     if (error) {
-      const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
+      const QString text =
+          page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
       *error = text + "\n" + QDir::toNativeSeparators(path) +
                (reason.isEmpty() ? QString() : "\n" + reason);
     }

@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <cmath>
 
-#include "Bitmaps.h"
 #include "Messages.h"
 #include "PDFExportForm.h"
 #include "ProgramState.h"
@@ -99,8 +98,8 @@ void PrintFirstPage(QPainter& p, const TPaperGeometry& g, const TReportPage& pag
   if (page.ShowDip) {
     TextAt(p, x0, y0 + g.Y(138), page.DipCaption);
     DrawReportPicture(p, page.DipS1, Box(x1, y0 + g.Y(135), x1 + g.X(39), y0 + g.Y(148)), false);
-    DrawReportPicture(p, page.DipS2,
-                      Box(x1 + g.X(42), y0 + g.Y(135), x1 + g.X(81), y0 + g.Y(148)), false);
+    DrawReportPicture(p, page.DipS2, Box(x1 + g.X(42), y0 + g.Y(135), x1 + g.X(81), y0 + g.Y(148)),
+                      false);
     TextAt(p, x1, y0 + g.Y(149), "S1" + QString(34, ' ') + "S2");
   }
   DrawReportPicture(p, page.Wiring, Box(x0, y0 + g.Y(160), x0 + g.X(50), y0 + g.Y(196)), false);

@@ -70,7 +70,13 @@ TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) 
 }
 
 TDeviceForm::~TDeviceForm() {
-  if (ComboItemHint) delete ComboItemHint;  // a top-level hint window of its own
+  // The controls outlive this part of the window by a moment; closing the
+  // sensor list then must not reach handlers that are gone.
+  if (SensorComboBox) {
+    SensorComboBox->disconnect(this);
+    SensorComboBox->view()->viewport()->removeEventFilter(this);
+  }
+  delete ComboItemHint;  // a top-level hint window of its own
 }
 
 void TDeviceForm::CreateMenu() {

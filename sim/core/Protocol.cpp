@@ -1,5 +1,6 @@
 #include "Protocol.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sim {
@@ -86,8 +87,9 @@ std::vector<uint8_t> AnswerRequest(Device& device, std::span<const uint8_t> pdu,
 }
 
 std::vector<uint8_t> BuildFrame(uint8_t address, std::span<const uint8_t> pdu, bool corruptCrc) {
-  std::vector<uint8_t> frame{address};
-  frame.insert(frame.end(), pdu.begin(), pdu.end());
+  std::vector<uint8_t> frame(pdu.size() + 1);
+  frame[0] = address;
+  std::copy(pdu.begin(), pdu.end(), frame.begin() + 1);
   uint16_t crc = Crc16(frame);
   if (corruptCrc) crc ^= 0xFFFF;
   frame.push_back(static_cast<uint8_t>(crc & 0xFF));

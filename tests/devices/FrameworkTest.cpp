@@ -60,7 +60,8 @@ TEST_F(Framework, StartUpLeavesAnUnchangedDefaultWindow) {
   EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
   EXPECT_EQ(DeviceRecord().Pc.StartTemp, 0.0f);
   EXPECT_EQ(DeviceRecord().Pc.EndTemp, 100.0f);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "0 mA"}));
+  // The form's own texts until the output handler first runs.
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "  0 mA"}));
   EXPECT_FALSE(form->MenuItem15->isVisible());
   EXPECT_FALSE(form->MenuItem16->isVisible());
   EXPECT_FALSE(form->MenuItem20->isVisible());

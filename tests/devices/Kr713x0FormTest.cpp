@@ -149,13 +149,12 @@ TEST_F(Kr713x0Window, ThermocoupleTypeBEndsAt1800) {
 
 TEST_F(Kr713x0Window, NarrowRangeBlocksWritingAndTheSaveButton) {
   Open(TKr713x0Model::Kr71900);  // type K: minimum span 50 K
-  SelectRange("0", "50");
+  SelectRange("0", "25");
   EXPECT_FALSE(form->SpanError->isHidden());
   EXPECT_FALSE(form->PutButton->isEnabled());
   EXPECT_FALSE(form->SaveButton->isEnabled());
   EXPECT_FALSE(form->MenuDeviceSave->isEnabled());
   EXPECT_TRUE(form->MenuItem4->isEnabled()) << "the file menu stays usable";
-  SelectRange("0", "75");
   SelectRange("25", "75");  // exactly the minimum span
   EXPECT_TRUE(form->SpanError->isHidden());
   EXPECT_TRUE(form->PutButton->isEnabled());

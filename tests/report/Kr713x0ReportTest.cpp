@@ -132,7 +132,8 @@ TEST_F(Kr713x0Report, PicturesAreDrawnNotCopied) {
   const TReportPage page = form->BuildReportPage();
   for (const TReportPicture* p : {&page.DipS1, &page.DipS2, &page.Diagram, &page.Wiring})
     EXPECT_TRUE(p->Paint) << "a picture without a drawing";
-  const QStringList images = RunTool("pdfimages", {"-list", Export(page)}).split('\n', Qt::SkipEmptyParts);
+  const QStringList images =
+      RunTool("pdfimages", {"-list", Export(page)}).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(images.size(), 2) << "header lines only:\n" << images.join('\n').toStdString();
 }
 

@@ -46,8 +46,12 @@ QString PdfInfoComplaints(const QString& path) {
 TEST(PdfDocInfo, ReadersSeeAllFourFieldsWhateverTheyContain) {
   // Brackets, backslashes, ">>" and non-Latin text must not end or break the
   // strings of the dictionary.
-  const TPdfDocInfo info{"Konfigurations-Protokoll - A)(B\\>>C", "VESTRIN",
-                         "KR71300 - Gerät °F € 日本", "VESTRIN Version 3.0.4", "Qt", {}};
+  const TPdfDocInfo info{"Konfigurations-Protokoll - A)(B\\>>C",
+                         "VESTRIN",
+                         "KR71300 - Gerät °F € 日本",
+                         "VESTRIN Version 3.0.4",
+                         "Qt",
+                         {}};
   for (int pages : {1, 2}) {
     QByteArray pdf = SmallPdf(pages);
     ASSERT_TRUE(AppendPdfDocInfo(pdf, info));

@@ -71,7 +71,7 @@ TEST(ReportImage, MatchesTheReferenceRendering) {
     const QString keep = QDir::currentPath() + "/report_image_";
     actual.save(keep + "actual.png");
     diff.save(keep + "diff.png");
-    ADD_FAILURE() << different << " pixels differ (" << share * 100
-                  << " %); see " << keep.toStdString() << "actual.png and diff.png";
+    ADD_FAILURE() << different << " pixels differ (" << share * 100 << " %); see "
+                  << keep.toStdString() << "actual.png and diff.png";
   }
 }

@@ -171,7 +171,8 @@ TEST_F(ReportPrint, ExtraPagesInBothPaths) {
                                      QStringList{"Kennlinie", "Eingangswert [Ohm]", "Temperatur"},
                                      QStringList{"18.5", "-200"}, QStringList{"390.5", "850"}}) {
       const int next = FindLine(lines, parts, at + 1);
-      EXPECT_GT(next, at) << parts.join(' ').toStdString() << "\n" << lines.join('\n').toStdString();
+      EXPECT_GT(next, at) << parts.join(' ').toStdString() << "\n"
+                          << lines.join('\n').toStdString();
       at = std::max(at, next);
     }
     EXPECT_LT(FindLine(lines, {"DIP-Schalter:"}), 0);

@@ -62,11 +62,11 @@ QString RunTool(const QString& program, const QStringList& args, bool* ok) {
   QProcess process;
   process.start(program, args);
   const bool finished = process.waitForFinished(60000);
-  const bool good = finished && process.exitStatus() == QProcess::NormalExit &&
-                    process.exitCode() == 0;
+  const bool good =
+      finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   if (ok) *ok = good;
-  EXPECT_TRUE(good) << program.toStdString() << " failed: "
-                    << process.readAllStandardError().toStdString()
+  EXPECT_TRUE(good) << program.toStdString()
+                    << " failed: " << process.readAllStandardError().toStdString()
                     << " (poppler-utils must be installed)";
   return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -82,7 +82,11 @@ QStringList PdfTextLines(const QString& pdf) {
 QString PdfInfoField(const QString& pdf, const QString& key) {
   const QStringList lines = RunTool("pdfinfo", {"-enc", "UTF-8", pdf}).split('\n');
   for (const QString& line : lines) {
-    if (line.startsWith(key + ":")) return line.mid(key.size() + 1).trimmed();
+    if (!line.startsWith(key + ":")) continue;
+    // pdfinfo pads the value on the left; its own trailing blanks belong to it.
+    QString value = line.mid(key.size() + 1);
+    while (value.startsWith(' ')) value.remove(0, 1);
+    return value;
   }
   return {};
 }

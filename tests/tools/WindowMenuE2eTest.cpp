@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -41,7 +42,7 @@ TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
 
   bool outputShown = false;
   QTimer::singleShot(0, [&] {
-    auto* sim = qobject_cast<TSimulationForm*>(QApplication::activeModalWidget());
+    TSimulationForm* sim = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<TSimulationForm*>(w); f && f->isVisible()) sim = f;
     if (!sim) return;

@@ -55,19 +55,20 @@ TReportPage TKr713x0Form::BuildReportPage() const {
   };
   if (r.SerialNo != 0)
     page.Rows.push_back({Text("rsseriennummer"), QString::asprintf("%08u", unsigned(r.SerialNo))});
-  page.Rows.insert(page.Rows.end(), {
-      blank,
-      {Text("rssensor"), SensorComboBox->currentText()},
-      {Text("rskompensation"), KompensationComboBox->currentText()},
-      closeSpacer,
-      {Text("rsmessbereich"), QString()},
-      {Text("rsmessbereichsanfang"), StartTempComboBox->currentText() + unit},
-      {Text("rsmessbereichsende"), EndTempComboBox->currentText() + unit},
-      blank,
-      {Text("rsausgang"), AusgangRadioGroup->ItemText()},
-      {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
-      {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
-  });
+  page.Rows.insert(page.Rows.end(),
+                   {
+                       blank,
+                       {Text("rssensor"), SensorComboBox->currentText()},
+                       {Text("rskompensation"), KompensationComboBox->currentText()},
+                       closeSpacer,
+                       {Text("rsmessbereich"), QString()},
+                       {Text("rsmessbereichsanfang"), StartTempComboBox->currentText() + unit},
+                       {Text("rsmessbereichsende"), EndTempComboBox->currentText() + unit},
+                       blank,
+                       {Text("rsausgang"), AusgangRadioGroup->ItemText()},
+                       {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
+                       {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
+                   });
 
   // The pictures are drawn again for the page rather than copied from the
   // screen, so the PDF and the paper get sharp lines at any size.

@@ -1,0 +1,238 @@
+// The temperature-transmitter window against the simulated device on a
+// pseudo-terminal: reads in PC and DIP mode, writes in PC and DIP mode, a
+// cancelled write, a device of another model and a device that stops
+// answering part way.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "DatasetFile.h"
+#include "DeviceStamp.h"
+#include "DevicesTestEnv.h"
+#include "Kr713x0Form.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+#include "SimProcess.h"
+
+namespace {
+
+uint32_t ProgTimeStampNow() { return ProgTimeStamp(QDateTime::currentDateTime()); }
+
+// The record as a file would keep it, plus what a file does not hold.
+std::vector<uint8_t> EncodeForCompare() {
+  std::vector<uint8_t> b = EncodeKr713x0Payload(DeviceRecord());
+  b.push_back(static_cast<uint8_t>(DeviceRecord().Mode));
+  b.push_back(DeviceRecord().DipSet.SensorCode);
+  return b;
+}
+
+class Kr713x0E2e : public ::testing::Test {
+ protected:
+  // Starts the simulator with `args` and a KR71300 window on its port.
+  void Start(const QStringList& args, TKr713x0Model model = TKr713x0Model::Kr71300) {
+    ASSERT_TRUE(sim.start(args)) << sim.error().toStdString();
+    env = std::make_unique<TDevicesTestEnv>(sim.portPath());
+    ASSERT_EQ(env->modbus->PortName, sim.portPath());
+    State().SelectedDevice = Kr713x0Info(model).DeviceRow;
+    switch (model) {
+      case TKr713x0Model::Kr71300: form = std::make_unique<TKR71300Form>(env->core); break;
+      case TKr713x0Model::Kr71500: form = std::make_unique<TKR71500Form>(env->core); break;
+      case TKr713x0Model::Kr71700: form = std::make_unique<Tkr71700Form>(env->core); break;
+      case TKr713x0Model::Kr71900: form = std::make_unique<TKR71900Form>(env->core); break;
+    }
+    form->DevTimerTimer();
+  }
+  void TearDown() override {
+    State().FileModified = false;
+    form.reset();
+    env.reset();
+    EXPECT_TRUE(sim.stop());
+  }
+  // Reads and waits until the record is shown (the polling tick ran).
+  bool Read() {
+    form->GetButton->click();
+    return WaitUntil([&] { return State().TransferState == 0 && !form->DevTimer->isActive(); });
+  }
+  // Presses "Im Gerät speichern" and answers the popup's question.
+  void Write(bool start) {
+    QTimer::singleShot(50, env->popup, [this, start] {
+      start ? env->popup->Button2Click() : env->popup->Button1Click();
+    });
+    form->PutButton->click();
+  }
+  bool WriteDone() {
+    return WaitUntil([&] { return State().ComStep == 0 && !env->popup->Busy; });
+  }
+  QString PopupText() const { return env->popup->Memo1->toPlainText(); }
+  // Register writes the simulator received ("fn=06 reg=5207" ...).
+  QStringList Writes() const {
+    QStringList out;
+    for (const QString& line : sim.traffic())
+      if (line.startsWith("RX fn=06") || line.startsWith("RX fn=10"))
+        out << line.section(' ', 1, 2);
+    return out;
+  }
+
+  SimProcess sim;
+  std::unique_ptr<TDevicesTestEnv> env;
+  std::unique_ptr<TKr713x0Form> form;
+};
+
+}  // namespace
+
+TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
+  Start({"--model", "KR71300", "--serial", "1234", "--sensor", "1", "--connection", "2",
+         "--range", "-50:150", "--output", "1", "--characteristic", "falling", "--error", "low",
+         "--tag", "TT 101", "--dip-sensor", "9", "--dip-range", "0:200"});
+  form->KennlinieRadioGroup->SetItemIndex(1);
+  form->KennlinieRadioGroup->SetItemIndex(0);  // changed, so the save question comes first
+  env->answers = {TDialogForm::kNo};
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(env->questions.size(), 1u);
+  const TDeviceRecord& r = DeviceRecord();
+  EXPECT_EQ(r.SerialNo, 1234u);
+  EXPECT_EQ(r.CodeHi, 2);
+  EXPECT_EQ(r.Firmware, 0x0312);
+  EXPECT_EQ(r.Mode, 1);
+  EXPECT_EQ(r.DipSet.SensorCode, 9);
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 1000  (TK 3850)");
+  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 2);
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
+  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "4 mA"}));
+  EXPECT_EQ(form->EditMessStelle->text(), "TT 101");
+  EXPECT_FALSE(State().DeviceModified);
+  EXPECT_FALSE(env->popup->Busy);
+  EXPECT_EQ(env->core->StatusPanel1->text().trimmed().isEmpty(), false);
+}
+
+TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
+  Start({"--model", "KR71900", "--mode", "dip", "--sensor", "4", "--dip-sensor", "3",
+         "--dip-connection", "2", "--dip-range", "300:1200", "--dip-output", "2",
+         "--dip-characteristic", "falling", "--dip-error", "low"},
+        TKr713x0Model::Kr71900);
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(DeviceRecord().Mode, 0);
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);  // type B
+  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->StartTempComboBox->currentText(), "300");
+  EXPECT_EQ(form->EndTempComboBox->currentText(), "1200");
+  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+}
+
+TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
+  Start({"--model", "KR71300"});
+  form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
+  form->SensorComboBoxChange();
+  form->KompensationComboBox->setCurrentIndex(1);
+  form->KompensationComboBoxChange();
+  form->StartTempComboBox->setCurrentText("-50");
+  form->StartTempComboBoxChange(form->StartTempComboBox);
+  form->EndTempComboBox->setCurrentText("150");
+  form->StartTempComboBoxChange(form->EndTempComboBox);
+  form->AusgangRadioGroup->SetItemIndex(3);
+  form->KennlinieRadioGroup->SetItemIndex(1);
+  form->FehlerRadioGroup->SetItemIndex(1);
+  form->EditMessStelle->setText("TT 202");
+  form->EditMessStelleChange();
+  const uint32_t before = ProgTimeStampNow();
+  Write(true);
+  ASSERT_TRUE(WriteDone());
+  ASSERT_TRUE(sim.waitForLog("RX fn=06 reg=8212"));
+  EXPECT_EQ(Writes(), (QStringList{"fn=06 reg=5001", "fn=10 reg=5150", "fn=10 reg=5100",
+                                   "fn=06 reg=5200", "fn=06 reg=5207", "fn=10 reg=5002",
+                                   "fn=06 reg=8212"}));
+  const QMap<int, int> regs = sim.registers();
+  EXPECT_EQ(regs.value(5100), 1);
+  EXPECT_EQ(regs.value(5101), 1);
+  EXPECT_EQ(SimProcess::toFloat(regs.value(5102), regs.value(5103)), -50.0f);
+  EXPECT_EQ(SimProcess::toFloat(regs.value(5104), regs.value(5105)), 150.0f);
+  EXPECT_EQ(regs.value(5200), 0x0103);
+  EXPECT_EQ(regs.value(5207), 1);
+  EXPECT_EQ(regs.value(5150), 'T' << 8 | 'T');
+  EXPECT_EQ(regs.value(5152), '2' << 8 | '0');
+  EXPECT_EQ(regs.value(5157), ' ' << 8 | ' ');
+  const uint32_t stamp = static_cast<uint32_t>(regs.value(5002)) << 16 | regs.value(5003);
+  EXPECT_GE(stamp, before);
+  EXPECT_LE(stamp, before + 120);
+  EXPECT_EQ(sim.dump().value("saves").toInt(), 1);
+  EXPECT_TRUE(State().DeviceModified) << "a write leaves the flags as they were";
+}
+
+TEST_F(Kr713x0E2e, WriteInDipModeWarnsAndSendsOnlyTheTag) {
+  Start({"--model", "KR71300", "--mode", "dip"});
+  form->EditMessStelle->setText("TT 9");
+  form->EditMessStelleChange();
+  Write(true);
+  ASSERT_TRUE(WriteDone());
+  ASSERT_EQ(env->messages.size(), 1u);
+  EXPECT_EQ(env->messages[0], QString::fromUtf8("Die DIP-Schalter sind nicht auf PC-Modus "
+                                                "eingestellt!\nEs wird nur die Messstellennummer "
+                                                "übertragen."));
+  ASSERT_TRUE(sim.waitForLog("RX fn=10 reg=5150"));
+  EXPECT_EQ(Writes(), (QStringList{"fn=06 reg=5001", "fn=10 reg=5150"}));
+}
+
+TEST_F(Kr713x0E2e, CancelAtStartSendsNothing) {
+  Start({"--model", "KR71300"});
+  const int before = sim.traffic().size();
+  Write(false);
+  EXPECT_EQ(env->popup->Mode, 2);
+  EXPECT_TRUE(WaitUntil([&] { return !env->popup->isVisible(); }));
+  EXPECT_EQ(sim.traffic().size(), before);
+  EXPECT_EQ(State().TransferState, 0);
+}
+
+TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
+  Start({"--model", "KR71300", "--code", "0x0402"});
+  const std::vector<uint8_t> before = EncodeForCompare();
+  form->GetButton->click();
+  EXPECT_EQ(DeviceRecord().MatchState, 0);
+  ASSERT_TRUE(WaitUntil([&] { return PopupText().contains(QString::fromUtf8("Gerät!")) ||
+                                      PopupText().contains("Geraet!"); }));
+  EXPECT_EQ(EncodeForCompare(), before);
+  EXPECT_FALSE(sim.traffic().join('\n').contains("reg=3002")) << "no read chain";
+}
+
+TEST_F(Kr713x0E2e, DeviceStoppingMidReadLeavesTheWindowAsItWas) {
+  Start({"--model", "KR71300", "--sensor", "1", "--tag", "REMOTE"});
+  form->EditMessStelle->setText("LOCAL");
+  form->EditMessStelleChange();
+  const std::vector<uint8_t> before = EncodeForCompare();
+  // Four requests for the presence check, three of the read chain, then silence.
+  ASSERT_TRUE(sim.control("answer-first 7"));
+  form->GetButton->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    return PopupText().contains("Kommunikationsfehler!");
+  }, 60000)) << PopupText().toStdString();
+  EXPECT_EQ(EncodeForCompare(), before) << "nothing of the broken read reaches the record";
+  EXPECT_EQ(form->EditMessStelle->text(), "LOCAL");
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
+
+  // The window stays usable: the next read works.
+  env->popup->Button1Click();
+  ASSERT_TRUE(sim.control("answer-first off"));
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(form->EditMessStelle->text(), "REMOTE");
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);
+}
+
+TEST_F(Kr713x0E2e, DeviceStoppingMidWriteIsReported) {
+  Start({"--model", "KR71300"});
+  ASSERT_TRUE(sim.control("answer-first 6"));  // presence check, tag, set, then silence
+  Write(true);
+  ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000));
+  EXPECT_FALSE(sim.traffic().join('\n').contains("reg=8212"));
+  EXPECT_TRUE(form->isEnabled());
+}
