@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QElapsedTimer>
+#include <cstdio>
+static QElapsedTimer TT;
+#define MARK(x) fprintf(stderr, "  %-14s %lld\n", x, TT.elapsed());
 
 #include "AppStrings.h"
 #include "Bitmaps.h"
@@ -45,9 +49,10 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 TCoreForm::TCoreForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("CoreForm");
   Forms().CoreForm = this;
-  CreateMenus();
-  CreateControls();
-  FormCreate();
+  TT.start();
+  CreateMenus(); MARK("menus");
+  CreateControls(); MARK("controls");
+  FormCreate(); MARK("create");
 }
 
 TCoreForm::~TCoreForm() {
@@ -174,10 +179,10 @@ void TCoreForm::FormCreate() {
 
   move(10, 10);
   resize(600, 400);
-  LoadSettings();
+  MARK("c0"); LoadSettings(); MARK("settings");
   if (!IsOnScreen()) move(10, 10);
 
-  TranslateUnit(st.Language);
+  TranslateUnit(st.Language); MARK("translate");
   UpdateRecentFiles();
   st.OpenFromFile = false;
 
@@ -189,7 +194,7 @@ void TCoreForm::FormCreate() {
   for (QAction* a : {MHilfeThemen, MZurWebsite, MenuItem18, MenuItem19, MenuItem6})
     a->setVisible(false);
 
-  FillDeviceList();
+  MARK("preicons"); FillDeviceList(); MARK("list");
 
   Timer1->setInterval(800);
   Timer1->Tag = 4;

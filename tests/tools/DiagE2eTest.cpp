@@ -31,7 +31,8 @@ class DiagE2eTest : public ::testing::Test {
   }
   int Count(const QString& text) const {
     int n = 0;
-    for (const QString& line : sim.traffic()) n += line.startsWith("RX") && line.contains(text) ? 1 : 0;
+    for (const QString& line : sim.traffic())
+      n += line.startsWith("RX") && line.contains(text) ? 1 : 0;
     return n;
   }
   void TearDown() override {
@@ -44,7 +45,8 @@ class DiagE2eTest : public ::testing::Test {
 };
 
 TEST_F(DiagE2eTest, Kr71300PollsValuesAndFollowsTheStatusWord) {
-  Start({"--model", "KR71300", "--primary", "50", "--cold", "22.5", "--output", "1", "--set", "5207=3"});
+  Start({"--model", "KR71300", "--primary", "50", "--cold", "22.5", "--output", "1", "--set",
+         "5207=3"});
   Open(kRowKR71300);
   TFormDiag& d = *forms->diag;
   EXPECT_EQ(d.mwTemp->text(), "(" + sim.portPath() + ")");
@@ -95,9 +97,11 @@ TEST_F(DiagE2eTest, FahrenheitConvertsTemperaturesOnly) {
   State().TempUnit = 1;
   Open(kRowKR71300);
   TFormDiag& d = *forms->diag;
-  ASSERT_TRUE(WaitUntil([&] { return d.mwTemp->text() == "212.0 \u00B0F"; })) << d.mwTemp->text().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return d.mwTemp->text() == "212.0 \u00B0F"; }))
+      << d.mwTemp->text().toStdString();
   EXPECT_EQ(d.mwVergl->text(), "68.0 \u00B0F");
-  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text() == "20.00 mA (100.0 %)"; })) << d.mwOut->text().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text() == "20.00 mA (100.0 %)"; }))
+      << d.mwOut->text().toStdString();
 }
 
 TEST_F(DiagE2eTest, ForeignModelIsRefused) {
@@ -135,7 +139,8 @@ TEST_F(DiagE2eTest, DeviceThatStopsAnsweringBlanksTheDisplayAndCloses) {
   Start({"--model", "KR71300", "--primary", "40", "--output", "1"});
   Open(kRowKR71300);
   TFormDiag& d = *forms->diag;
-  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text().endsWith("(40.0 %)"); })) << d.mwOut->text().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text().endsWith("(40.0 %)"); }))
+      << d.mwOut->text().toStdString();
   ASSERT_TRUE(sim.control("silent on"));
   // A tick finds the cycle unfinished, the next one's identification fails.
   ASSERT_TRUE(WaitUntil([&] { return !d.isVisible(); }));

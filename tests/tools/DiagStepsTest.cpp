@@ -27,15 +27,16 @@ Read ReadOf(const TDiagAction& a) {
   return {static_cast<uint16_t>(d[0] << 8 | d[1]), static_cast<uint16_t>(d[2] << 8 | d[3])};
 }
 
-#define EXPECT_READ(action, step, r, n)           \
-  do {                                           \
-    EXPECT_EQ((action).NextStep, step);          \
-    const Read rd = ReadOf(action);              \
-    EXPECT_EQ(rd.reg, r);                        \
-    EXPECT_EQ(rd.count, n);                      \
+#define EXPECT_READ(action, step, r, n) \
+  do {                                  \
+    EXPECT_EQ((action).NextStep, step); \
+    const Read rd = ReadOf(action);     \
+    EXPECT_EQ(rd.reg, r);               \
+    EXPECT_EQ(rd.count, n);             \
   } while (0)
 
-TDiagAction Answer(TDiagSteps& s, const TDiagAction& asked, const TAnswerFrame& f, int tempUnit = 0) {
+TDiagAction Answer(TDiagSteps& s, const TDiagAction& asked, const TAnswerFrame& f,
+                   int tempUnit = 0) {
   return s.OnAnswer(asked.NextStep, f.data(), 0, f.length(), tempUnit, "ERROROUT");
 }
 
@@ -63,7 +64,10 @@ TEST(DiagSteps, KR71300ReadsSensorOutputAndErrorModeThenPolls) {
 }
 
 TEST(DiagSteps, KR71100ReadsItsOutputRangeFromFirmware0200) {
-  struct Case { uint16_t firmware; const char* shown; };
+  struct Case {
+    uint16_t firmware;
+    const char* shown;
+  };
   for (const Case c : {Case{0x0200, "5.00 V (50.0 %)"}, Case{0x01FF, "0.00 V (50.0 %)"}}) {
     SCOPED_TRACE(c.firmware);
     TDiagSteps s;
@@ -71,7 +75,9 @@ TEST(DiagSteps, KR71100ReadsItsOutputRangeFromFirmware0200) {
     a = Answer(s, a, TAnswerFrame::Read({0x0006, 0}));
     if (c.firmware >= 0x0200) {
       EXPECT_READ(a, kDiagOutputBlock, 5200, 5);
-      a = Answer(s, a, TAnswerFrame::Read({0x0008, FloatHi(2.0f), FloatLo(2.0f), FloatHi(8.0f), FloatLo(8.0f)}));
+      a = Answer(
+          s, a,
+          TAnswerFrame::Read({0x0008, FloatHi(2.0f), FloatLo(2.0f), FloatHi(8.0f), FloatLo(8.0f)}));
       EXPECT_FLOAT_EQ(s.OutLo, 2.0f);
       EXPECT_FLOAT_EQ(s.OutHi, 8.0f);
     } else {
@@ -79,7 +85,8 @@ TEST(DiagSteps, KR71100ReadsItsOutputRangeFromFirmware0200) {
       a = Answer(s, a, TAnswerFrame::Read({0x0008}));
     }
     a = Answer(s, a, TAnswerFrame::Read({0}));
-    a = Answer(s, a, TAnswerFrame::Read({FloatHi(1.5f), FloatLo(1.5f), FloatHi(20.f), FloatLo(20.f)}));
+    a = Answer(s, a,
+               TAnswerFrame::Read({FloatHi(1.5f), FloatLo(1.5f), FloatHi(20.f), FloatLo(20.f)}));
     EXPECT_EQ(*a.Temp, " 1.5 mV");  // sensor 6 is a millivolt input
     a = Answer(s, a, TAnswerFrame::Read({0}));
     a = Answer(s, a, TAnswerFrame::Read({FloatHi(50.f), FloatLo(50.f)}));
@@ -90,7 +97,10 @@ TEST(DiagSteps, KR71100ReadsItsOutputRangeFromFirmware0200) {
 TEST(DiagSteps, K38R71400TakesItsOutputFromTheInfoWords) {
   // S = register 20-21 unless it reads 0, then 5004-5005; output bits 16-17,
   // error mode bit 19.
-  struct Case { uint32_t w20, w5004; uint8_t output, errorMode; };
+  struct Case {
+    uint32_t w20, w5004;
+    uint8_t output, errorMode;
+  };
   const Case cases[] = {{0x000A0000, 0x00000000, 2, 1},
                         {0x00000000, 0x00030000, 3, 0},
                         {0x00010000, 0x00080000, 1, 0},
@@ -119,7 +129,9 @@ TEST(DiagSteps, PollingCycleShowsValuesStatusAndOutput) {
   for (int tempUnit : {0, 1}) {
     SCOPED_TRACE(tempUnit);
     a = TDiagSteps::Poll();
-    a = Answer(s, a, TAnswerFrame::Read({FloatHi(100.f), FloatLo(100.f), FloatHi(-5.f), FloatLo(-5.f)}), tempUnit);
+    a = Answer(s, a,
+               TAnswerFrame::Read({FloatHi(100.f), FloatLo(100.f), FloatHi(-5.f), FloatLo(-5.f)}),
+               tempUnit);
     EXPECT_EQ(*a.Temp, tempUnit ? "212.0 \u00B0F" : "100.0 \u00B0C");
     EXPECT_EQ(*a.Vergl, tempUnit ? "23.0 \u00B0F" : "-5.0 \u00B0C");
     EXPECT_READ(a, kDiagStatus, 17, 1);
@@ -148,10 +160,19 @@ TEST(DiagSteps, UnusableAnswersBlankTheValuesAndEndTheStep) {
   const TAnswerFrame ok4 = TAnswerFrame::Read({1, 2, 3, 4});
   const TAnswerFrame ex = TAnswerFrame::Exception(2);
   const TAnswerFrame shortFrame = TAnswerFrame::Read({1});  // one register where four were asked
-  struct Case { int step; const TAnswerFrame* f; uint32_t flags; };
-  const Case cases[] = {{kDiagPollValues, &ex, 128},       {kDiagPollValues, &shortFrame, 0},
-                        {kDiagPollValues, &ok4, 2},        {kDiagStatus, &ex, 128},
-                        {kDiagSensorBlock, &shortFrame, 0}, {0, &ok4, 0}, {3, &ok4, 0}, {42, &ok4, 0}};
+  struct Case {
+    int step;
+    const TAnswerFrame* f;
+    uint32_t flags;
+  };
+  const Case cases[] = {{kDiagPollValues, &ex, 128},
+                        {kDiagPollValues, &shortFrame, 0},
+                        {kDiagPollValues, &ok4, 2},
+                        {kDiagStatus, &ex, 128},
+                        {kDiagSensorBlock, &shortFrame, 0},
+                        {0, &ok4, 0},
+                        {3, &ok4, 0},
+                        {42, &ok4, 0}};
   for (const auto& c : cases) {
     const TDiagAction a = s.OnAnswer(c.step, c.f->data(), c.flags, c.f->length(), 0, "E");
     EXPECT_TRUE(a.Blank) << c.step;

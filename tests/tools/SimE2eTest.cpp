@@ -37,7 +37,8 @@ class SimE2eTest : public ::testing::Test {
   }
   int Count(const QString& text) const {
     int n = 0;
-    for (const QString& line : sim.traffic()) n += line.startsWith("RX") && line.contains(text) ? 1 : 0;
+    for (const QString& line : sim.traffic())
+      n += line.startsWith("RX") && line.contains(text) ? 1 : 0;
     return n;
   }
   float FloatAt(int reg) {
@@ -174,7 +175,10 @@ TEST_F(SimE2eTest, RunningRampIsMirrored) {
 }
 
 TEST_F(SimE2eTest, ForeignModelOrSpecialBuildIsRefused) {
-  struct Case { QStringList args; int row; };
+  struct Case {
+    QStringList args;
+    int row;
+  };
   const Case cases[] = {{{"--model", "KR71300"}, kRowKR71500},
                         {{"--model", "KR71300", "--ext", "0x0100"}, kRowKR71300}};
   for (const auto& c : cases) {

@@ -18,7 +18,9 @@ TDeviceIdent Ident(uint8_t lo, uint8_t hi, uint16_t firmware = 0x0101, uint16_t 
 }
 
 uint16_t RegOf(const TToolRequest& r) { return static_cast<uint16_t>(r.Data[0] << 8 | r.Data[1]); }
-uint16_t CountOf(const TToolRequest& r) { return static_cast<uint16_t>(r.Data[2] << 8 | r.Data[3]); }
+uint16_t CountOf(const TToolRequest& r) {
+  return static_cast<uint16_t>(r.Data[2] << 8 | r.Data[3]);
+}
 float FloatOf(const TToolRequest& r) {
   EXPECT_EQ(r.Function, 16);
   EXPECT_EQ(r.Data.size(), 9u);
@@ -38,22 +40,27 @@ struct Device {
   float simIn = 0.f, simOut = 0.f;
 };
 
-TSimSteps Open(const Device& d, int tempUnit, std::vector<std::pair<uint16_t, uint16_t>>* reads = nullptr) {
+TSimSteps Open(const Device& d, int tempUnit,
+               std::vector<std::pair<uint16_t, uint16_t>>* reads = nullptr) {
   TSimSteps s;
   TToolRequest r = s.Begin(d.ident, tempUnit);
   if (reads) reads->push_back({RegOf(r), CountOf(r)});
   auto a = s.OnAnswer(kSimSensorBlock,
-                      TAnswerFrame::Read({d.sensor, 0, FloatHi(d.start), FloatLo(d.start), FloatHi(d.end), FloatLo(d.end)}).data(),
+                      TAnswerFrame::Read({d.sensor, 0, FloatHi(d.start), FloatLo(d.start),
+                                          FloatHi(d.end), FloatLo(d.end)})
+                          .data(),
                       0, 17);
   EXPECT_EQ(a.NextStep, kSimOutputBlock);
   if (reads) reads->push_back({RegOf(*a.Request), CountOf(*a.Request)});
   const TAnswerFrame out = CountOf(*a.Request) == 5
-      ? TAnswerFrame::Read({d.output, FloatHi(d.outLo), FloatLo(d.outLo), FloatHi(d.outHi), FloatLo(d.outHi)})
-      : TAnswerFrame::Read({d.output});
+                               ? TAnswerFrame::Read({d.output, FloatHi(d.outLo), FloatLo(d.outLo),
+                                                     FloatHi(d.outHi), FloatLo(d.outHi)})
+                               : TAnswerFrame::Read({d.output});
   a = s.OnAnswer(kSimOutputBlock, out.data(), 0, out.length());
   EXPECT_EQ(a.NextStep, kSimState);
   if (reads) reads->push_back({RegOf(*a.Request), CountOf(*a.Request)});
-  const TAnswerFrame st = TAnswerFrame::Read({d.mode, FloatHi(d.simIn), FloatLo(d.simIn), FloatHi(d.simOut), FloatLo(d.simOut)});
+  const TAnswerFrame st = TAnswerFrame::Read(
+      {d.mode, FloatHi(d.simIn), FloatLo(d.simIn), FloatHi(d.simOut), FloatLo(d.simOut)});
   a = s.OnAnswer(kSimState, st.data(), 0, st.length());
   EXPECT_TRUE(a.StateRead);
   EXPECT_FALSE(a.Request);
@@ -63,7 +70,10 @@ TSimSteps Open(const Device& d, int tempUnit, std::vector<std::pair<uint16_t, ui
 }  // namespace
 
 TEST(SimSteps, OpeningReadUsesTheActiveParameterSet) {
-  struct Case { TDeviceIdent ident; std::vector<std::pair<uint16_t, uint16_t>> reads; };
+  struct Case {
+    TDeviceIdent ident;
+    std::vector<std::pair<uint16_t, uint16_t>> reads;
+  };
   const Case cases[] = {
       {Ident(2, 2, 0x0300, 1), {{5100, 6}, {5200, 1}, {1000, 5}}},
       {Ident(2, 2, 0x0300, 0), {{5120, 6}, {5220, 1}, {1000, 5}}},
@@ -100,10 +110,15 @@ TEST(SimSteps, RunningOutputSimulationIsMirroredInMilliamps) {
 }
 
 TEST(SimSteps, DeviceModeChoosesTheButton) {
-  struct Case { uint16_t modeWord; uint16_t output; TSimButton button; };
-  const Case cases[] = {{0, 1, TSimButton::OFF},        {1, 7, TSimButton::OUTV},
-                        {2, 1, TSimButton::INoC},       {4, 1, TSimButton::TRAPEZ},
-                        {3, 1, TSimButton::OFF},        {0x0102, 1, TSimButton::INoC}};  // high byte ignored
+  struct Case {
+    uint16_t modeWord;
+    uint16_t output;
+    TSimButton button;
+  };
+  const Case cases[] = {
+      {0, 1, TSimButton::OFF},  {1, 7, TSimButton::OUTV},
+      {2, 1, TSimButton::INoC}, {4, 1, TSimButton::TRAPEZ},
+      {3, 1, TSimButton::OFF},  {0x0102, 1, TSimButton::INoC}};  // high byte ignored
   for (const auto& c : cases) {
     Device d;
     d.mode = c.modeWord;
@@ -134,7 +149,13 @@ TEST(SimSteps, FahrenheitConvertsRangeAndValuesBothWays) {
 }
 
 TEST(SimSteps, ValuesAreWrittenAsPercentOfSpanOrInputUnits) {
-  struct Case { uint16_t output; TSimButton down; double value; uint16_t reg; float sent; };
+  struct Case {
+    uint16_t output;
+    TSimButton down;
+    double value;
+    uint16_t reg;
+    float sent;
+  };
   const Case cases[] = {
       {1, TSimButton::OUTmA, 12.0, 1003, 50.0f}, {7, TSimButton::OUTV, 1.0, 1003, 0.0f},
       {7, TSimButton::OUTV, 5.0, 1003, 100.0f},  {0, TSimButton::OUTmA, 5.0, 1003, 25.0f},

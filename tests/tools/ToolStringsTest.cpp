@@ -26,9 +26,10 @@ TEST(ToolStrings, EnglishAndGermanTexts) {
   EXPECT_EQ(d["rsdiagnose"], "Diagnostics");
   EXPECT_EQ(d["rserrorout"], "ERROR");
   EXPECT_EQ(d["rsfehlercom"], "Error:\nno communication with this device.");
-  EXPECT_EQ(d["rsfehlerdiagunzulaessig"],
-            "Diagnostics not possible\n\nPossible reasons:\n1) Device type does not match the selected "
-            "program\n2) Not supported device type");
+  EXPECT_EQ(
+      d["rsfehlerdiagunzulaessig"],
+      "Diagnostics not possible\n\nPossible reasons:\n1) Device type does not match the selected "
+      "program\n2) Not supported device type");
   EXPECT_EQ(s["rssimulationnochaktiv"],
             "The simulation is still active!\nDo you want to finish the simulation now?");
   EXPECT_EQ(s["rsinbetriebnahmefunkti"], "Commissioning function simulated output values");
@@ -40,5 +41,6 @@ TEST(ToolStrings, EnglishAndGermanTexts) {
   // Sources stay plain ASCII apart from the degree sign.
   for (ResourceUnit* unit : {&d, &s})
     for (const auto& item : unit->Items())
-      for (QChar c : item.source) EXPECT_TRUE(c.unicode() < 128 || c == QChar(0xB0)) << item.name.toStdString();
+      for (QChar c : item.source)
+        EXPECT_TRUE(c.unicode() < 128 || c == QChar(0xB0)) << item.name.toStdString();
 }

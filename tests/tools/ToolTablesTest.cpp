@@ -8,7 +8,8 @@
 
 TEST(ToolOpeners, EveryModelRowExpectsItsOwnDeviceCode) {
   const auto table = BuiltInDeviceTable();
-  const char* names[] = {"k38r71400", "k38r72100", "kr71100", "kr71300", "kr71500", "kr71700", "kr71900"};
+  const char* names[] = {"k38r71400", "k38r72100", "kr71100", "kr71300",
+                         "kr71500",   "kr71700",   "kr71900"};
   for (int row = 0; row < 7; ++row) {
     const auto opener = ToolOpenerForRow(row);
     ASSERT_TRUE(opener) << row;
@@ -26,9 +27,13 @@ TEST(ToolOpeners, ExtensionRuleAcceptsOrForbidsExtHi) {
   TDeviceIdent id;
   id.CodeLo = 2;
   id.CodeHi = 2;
-  struct Case { uint8_t extHi; int32_t rule; bool fits; };
-  const Case cases[] = {{0, -1, true}, {1, -1, false}, {2, -1, true},
-                        {0, 0, true},  {1, 0, false},  {3, 3, true}, {0, -3, true}, {3, -3, false}};
+  struct Case {
+    uint8_t extHi;
+    int32_t rule;
+    bool fits;
+  };
+  const Case cases[] = {{0, -1, true}, {1, -1, false}, {2, -1, true}, {0, 0, true},
+                        {1, 0, false}, {3, 3, true},   {0, -3, true}, {3, -3, false}};
   for (const auto& c : cases) {
     id.ExtHi = c.extHi;
     EXPECT_EQ(DeviceFits(id, 2, 2, c.rule), c.fits) << int(c.extHi) << " rule " << c.rule;
@@ -52,18 +57,16 @@ TEST(ToolOpeners, OnlyAKR71100FromFirmware0200HasTheOutputRange) {
 }
 
 TEST(DiagTables, StatusBitsSwitchTheirLamps) {
-  struct Case { uint16_t status; std::array<bool, 5> on; };  // lamp order of kStatusLamps
+  struct Case {
+    uint16_t status;
+    std::array<bool, 5> on;
+  };  // lamp order of kStatusLamps
   const Case cases[] = {
-      {0x0000, {false, false, false, false, false}},
-      {0x8000, {true, false, false, false, false}},
-      {0x0002, {false, true, false, false, false}},
-      {0x0004, {false, true, false, false, false}},
-      {0x0200, {false, false, true, false, false}},
-      {0x1000, {false, false, true, false, false}},
-      {0x0100, {false, false, false, true, false}},
-      {0x0080, {false, false, false, true, false}},
-      {0x0800, {false, false, false, false, true}},
-      {0x0020, {false, false, false, false, true}},
+      {0x0000, {false, false, false, false, false}}, {0x8000, {true, false, false, false, false}},
+      {0x0002, {false, true, false, false, false}},  {0x0004, {false, true, false, false, false}},
+      {0x0200, {false, false, true, false, false}},  {0x1000, {false, false, true, false, false}},
+      {0x0100, {false, false, false, true, false}},  {0x0080, {false, false, false, true, false}},
+      {0x0800, {false, false, false, false, true}},  {0x0020, {false, false, false, false, true}},
       {0x4000, {false, false, false, false, false}},  // error output: panel only
       {0xFFFF, {true, true, true, true, true}},
   };
@@ -77,11 +80,15 @@ TEST(DiagTables, StatusBitsSwitchTheirLamps) {
 }
 
 TEST(DiagTables, PrimaryValueUnitBySensor) {
-  struct Case { uint8_t family, sensor; int tempUnit; const char* unit; };
+  struct Case {
+    uint8_t family, sensor;
+    int tempUnit;
+    const char* unit;
+  };
   const Case cases[] = {
-      {0, 8, 0, " %"},   {0, 9, 1, " mV"},  {0, 10, 0, " mV"}, {0, 48, 1, " Ohm"},
+      {0, 8, 0, " %"},        {0, 9, 1, " mV"},      {0, 10, 0, " mV"},     {0, 48, 1, " Ohm"},
       {0, 5, 0, " \u00B0C"},  // a KR resistance code means a temperature on a K38R
-      {2, 5, 1, " Ohm"}, {2, 6, 0, " mV"},  {2, 7, 0, " mV"},  {2, 8, 1, " %"},
+      {2, 5, 1, " Ohm"},      {2, 6, 0, " mV"},      {2, 7, 0, " mV"},      {2, 8, 1, " %"},
       {2, 48, 1, " \u00B0F"}, {2, 0, 0, " \u00B0C"}, {0, 0, 1, " \u00B0F"}, {7, 8, 0, " \u00B0C"},
   };
   for (const auto& c : cases)
@@ -142,14 +149,19 @@ TEST(DiagTables, OutputTextShowsPercentOrTheErrorValue) {
 }
 
 TEST(SimTables, InputButtonBySensorAndUnit) {
-  struct Case { uint8_t family, sensor; int tempUnit; TSimButton button; const char* unit; };
+  struct Case {
+    uint8_t family, sensor;
+    int tempUnit;
+    TSimButton button;
+    const char* unit;
+  };
   const Case cases[] = {
-      {0, 8, 0, TSimButton::INPz, "%"},     {0, 9, 0, TSimButton::INmV, "mV"},
-      {0, 10, 1, TSimButton::INmV, "mV"},   {0, 48, 0, TSimButton::INOhm, "Ohm"},
+      {0, 8, 0, TSimButton::INPz, "%"},        {0, 9, 0, TSimButton::INmV, "mV"},
+      {0, 10, 1, TSimButton::INmV, "mV"},      {0, 48, 0, TSimButton::INOhm, "Ohm"},
       {0, 1, 1, TSimButton::INoC, "\u00B0C"},  // the K38R simulates in °C only
-      {2, 5, 1, TSimButton::INOhm, "Ohm"},  {2, 6, 0, TSimButton::INmV, "mV"},
-      {2, 7, 1, TSimButton::INmV, "mV"},    {2, 8, 1, TSimButton::INPz, "%"},
-      {2, 1, 0, TSimButton::INoC, "\u00B0C"}, {2, 1, 1, TSimButton::INoF, "\u00B0F"},
+      {2, 5, 1, TSimButton::INOhm, "Ohm"},     {2, 6, 0, TSimButton::INmV, "mV"},
+      {2, 7, 1, TSimButton::INmV, "mV"},       {2, 8, 1, TSimButton::INPz, "%"},
+      {2, 1, 0, TSimButton::INoC, "\u00B0C"},  {2, 1, 1, TSimButton::INoF, "\u00B0F"},
       {2, 48, 1, TSimButton::INoF, "\u00B0F"}, {5, 1, 0, TSimButton::None, ""},
   };
   for (const auto& c : cases) {
@@ -160,13 +172,24 @@ TEST(SimTables, InputButtonBySensorAndUnit) {
 }
 
 TEST(SimTables, OutputConversionRoundTripsEveryCode) {
-  struct Case { uint8_t code; TSimButton button; double lo, hi; const char* scaleLo; const char* scaleHi; };
+  struct Case {
+    uint8_t code;
+    TSimButton button;
+    double lo, hi;
+    const char* scaleLo;
+    const char* scaleHi;
+  };
   const Case cases[] = {
-      {0, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "}, {1, TSimButton::OUTmA, 4, 20, "4,0 ", "20,0 "},
-      {2, TSimButton::OUTV, 0, 10, "0.0 ", "10.0 "},  {3, TSimButton::OUTV, 0, 5, "0.0 ", "5.0 "},
-      {4, TSimButton::OUTmA, 0, 10, "0.0 ", "10.0 "}, {5, TSimButton::OUTmA, 2, 10, "2.0 ", "10.0 "},
-      {6, TSimButton::OUTV, 2, 10, "2.0 ", "10.0 "},  {7, TSimButton::OUTV, 1, 5, "1.0 ", "5.0 "},
-      {10, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "}, {200, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "},
+      {0, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "},
+      {1, TSimButton::OUTmA, 4, 20, "4,0 ", "20,0 "},
+      {2, TSimButton::OUTV, 0, 10, "0.0 ", "10.0 "},
+      {3, TSimButton::OUTV, 0, 5, "0.0 ", "5.0 "},
+      {4, TSimButton::OUTmA, 0, 10, "0.0 ", "10.0 "},
+      {5, TSimButton::OUTmA, 2, 10, "2.0 ", "10.0 "},
+      {6, TSimButton::OUTV, 2, 10, "2.0 ", "10.0 "},
+      {7, TSimButton::OUTV, 1, 5, "1.0 ", "5.0 "},
+      {10, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "},
+      {200, TSimButton::OUTmA, 0, 20, "0.0 ", "20.0 "},
   };
   for (const auto& c : cases) {
     const TSimOutput o = SimOutputFor(c.code, 0, 0);
@@ -211,8 +234,8 @@ TEST(SimTables, TrackPositionAndValueAreTied) {
   EXPECT_EQ(TrackPosition(20.0, 4.0, 20.0), 100);
   EXPECT_EQ(TrackPosition(4.08, 4.0, 20.0), 1);  // 0.5 rounds up
   EXPECT_EQ(TrackPosition(4.07, 4.0, 20.0), 0);
-  EXPECT_EQ(TrackPosition(7.0, 5.0, 5.0), 0);    // empty range
-  EXPECT_EQ(TrackPosition(-10.0, 0.0, 10.0), 0); // outside: clamped
+  EXPECT_EQ(TrackPosition(7.0, 5.0, 5.0), 0);     // empty range
+  EXPECT_EQ(TrackPosition(-10.0, 0.0, 10.0), 0);  // outside: clamped
   EXPECT_EQ(TrackPosition(30.0, 0.0, 10.0), 100);
   EXPECT_DOUBLE_EQ(TrackValue(50, 4.0, 20.0), 12.0);
   EXPECT_DOUBLE_EQ(TrackValue(100, -50.0, 150.0), 150.0);

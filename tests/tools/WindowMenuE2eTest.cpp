@@ -18,7 +18,8 @@ namespace {
 
 TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
   SimProcess sim;
-  ASSERT_TRUE(sim.start({"--model", "KR71300", "--primary", "25", "--output", "1"})) << sim.error().toStdString();
+  ASSERT_TRUE(sim.start({"--model", "KR71300", "--primary", "25", "--output", "1"}))
+      << sim.error().toStdString();
   TLastingForms forms(sim.portPath());
   State().SelectedDevice = kRowKR71300;
   std::unique_ptr<QDialog> window(CreateModelWindow(kRowKR71300, forms.core));
@@ -42,13 +43,13 @@ TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
 
   bool outputShown = false;
   QTimer::singleShot(0, [&] {
-    TSimulationForm* sim = nullptr;
+    TSimulationForm* form = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TSimulationForm*>(w); f && f->isVisible()) sim = f;
-    if (!sim) return;
-    WaitUntil([&] { return sim->SpeedButtonOFF->isEnabled(); });
-    outputShown = !sim->SpeedButtonOUTmA->isHidden();
-    sim->reject();
+      if (auto* f = qobject_cast<TSimulationForm*>(w); f && f->isVisible()) form = f;
+    if (!form) return;
+    WaitUntil([&] { return form->SpeedButtonOFF->isEnabled(); });
+    outputShown = !form->SpeedButtonOUTmA->isHidden();
+    form->reject();
   });
   model->MenuItem13->trigger();
   EXPECT_TRUE(outputShown);

@@ -109,7 +109,8 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       const bool inputInF = InputUnit == TemperatureUnitText(1);
       TDiagAction a = Send(kDiagStatus, ReadRequest(17, 1));
       a.Temp = QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit;
-      a.Vergl = QString::asprintf("%4.1f", ToDisplayTemp(c, tempUnit)) + TemperatureUnitText(tempUnit);
+      a.Vergl =
+          QString::asprintf("%4.1f", ToDisplayTemp(c, tempUnit)) + TemperatureUnitText(tempUnit);
       return a;
     }
 

@@ -87,5 +87,6 @@ QString FormatDiagOutput(const TDiagOutput& out, double percent, bool errorOutpu
                          const QString& errorText) {
   if (errorOutput)
     return QString::asprintf("%4.2f ", out.ErrorValue) + out.Unit + " (" + errorText + ")";
-  return QString::asprintf("%4.2f ", out.Value) + out.Unit + QString::asprintf(" (%4.1f %%)", percent);
+  return QString::asprintf("%4.2f ", out.Value) + out.Unit +
+         QString::asprintf(" (%4.1f %%)", percent);
 }

@@ -101,7 +101,8 @@ TSimControls TSimSteps::InputControls(bool fromDevice) const {
   c.Value = SimInput;
   // The resistance button's scale carries the bare numbers; the unit stands
   // beside the bar anyway.
-  const QString unit = (!fromDevice && InputButton == TSimButton::INOhm) ? QString() : " " + InputUnit;
+  const QString unit =
+      (!fromDevice && InputButton == TSimButton::INOhm) ? QString() : " " + InputUnit;
   c.LabelAnf = QString::asprintf("%4.1f", c.Min) + unit;
   c.LabelEnd = QString::asprintf("%4.1f", c.Max) + unit;
   c.LabelMWZ = InputUnit;

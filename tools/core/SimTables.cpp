@@ -83,7 +83,8 @@ TSimOutput SimOutputFor(uint8_t outputType, double outLo, double outHi) {
     if (row.Code == outputType) return FromRow(row);
   TSimOutput o = FromRow(kOutputs[0]);
   const bool adjustable = outputType == kAdjustableVoltage || outputType == kAdjustableCurrent;
-  if (adjustable && std::isfinite(outLo) && std::isfinite(outHi) && std::abs(outHi - outLo) > 1e-6) {
+  if (adjustable && std::isfinite(outLo) && std::isfinite(outHi) &&
+      std::abs(outHi - outLo) > 1e-6) {
     // The window works in mA or V within the device's own output range, so a
     // value can never ask for more than 100 % of the span.
     const bool voltage = outputType == kAdjustableVoltage;
@@ -106,4 +107,6 @@ int TrackPosition(double value, double min, double max) {
   return p > 100.0 ? 100 : static_cast<int>(p);
 }
 
-double TrackValue(int position, double min, double max) { return (max - min) * position / 100.0 + min; }
+double TrackValue(int position, double min, double max) {
+  return (max - min) * position / 100.0 + min;
+}

@@ -10,7 +10,12 @@
 enum class TSimButton { None, OFF, INPz, INoC, INoF, INmV, INOhm, OUTmA, OUTV, TRAPEZ };
 
 // Simulation modes in register 1000.
-enum TSimMode : uint16_t { kSimModeOff = 0, kSimModeOutput = 1, kSimModeInput = 2, kSimModeRamp = 4 };
+enum TSimMode : uint16_t {
+  kSimModeOff = 0,
+  kSimModeOutput = 1,
+  kSimModeInput = 2,
+  kSimModeRamp = 4
+};
 
 inline bool IsInputButton(TSimButton b) {
   return b == TSimButton::INPz || b == TSimButton::INoC || b == TSimButton::INoF ||
@@ -29,8 +34,8 @@ TSimInput SimInputFor(uint8_t family, uint8_t sensorCode, int tempUnit);
 
 struct TSimOutput {
   TSimButton Button = TSimButton::OUTmA;
-  QString Unit;      // "mA" or "V"
-  double Lo = 0.0;   // window range
+  QString Unit;     // "mA" or "V"
+  double Lo = 0.0;  // window range
   double Hi = 20.0;
   double Factor = 5.0;  // register value = window value * Factor - Offset
   double Offset = 0.0;

@@ -79,8 +79,10 @@ TFormDiag::TFormDiag(QWidget* parent) : QDialog(parent) {
   Label8 = MakeLabel(this, "Label8");
   Label9 = MakeLabel(this, "Label9");
   auto* lamps = new QGridLayout;
-  const std::pair<QLabel*, QLabel*> rows[] = {{LEDparaRange, Label5}, {LEDparaInput, Label6},
-                                              {LEDsensorbruch, Label7}, {LEDdeviceError, Label8},
+  const std::pair<QLabel*, QLabel*> rows[] = {{LEDparaRange, Label5},
+                                              {LEDparaInput, Label6},
+                                              {LEDsensorbruch, Label7},
+                                              {LEDdeviceError, Label8},
                                               {LEDrangeout, Label9}};
   int r = 0;
   for (const auto& [lamp, text] : rows) {
@@ -273,8 +275,8 @@ void TFormDiag::SetLamps(uint16_t status) {
     const bool on = (status & kStatusLamps[i].Mask) != 0;
     if (lamps[i]->property("lit").isValid() && lamps[i]->property("lit").toBool() == on) continue;
     lamps[i]->setProperty("lit", on);
-    lamps[i]->setPixmap(LoadBitmap(on ? kLampOn : kLampOff, {kLampSize, kLampSize},
-                                   devicePixelRatioF()));
+    lamps[i]->setPixmap(
+        LoadBitmap(on ? kLampOn : kLampOff, {kLampSize, kLampSize}, devicePixelRatioF()));
   }
 }
 

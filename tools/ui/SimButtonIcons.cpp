@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -13,14 +15,22 @@ const QColor kOut(0xd9, 0x6c, 0x1a);
 
 QString UnitText(TSimButton b) {
   switch (b) {
-    case TSimButton::INPz: return QStringLiteral("%");
-    case TSimButton::INoC: return QStringLiteral("\u00B0C");
-    case TSimButton::INoF: return QStringLiteral("\u00B0F");
-    case TSimButton::INmV: return QStringLiteral("mV");
-    case TSimButton::INOhm: return QStringLiteral("\u03A9");
-    case TSimButton::OUTmA: return QStringLiteral("mA");
-    case TSimButton::OUTV: return QStringLiteral("V");
-    default: return {};
+    case TSimButton::INPz:
+      return QStringLiteral("%");
+    case TSimButton::INoC:
+      return QStringLiteral("\u00B0C");
+    case TSimButton::INoF:
+      return QStringLiteral("\u00B0F");
+    case TSimButton::INmV:
+      return QStringLiteral("mV");
+    case TSimButton::INOhm:
+      return QStringLiteral("\u03A9");
+    case TSimButton::OUTmA:
+      return QStringLiteral("mA");
+    case TSimButton::OUTV:
+      return QStringLiteral("V");
+    default:
+      return {};
   }
 }
 

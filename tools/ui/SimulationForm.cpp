@@ -112,7 +112,8 @@ TSimulationForm::TSimulationForm(QWidget* parent) : QDialog(parent) {
   FloatSpinEdit1->setSingleStep(1.0);
   FloatSpinEdit1->setDecimals(2);
   FloatSpinEdit1->setGeometry(96, 288, 100, 26);
-  connect(FloatSpinEdit1, &QDoubleSpinBox::valueChanged, this, &TSimulationForm::FloatSpinEdit1Change);
+  connect(FloatSpinEdit1, &QDoubleSpinBox::valueChanged, this,
+          &TSimulationForm::FloatSpinEdit1Change);
 
   LabelEnd = MakeLabel(this, "LabelEnd", {148, 52, 105, 20});
   LabelAnf = MakeLabel(this, "LabelAnf", {148, 258, 105, 20});
@@ -146,24 +147,34 @@ TSimulationForm::~TSimulationForm() {
 
 QToolButton* TSimulationForm::Button(TSimButton which) const {
   switch (which) {
-    case TSimButton::OFF: return SpeedButtonOFF;
-    case TSimButton::INPz: return SpeedButtonINPz;
-    case TSimButton::INoC: return SpeedButtonINoC;
-    case TSimButton::INoF: return SpeedButtonINoF;
-    case TSimButton::INmV: return SpeedButtonINmV;
-    case TSimButton::INOhm: return SpeedButtonINOhm;
-    case TSimButton::OUTmA: return SpeedButtonOUTmA;
-    case TSimButton::OUTV: return SpeedButtonOUTV;
-    case TSimButton::TRAPEZ: return SpeedButtonTRAPEZ;
-    case TSimButton::None: break;
+    case TSimButton::OFF:
+      return SpeedButtonOFF;
+    case TSimButton::INPz:
+      return SpeedButtonINPz;
+    case TSimButton::INoC:
+      return SpeedButtonINoC;
+    case TSimButton::INoF:
+      return SpeedButtonINoF;
+    case TSimButton::INmV:
+      return SpeedButtonINmV;
+    case TSimButton::INOhm:
+      return SpeedButtonINOhm;
+    case TSimButton::OUTmA:
+      return SpeedButtonOUTmA;
+    case TSimButton::OUTV:
+      return SpeedButtonOUTV;
+    case TSimButton::TRAPEZ:
+      return SpeedButtonTRAPEZ;
+    case TSimButton::None:
+      break;
   }
   return nullptr;
 }
 
 TSimButton TSimulationForm::DownButton() const {
-  for (TSimButton b : {TSimButton::OFF, TSimButton::INPz, TSimButton::INoC, TSimButton::INoF,
-                       TSimButton::INmV, TSimButton::INOhm, TSimButton::OUTmA, TSimButton::OUTV,
-                       TSimButton::TRAPEZ})
+  for (TSimButton b :
+       {TSimButton::OFF, TSimButton::INPz, TSimButton::INoC, TSimButton::INoF, TSimButton::INmV,
+        TSimButton::INOhm, TSimButton::OUTmA, TSimButton::OUTV, TSimButton::TRAPEZ})
     if (Button(b)->isChecked()) return b;
   return TSimButton::None;
 }
@@ -238,7 +249,8 @@ void TSimulationForm::FormHide() {
   }
   if (checking_) return;  // the presence check's own wait is still running; the tick cleans up
   // Writes still waiting (the "off" of the closing question) go out first.
-  ProcessEventsUntil([this] { return pending_.empty() && State().ComStep == 0; }, 2 * kMasterGiveUpMs);
+  ProcessEventsUntil([this] { return pending_.empty() && State().ComStep == 0; },
+                     2 * kMasterGiveUpMs);
   pending_.clear();
   sendGuard_->stop();
   SetToolHandler(nullptr);
@@ -340,9 +352,11 @@ void TSimulationForm::OnSimResponse(const uint8_t* frame, uint32_t flags, int le
 }
 
 void TSimulationForm::ShowDeviceState() {
-  for (TSimButton b : {TSimButton::INPz, TSimButton::INoC, TSimButton::INoF, TSimButton::INmV, TSimButton::INOhm})
+  for (TSimButton b :
+       {TSimButton::INPz, TSimButton::INoC, TSimButton::INoF, TSimButton::INmV, TSimButton::INOhm})
     Button(b)->setVisible(b == Steps.InputButton);
-  for (TSimButton b : {TSimButton::OUTmA, TSimButton::OUTV}) Button(b)->setVisible(b == Steps.OutputButton);
+  for (TSimButton b : {TSimButton::OUTmA, TSimButton::OUTV})
+    Button(b)->setVisible(b == Steps.OutputButton);
   const TSimButton running = Steps.ButtonForDeviceMode();
   Press(running);
   if (IsOutputButton(running))
@@ -396,7 +410,8 @@ void TSimulationForm::ShowValueControls(const TSimControls& c) {
 }
 
 void TSimulationForm::SetValueControlsVisible(bool visible) {
-  for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, FloatSpinEdit1, LabelMWZ, LabelAnf, LabelEnd})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{TrackBar1, FloatSpinEdit1, LabelMWZ, LabelAnf, LabelEnd})
     w->setVisible(visible);
 }
 
@@ -405,7 +420,8 @@ void TSimulationForm::SetValueControlsVisible(bool visible) {
 void TSimulationForm::TrackBar1Change(int position) {
   if (syncing_) return;
   syncing_ = true;
-  FloatSpinEdit1->setValue(TrackValue(position, FloatSpinEdit1->minimum(), FloatSpinEdit1->maximum()));
+  FloatSpinEdit1->setValue(
+      TrackValue(position, FloatSpinEdit1->minimum(), FloatSpinEdit1->maximum()));
   syncing_ = false;
   ScheduleValue();
 }
@@ -434,7 +450,9 @@ void TSimulationForm::CancelPendingValue() {
   SimTimer->Tag = kTagIdle;
 }
 
-void TSimulationForm::WriteMode(TSimMode mode) { Queue(kSimModeWrite, TSimSteps::ModeRequest(mode)); }
+void TSimulationForm::WriteMode(TSimMode mode) {
+  Queue(kSimModeWrite, TSimSteps::ModeRequest(mode));
+}
 
 // --- One request at a time ---------------------------------------------------------------
 

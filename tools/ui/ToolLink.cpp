@@ -13,7 +13,8 @@
 bool SendToolRequest(const TToolRequest& request) {
   TModbusForm* modbus = Forms().ModbusForm;
   if (!modbus) return false;
-  return modbus->SendRequest(request.Function, request.Data.data(), static_cast<int>(request.Data.size()));
+  return modbus->SendRequest(request.Function, request.Data.data(),
+                             static_cast<int>(request.Data.size()));
 }
 
 void SetToolHandler(TResponseHandler handler) {
@@ -42,7 +43,8 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 QString PortStatusText() {
-  if (TCoreForm* core = Forms().CoreForm; core && core->StatusPanel1) return core->StatusPanel1->text();
+  if (TCoreForm* core = Forms().CoreForm; core && core->StatusPanel1)
+    return core->StatusPanel1->text();
   if (TModbusForm* modbus = Forms().ModbusForm) return " " + modbus->PortName;
   return QString();
 }

@@ -10,8 +10,7 @@
 
 // A request the master gave up on has been sent three times with 1000 ms each;
 // past this nobody will answer it any more.
-inline constexpr int kMasterGiveUpMs =
-    3 * TModbusMaster::kResponseTimeoutMs + 500;
+inline constexpr int kMasterGiveUpMs = 3 * TModbusMaster::kResponseTimeoutMs + 500;
 
 // Hands `request` to the program's master. False when there is no master or
 // it refused (no port).
