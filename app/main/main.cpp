@@ -2,8 +2,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <cstdio>
 
 #include "AboutForm.h"
 #include "CoreForm.h"
@@ -34,8 +32,6 @@ class ExitAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QElapsedTimer T; T.start();
-#define MARK(x) fprintf(stderr, "%-10s %lld\n", x, T.elapsed());
   QApplication app(argc, argv);
   QApplication::setOrganizationName("OEM");
   QApplication::setApplicationName("VESTRIN");
@@ -46,13 +42,13 @@ int main(int argc, char** argv) {
 
   // The windows that live for the whole run, in this order: the later ones
   // read what the earlier ones set up (settings, language, port).
-  MARK("precore"); auto* core = new TCoreForm;
-  MARK("premodbus"); auto* modbus = new TModbusForm(core);
-  MARK("prepopup"); auto* popup = new TPopupForm(core);
-  MARK("predialog"); auto* dialog = new TDialogForm(core);
-  MARK("prediag"); auto* diag = new TFormDiag(core);
-  MARK("preabout"); auto* about = new TAboutForm(core);
-  MARK("prepdf"); auto* pdf = new TPDFExportForm(core);
+  auto* core = new TCoreForm;
+  auto* modbus = new TModbusForm(core);
+  auto* popup = new TPopupForm(core);
+  auto* dialog = new TDialogForm(core);
+  auto* diag = new TFormDiag(core);
+  auto* about = new TAboutForm(core);
+  auto* pdf = new TPDFExportForm(core);
   (void)modbus, (void)popup, (void)dialog, (void)diag, (void)about, (void)pdf;
 
   core->SetModelWindowFactory(CreateModelWindow);
@@ -60,8 +56,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIntValue("VESTRIN_BENCH_EXIT_ON_SHOW") == 1)
     core->installEventFilter(new ExitAfterFirstPaint(core));
 
-  MARK("show"); core->show(); MARK("shown");
-  const int rc = app.exec(); MARK("exit");
+  core->show();
+  const int rc = app.exec();
   delete core;
   return rc;
 }

@@ -13,16 +13,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QElapsedTimer>
-#include <cstdio>
-static QElapsedTimer TT;
-#define MARK(x) fprintf(stderr, "  %-14s %lld\n", x, TT.elapsed());
 
 #include "AppStrings.h"
-#include "Bitmaps.h"
 #include "Forms.h"
 #include "Help.h"
 #include "LanguageTags.h"
+#include "LazyIcon.h"
 #include "MenuIcons.h"
 #include "ModbusForm.h"
 #include "ProgramState.h"
@@ -49,10 +45,9 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 TCoreForm::TCoreForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("CoreForm");
   Forms().CoreForm = this;
-  TT.start();
-  CreateMenus(); MARK("menus");
-  CreateControls(); MARK("controls");
-  FormCreate(); MARK("create");
+  CreateMenus();
+  CreateControls();
+  FormCreate();
 }
 
 TCoreForm::~TCoreForm() {
@@ -179,14 +174,14 @@ void TCoreForm::FormCreate() {
 
   move(10, 10);
   resize(600, 400);
-  MARK("c0"); LoadSettings(); MARK("settings");
+  LoadSettings();
   if (!IsOnScreen()) move(10, 10);
 
-  TranslateUnit(st.Language); MARK("translate");
+  TranslateUnit(st.Language);
   UpdateRecentFiles();
   st.OpenFromFile = false;
 
-  const QIcon icon = LoadIcon("IDI_OTHER");
+  const QIcon icon = LazyBitmapIcon("IDI_OTHER");
   setWindowIcon(icon);
   QApplication::setWindowIcon(icon);
 
@@ -194,7 +189,7 @@ void TCoreForm::FormCreate() {
   for (QAction* a : {MHilfeThemen, MZurWebsite, MenuItem18, MenuItem19, MenuItem6})
     a->setVisible(false);
 
-  MARK("preicons"); FillDeviceList(); MARK("list");
+  FillDeviceList();
 
   Timer1->setInterval(800);
   Timer1->Tag = 4;
@@ -206,7 +201,7 @@ void TCoreForm::FillDeviceList() {
   const auto& table = State().DeviceTable;
   for (int row = 0; row < static_cast<int>(table.size()); ++row) {
     if (table[row].Name == QLatin1String("-")) continue;
-    auto* item = new QListWidgetItem(LoadIcon(table[row].IconName, QSize(64, 64)), table[row].Name);
+    auto* item = new QListWidgetItem(LazyBitmapIcon(table[row].IconName), table[row].Name);
     item->setData(Qt::UserRole, row);
     ListView1->addItem(item);
   }

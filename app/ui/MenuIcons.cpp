@@ -1,6 +1,6 @@
 #include "MenuIcons.h"
 
-#include "Bitmaps.h"
+#include "LazyIcon.h"
 
 QString MenuIconName(int index) {
   switch (index) {
@@ -26,5 +26,5 @@ QString MenuIconName(int index) {
 QIcon MenuIcon(int index) {
   const QString name = MenuIconName(index);
   if (name.isEmpty()) return {};
-  return LoadIcon(name, QSize(16, 16));
+  return LazyBitmapIcon(name);
 }

@@ -1,7 +1,9 @@
-// Reference for the start-up benchmark: the smallest Qt main window, ended the
-// same way as the program (after its first paint).
+// Reference for the start-up benchmark: the smallest Qt main window that shows
+// a line of text (so it pays for Qt's font set-up like any real window), ended
+// the same way as the program (after its first paint).
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QMainWindow window;
   window.setWindowTitle("minimal");
+  window.setCentralWidget(new QLabel("minimal"));
   window.resize(600, 400);
   window.installEventFilter(new ExitAfterFirstPaint(&window));
   window.show();

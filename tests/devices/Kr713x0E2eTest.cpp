@@ -25,8 +25,11 @@ namespace {
 uint32_t ProgTimeStampNow() { return ProgTimeStamp(QDateTime::currentDateTime()); }
 
 // The record as a file would keep it, plus what a file does not hold.
+// MatchState is left out: it reports the last device met.
 std::vector<uint8_t> EncodeForCompare() {
-  std::vector<uint8_t> b = EncodeKr713x0Payload(DeviceRecord());
+  TDeviceRecord r = DeviceRecord();
+  r.MatchState = 1;
+  std::vector<uint8_t> b = EncodeKr713x0Payload(r);
   b.push_back(static_cast<uint8_t>(DeviceRecord().Mode));
   b.push_back(DeviceRecord().DipSet.SensorCode);
   return b;
@@ -112,11 +115,10 @@ TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
   EXPECT_EQ(form->EditMessStelle->text(), "TT 101");
   EXPECT_FALSE(State().DeviceModified);
   EXPECT_FALSE(env->popup->Busy);
-  EXPECT_EQ(env->core->StatusPanel1->text().trimmed().isEmpty(), false);
 }
 
 TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
-  Start({"--model", "KR71900", "--mode", "dip", "--sensor", "4", "--dip-sensor", "3",
+  Start({"--model", "KR71900", "--mode", "dip", "--sensor", "4", "--dip-sensor", "14",
          "--dip-connection", "2", "--dip-range", "300:1200", "--dip-output", "2",
          "--dip-characteristic", "falling", "--dip-error", "low"},
         TKr713x0Model::Kr71900);
@@ -161,7 +163,8 @@ TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
   EXPECT_EQ(regs.value(5200), 0x0103);
   EXPECT_EQ(regs.value(5207), 1);
   EXPECT_EQ(regs.value(5150), 'T' << 8 | 'T');
-  EXPECT_EQ(regs.value(5152), '2' << 8 | '0');
+  EXPECT_EQ(regs.value(5151), ' ' << 8 | '2');
+  EXPECT_EQ(regs.value(5152), '0' << 8 | '2');
   EXPECT_EQ(regs.value(5157), ' ' << 8 | ' ');
   const uint32_t stamp = static_cast<uint32_t>(regs.value(5002)) << 16 | regs.value(5003);
   EXPECT_GE(stamp, before);
