@@ -75,6 +75,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Forms().AboutForm = this;
 }
 
+TAboutForm::~TAboutForm() {
+  if (Forms().AboutForm == this) Forms().AboutForm = nullptr;
+}
+
 void TAboutForm::FormActivate() {
   ResourceUnit& s = AboutStrings();
   s.Translate(State().Language);

@@ -14,6 +14,7 @@ class TAboutForm : public QDialog {
   Q_OBJECT
  public:
   explicit TAboutForm(QWidget* parent = nullptr);
+  ~TAboutForm() override;
 
   QLabel* LabelTitle;
   QLabel* LabelDescription;

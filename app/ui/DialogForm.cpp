@@ -53,6 +53,10 @@ TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {
   Forms().DialogForm = this;
 }
 
+TDialogForm::~TDialogForm() {
+  if (Forms().DialogForm == this) Forms().DialogForm = nullptr;
+}
+
 void TDialogForm::SetAnswerHook(std::function<int(TDialogForm&)> hook) {
   AnswerHook() = std::move(hook);
 }

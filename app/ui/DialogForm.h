@@ -34,6 +34,7 @@ class TDialogForm : public QDialog {
   static constexpr int kCancel = 2;
 
   explicit TDialogForm(QWidget* parent = nullptr);
+  ~TDialogForm() override;
 
   // Components; callers configure them directly.
   QPushButton* ButtonYes;
