@@ -41,7 +41,7 @@ namespace {
 
 constexpr double kMsPerByte = 1.25;  // 12 bits per character at 9600 baud
 constexpr double kTarget = 1.15;
-constexpr int kRequestBytes = 8;     // every request here: address, function, 4 data, CRC
+constexpr int kRequestBytes = 8;  // every request here: address, function, 4 data, CRC
 
 // Answer bytes of a function-3 read of `count` registers.
 constexpr int ReadAnswer(int count) { return 5 + 2 * count; }

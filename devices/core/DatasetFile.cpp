@@ -55,8 +55,8 @@ TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8
   // QSaveFile::commit() alone does not notice every failed write (a write cut
   // short by a full disk or a size limit still commits the partial file), so
   // the flush and the size on disk are checked before the file is replaced.
-  const bool written = f.write(reinterpret_cast<const char*>(bytes.data()), n) == n &&
-                       f.flush() && f.error() == QFileDevice::NoError && f.size() == n;
+  const bool written = f.write(reinterpret_cast<const char*>(bytes.data()), n) == n && f.flush() &&
+                       f.error() == QFileDevice::NoError && f.size() == n;
   if (!written) {
     f.cancelWriting();
     f.commit();  // removes the temporary file, leaves the target alone
@@ -110,21 +110,21 @@ void ReadCharacteristic(TByteReader& rd, TDeviceRecord& r) {
 
 std::vector<uint8_t> EncodeKr713x0Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);       // 0
-  w.U8(r.CodeHi);       // 1
-  w.U8(r.ExtLo);        // 2
-  w.U8(r.ExtHi);        // 3
-  w.Chars(r.Messstelle);  // 4
-  w.U32(r.ProgStamp);   // 20
-  w.U32(r.SerialNo);    // 24
-  w.Chars(r.DeviceText);  // 28
-  w.U16(r.Firmware);    // 44
-  w.U16(r.Word3029);    // 46
-  w.U8(r.MatchState);   // 48
-  WriteSet(w, r.Pc);    // 49 ... 73
-  w.Chars(r.SensorText);  // 74
-  w.U8(r.CharRange);    // 90
-  w.U8(r.CharInput);    // 91
+  w.U8(r.CodeLo);                            // 0
+  w.U8(r.CodeHi);                            // 1
+  w.U8(r.ExtLo);                             // 2
+  w.U8(r.ExtHi);                             // 3
+  w.Chars(r.Messstelle);                     // 4
+  w.U32(r.ProgStamp);                        // 20
+  w.U32(r.SerialNo);                         // 24
+  w.Chars(r.DeviceText);                     // 28
+  w.U16(r.Firmware);                         // 44
+  w.U16(r.Word3029);                         // 46
+  w.U8(r.MatchState);                        // 48
+  WriteSet(w, r.Pc);                         // 49 ... 73
+  w.Chars(r.SensorText);                     // 74
+  w.U8(r.CharRange);                         // 90
+  w.U8(r.CharInput);                         // 91
   for (const TCharPoint& p : r.CharTable) {  // 92, 8 bytes each
     w.I32(p.Temp);
     w.F32(p.Value);

@@ -17,12 +17,12 @@ struct TSensorEntry {
   const char* NameDe;  // UTF-8
   const char* NameEn;
   const char* NameFr;
-  uint8_t Code;     // sensor code in register 5100
-  uint8_t Dip;      // DIP-switch code of the sensor
-  float MinTemp;    // °C
-  float MaxTemp;    // °C
-  float MinSpan;    // K
-  const char* Hint; // long description for the hover hint, or nullptr
+  uint8_t Code;      // sensor code in register 5100
+  uint8_t Dip;       // DIP-switch code of the sensor
+  float MinTemp;     // °C
+  float MaxTemp;     // °C
+  float MinSpan;     // K
+  const char* Hint;  // long description for the hover hint, or nullptr
   // Name in the user-interface language (first two letters of the tag).
   QString Name(const QString& language) const;
 };

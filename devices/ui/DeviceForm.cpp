@@ -21,14 +21,14 @@
 
 #include "Bitmaps.h"
 #include "ComboItemHint.h"
-#include "DatasetFile.h"
 #include "CoreForm.h"
+#include "DatasetFile.h"
 #include "DeviceStamp.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "Forms.h"
-#include "Messages.h"
 #include "MenuIcons.h"
+#include "Messages.h"
 #include "ModbusForm.h"
 #include "PopupForm.h"
 #include "ProgramState.h"
@@ -477,9 +477,9 @@ void TDeviceForm::SaveButtonClick(QObject* sender) {
   if (path.isEmpty() || sender == MenuItem5 || sender == SaveButton) {
     TFileDialog& dialog = core->SaveDialog1;
     if (State().CurrentFile.isEmpty()) {
-      const QString name = DefaultDatasetFileName(FixedTextToString(DeviceRecord().Messstelle),
-                                                  State().DeviceTable[row_].Model,
-                                                  QDate::currentDate());
+      const QString name =
+          DefaultDatasetFileName(FixedTextToString(DeviceRecord().Messstelle),
+                                 State().DeviceTable[row_].Model, QDate::currentDate());
       dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
     }
     if (!ExecuteSaveDialog(this, dialog)) return;
@@ -505,7 +505,9 @@ void TDeviceForm::SaveButtonClick(QObject* sender) {
 
 // --- Device read and write ---------------------------------------------------
 
-void TDeviceForm::ResetRecordForRead(TDeviceRecord& record) const { ResetDeviceInfoForRead(record); }
+void TDeviceForm::ResetRecordForRead(TDeviceRecord& record) const {
+  ResetDeviceInfoForRead(record);
+}
 
 TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
 const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }

@@ -49,7 +49,7 @@ class TDeviceForm : public QDialog {
 
   // --- Components -----------------------------------------------------------
   QMenuBar* MainMenu1 = nullptr;
-  QMenu* MenuItem1 = nullptr;  // "Datei"
+  QMenu* MenuItem1 = nullptr;    // "Datei"
   QAction* MenuItem3 = nullptr;  // "Datei öffnen ..." (Ctrl+O)
   QAction* MenuItem4 = nullptr;  // "Speichern" (Ctrl+S)
   QAction* MenuItem5 = nullptr;  // "Speichern unter ..."

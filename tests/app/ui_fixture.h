@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -40,8 +42,11 @@ inline void OnNextModal(std::function<void(QWidget*)> action, int triesLeft = 50
 class ShellWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Each test starts like a first start of the program.
-    QFile::remove(OpenSettings()->fileName());
+    // Each test starts like a first start of the program, with a settings
+    // folder of its own (CTest runs the cases of this program in parallel).
+    ASSERT_TRUE(configDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
     SetMessageHook([this](const QString& text, QMessageBox::Icon) { messages << text; });
     SetFileDialogHook([this](FileDialogKind, const TFileDialog&) { return nextFile; });
     TDialogForm::SetAnswerHook([](TDialogForm&) { return TDialogForm::kCancel; });
@@ -76,6 +81,7 @@ class ShellWindows : public ::testing::Test {
     about = new TAboutForm(core);
   }
 
+  QTemporaryDir configDir;
   TCoreForm* core = nullptr;
   TModbusForm* modbus = nullptr;
   TPopupForm* popup = nullptr;

@@ -72,7 +72,9 @@ void ExpectSameFields(const TDeviceRecord& a, const TDeviceRecord& b) {
   }
 }
 
-std::vector<uint8_t> FileOf(const TDeviceRecord& r) { return FrameDataset(EncodeKr713x0Payload(r)); }
+std::vector<uint8_t> FileOf(const TDeviceRecord& r) {
+  return FrameDataset(EncodeKr713x0Payload(r));
+}
 
 }  // namespace
 
@@ -182,15 +184,55 @@ std::vector<uint8_t> Reframe(std::vector<uint8_t> f) {
 }
 
 const TBadFile kBadFiles[] = {
-    {"OnePayloadByteChanged", [](auto f) { f[3 + 60] ^= 0x01; return f; }, TDatasetError::Corrupt},
-    {"CrcByteChanged", [](auto f) { f.back() ^= 0x80; return f; }, TDatasetError::Corrupt},
-    {"OneByteShort", [](auto f) { f.pop_back(); return f; }, TDatasetError::Corrupt},
-    {"OneByteAppended", [](auto f) { f.push_back(0); return f; }, TDatasetError::Corrupt},
-    {"Version2WithCorrectCrc", [](auto f) { f[0] = 2; return Reframe(f); }, TDatasetError::Version},
-    {"AnotherModel", [](auto f) { f[4] = 4; return Reframe(f); }, TDatasetError::WrongModel},
-    {"AnotherFamily", [](auto f) { f[3] = 0; return Reframe(f); }, TDatasetError::WrongModel},
+    {"OnePayloadByteChanged",
+     [](auto f) {
+       f[3 + 60] ^= 0x01;
+       return f;
+     },
+     TDatasetError::Corrupt},
+    {"CrcByteChanged",
+     [](auto f) {
+       f.back() ^= 0x80;
+       return f;
+     },
+     TDatasetError::Corrupt},
+    {"OneByteShort",
+     [](auto f) {
+       f.pop_back();
+       return f;
+     },
+     TDatasetError::Corrupt},
+    {"OneByteAppended",
+     [](auto f) {
+       f.push_back(0);
+       return f;
+     },
+     TDatasetError::Corrupt},
+    {"Version2WithCorrectCrc",
+     [](auto f) {
+       f[0] = 2;
+       return Reframe(f);
+     },
+     TDatasetError::Version},
+    {"AnotherModel",
+     [](auto f) {
+       f[4] = 4;
+       return Reframe(f);
+     },
+     TDatasetError::WrongModel},
+    {"AnotherFamily",
+     [](auto f) {
+       f[3] = 0;
+       return Reframe(f);
+     },
+     TDatasetError::WrongModel},
     {"Empty", [](auto) { return std::vector<uint8_t>{}; }, TDatasetError::Corrupt},
-    {"ThreeBytes", [](auto f) { f.resize(3); return f; }, TDatasetError::Corrupt},
+    {"ThreeBytes",
+     [](auto f) {
+       f.resize(3);
+       return f;
+     },
+     TDatasetError::Corrupt},
     {"Over1024Bytes",
      [](auto) {
        // Correctly framed in its first 1024 bytes, then more: still faulty.
@@ -275,8 +317,8 @@ TEST(DatasetDisk, SaveIntoAnUnwritableFolderKeepsTheOldFile) {
   WriteAll(path, "old contents");
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const auto result = WriteDatasetBytes(path, FileOf(Distinct(2)));
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(result, TDatasetWriteResult::CreateFailed);
   EXPECT_EQ(ReadAll(path), "old contents");
 }

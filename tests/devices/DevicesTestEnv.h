@@ -4,9 +4,9 @@
 // dialogs are answered by hooks; every test starts from clean settings.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDeadlineTimer>
 #include <QSettings>
 #include <QThread>
 #include <deque>

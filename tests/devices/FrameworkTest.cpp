@@ -35,7 +35,9 @@ class Framework : public ::testing::Test {
   }
   QString Path(const QString& name) const { return dir.filePath(name); }
   // A change the user makes: output 4 ... 20 mA.
-  void Edit() { form->AusgangRadioGroup->SetItemIndex(form->AusgangRadioGroup->ItemIndex() == 1 ? 2 : 1); }
+  void Edit() {
+    form->AusgangRadioGroup->SetItemIndex(form->AusgangRadioGroup->ItemIndex() == 1 ? 2 : 1);
+  }
   void SaveAs(const QString& path) {
     env->fileAnswer = path;
     form->SaveButtonClick(form->MenuItem5);
@@ -88,8 +90,7 @@ TEST_F(Framework, ClosingWithChangesAsksAndCancelKeepsTheWindow) {
   env->answers = {TDialogForm::kCancel};
   EXPECT_FALSE(form->FormCloseQuery());
   ASSERT_EQ(env->questions.size(), 1u);
-  EXPECT_EQ(env->questions[0],
-            "Die Daten wurden verändert.\nMöchten Sie Ihre Daten speichern?");
+  EXPECT_EQ(env->questions[0], "Die Daten wurden verändert.\nMöchten Sie Ihre Daten speichern?");
   env->answers = {TDialogForm::kNo};
   EXPECT_TRUE(form->FormCloseQuery());
   EXPECT_TRUE(env->dialogs.empty());
@@ -327,7 +328,8 @@ TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
   EXPECT_EQ(form->KompensationComboBox->itemText(0), "4-wire");
   EXPECT_EQ(form->Label1->text(), "Pt Temperature Transmitter 71300");
   form->MenuItem11Click(2);
-  EXPECT_EQ(form->MenuItem2->text(), QString::fromUtf8("Retour à\u00a0 la sélection de l'appareil"));
+  EXPECT_EQ(form->MenuItem2->text(),
+            QString::fromUtf8("Retour à\u00a0 la sélection de l'appareil"));
   EXPECT_EQ(form->Label3->text(), "Connecteur");
   form->MenuItem11Click(0);
 }

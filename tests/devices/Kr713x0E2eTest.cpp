@@ -44,10 +44,18 @@ class Kr713x0E2e : public ::testing::Test {
     ASSERT_EQ(env->modbus->PortName, sim.portPath());
     State().SelectedDevice = Kr713x0Info(model).DeviceRow;
     switch (model) {
-      case TKr713x0Model::Kr71300: form = std::make_unique<TKR71300Form>(env->core); break;
-      case TKr713x0Model::Kr71500: form = std::make_unique<TKR71500Form>(env->core); break;
-      case TKr713x0Model::Kr71700: form = std::make_unique<Tkr71700Form>(env->core); break;
-      case TKr713x0Model::Kr71900: form = std::make_unique<TKR71900Form>(env->core); break;
+      case TKr713x0Model::Kr71300:
+        form = std::make_unique<TKR71300Form>(env->core);
+        break;
+      case TKr713x0Model::Kr71500:
+        form = std::make_unique<TKR71500Form>(env->core);
+        break;
+      case TKr713x0Model::Kr71700:
+        form = std::make_unique<Tkr71700Form>(env->core);
+        break;
+      case TKr713x0Model::Kr71900:
+        form = std::make_unique<TKR71900Form>(env->core);
+        break;
     }
     form->DevTimerTimer();
   }
@@ -90,9 +98,10 @@ class Kr713x0E2e : public ::testing::Test {
 }  // namespace
 
 TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
-  Start({"--model", "KR71300", "--serial", "1234", "--sensor", "1", "--connection", "2",
-         "--range", "-50:150", "--output", "1", "--characteristic", "falling", "--error", "low",
-         "--tag", "TT 101", "--dip-sensor", "9", "--dip-range", "0:200"});
+  Start({"--model",          "KR71300", "--serial",    "1234",    "--sensor", "1",
+         "--connection",     "2",       "--range",     "-50:150", "--output", "1",
+         "--characteristic", "falling", "--error",     "low",     "--tag",    "TT 101",
+         "--dip-sensor",     "9",       "--dip-range", "0:200"});
   form->KennlinieRadioGroup->SetItemIndex(1);
   form->KennlinieRadioGroup->SetItemIndex(0);  // changed, so the save question comes first
   env->answers = {TDialogForm::kNo};
@@ -152,9 +161,9 @@ TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
   Write(true);
   ASSERT_TRUE(WriteDone());
   ASSERT_TRUE(sim.waitForLog("RX fn=06 reg=8212"));
-  EXPECT_EQ(Writes(), (QStringList{"fn=06 reg=5001", "fn=10 reg=5150", "fn=10 reg=5100",
-                                   "fn=06 reg=5200", "fn=06 reg=5207", "fn=10 reg=5002",
-                                   "fn=06 reg=8212"}));
+  EXPECT_EQ(Writes(),
+            (QStringList{"fn=06 reg=5001", "fn=10 reg=5150", "fn=10 reg=5100", "fn=06 reg=5200",
+                         "fn=06 reg=5207", "fn=10 reg=5002", "fn=06 reg=8212"}));
   const QMap<int, int> regs = sim.registers();
   EXPECT_EQ(regs.value(5100), 1);
   EXPECT_EQ(regs.value(5101), 1);
@@ -202,8 +211,9 @@ TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
   const std::vector<uint8_t> before = EncodeForCompare();
   form->GetButton->click();
   EXPECT_EQ(DeviceRecord().MatchState, 0);
-  ASSERT_TRUE(WaitUntil([&] { return PopupText().contains(QString::fromUtf8("Gerät!")) ||
-                                      PopupText().contains("Geraet!"); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return PopupText().contains(QString::fromUtf8("Gerät!")) || PopupText().contains("Geraet!");
+  }));
   EXPECT_EQ(EncodeForCompare(), before);
   EXPECT_FALSE(sim.traffic().join('\n').contains("reg=3002")) << "no read chain";
 }
@@ -216,9 +226,8 @@ TEST_F(Kr713x0E2e, DeviceStoppingMidReadLeavesTheWindowAsItWas) {
   // Four requests for the presence check, three of the read chain, then silence.
   ASSERT_TRUE(sim.control("answer-first 7"));
   form->GetButton->click();
-  ASSERT_TRUE(WaitUntil([&] {
-    return PopupText().contains("Kommunikationsfehler!");
-  }, 60000)) << PopupText().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
+      << PopupText().toStdString();
   EXPECT_EQ(EncodeForCompare(), before) << "nothing of the broken read reaches the record";
   EXPECT_EQ(form->EditMessStelle->text(), "LOCAL");
   EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "ComboItemHint.h"
 #include "DevicesTestEnv.h"
+#include "Help.h"
 #include "Kr713x0Form.h"
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
@@ -24,10 +26,18 @@ class Kr713x0Window : public ::testing::Test {
   void Open(TKr713x0Model model) {
     State().SelectedDevice = Kr713x0Info(model).DeviceRow;
     switch (model) {
-      case TKr713x0Model::Kr71300: form = std::make_unique<TKR71300Form>(env.core); break;
-      case TKr713x0Model::Kr71500: form = std::make_unique<TKR71500Form>(env.core); break;
-      case TKr713x0Model::Kr71700: form = std::make_unique<Tkr71700Form>(env.core); break;
-      case TKr713x0Model::Kr71900: form = std::make_unique<TKR71900Form>(env.core); break;
+      case TKr713x0Model::Kr71300:
+        form = std::make_unique<TKR71300Form>(env.core);
+        break;
+      case TKr713x0Model::Kr71500:
+        form = std::make_unique<TKR71500Form>(env.core);
+        break;
+      case TKr713x0Model::Kr71700:
+        form = std::make_unique<Tkr71700Form>(env.core);
+        break;
+      case TKr713x0Model::Kr71900:
+        form = std::make_unique<TKR71900Form>(env.core);
+        break;
     }
     form->DevTimerTimer();
   }
@@ -246,4 +256,25 @@ TEST_F(Kr713x0Window, EveryModelStartsWithItsFirstSensorAndDefaultRange) {
     EXPECT_EQ(form->ComputeDipWord(), 0u) << "the default needs no switch";
     EXPECT_FALSE(State().FileModified);
   }
+}
+
+TEST_F(Kr713x0Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
+  for (auto m : {TKr713x0Model::Kr71300, TKr713x0Model::Kr71500, TKr713x0Model::Kr71700,
+                 TKr713x0Model::Kr71900}) {
+    Open(m);
+    int keywords = 0;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+      const QString keyword = HelpKeyword(w);
+      if (keyword.isEmpty()) continue;
+      ++keywords;
+      ASSERT_TRUE(keyword.startsWith("HTML/")) << keyword.toStdString();
+      for (const char* lang : {"de", "en", "fr"}) {
+        const QString page =
+            QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
+        EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
+      }
+    }
+    EXPECT_GE(keywords, 20) << Kr713x0Info(m).UnitName;
+  }
+  EXPECT_EQ(HelpKeyword(form->SensorComboBox), "HTML/KR71900/sensortype.html");
 }

@@ -17,8 +17,9 @@ const TSensorEntry& Sensor(TKr713x0Model m, int i) { return Kr713x0Info(m).Senso
 }  // namespace
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  const std::pair<double, double> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},
-                                             {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {-13.0000018, -13}};
+  const std::pair<double, double> cases[] = {{0.5, 0},    {1.5, 2},          {2.5, 2},
+                                             {-0.5, 0},   {-1.5, -2},        {-2.5, -2},
+                                             {2.4999, 2}, {-13.0000018, -13}};
   for (auto [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }
 
@@ -32,7 +33,8 @@ TEST(RangeLists, Pt2000OffersStartsUpTo350AndEndsFromMinus150To400) {
 
 TEST(RangeLists, StoredEndBeyondTheSensorFallsBackToTheLastEntry) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71300);
-  const TRangeSelection s = BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 4), 0, 0.0f, 850.0f);
+  const TRangeSelection s =
+      BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 4), 0, 0.0f, 850.0f);
   EXPECT_EQ(s.End.Texts.value(s.EndIndex), "400");
   EXPECT_EQ(s.EndTemp, 400.0f);
   EXPECT_EQ(s.Start.Texts.value(s.StartIndex), "0");
@@ -41,7 +43,8 @@ TEST(RangeLists, StoredEndBeyondTheSensorFallsBackToTheLastEntry) {
 
 TEST(RangeLists, StoredStartMissingFallsBackToTheFirstEntry) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71500);
-  const TRangeSelection s = BuildRangeLists(info, Sensor(TKr713x0Model::Kr71500, 0), 0, 12.0f, 100.0f);
+  const TRangeSelection s =
+      BuildRangeLists(info, Sensor(TKr713x0Model::Kr71500, 0), 0, 12.0f, 100.0f);
   EXPECT_EQ(s.StartIndex, 0);
   EXPECT_EQ(s.Start.Texts.first(), "-50");  // Ni 100 from -60 °C: first start entry -50
   EXPECT_EQ(s.StartTemp, -50.0f);
@@ -64,15 +67,21 @@ TEST(RangeLists, ThermocoupleTypeBIsLimitedByTheTables) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71900);
   const TSensorEntry& typeB = Sensor(TKr713x0Model::Kr71900, 3);
   ASSERT_EQ(typeB.Code, 14);
-  EXPECT_EQ(BuildStartList(info, typeB, 0).Texts,
-            Steps(250, 300, 25) << Steps(350, 700, 50) << "800" << "900" << "1000");
-  EXPECT_EQ(BuildEndList(info, typeB, 0).Texts,
-            Steps(350, 1000, 25) << Steps(1050, 1400, 50) << "1500" << "1600" << "1700" << "1800");
+  EXPECT_EQ(BuildStartList(info, typeB, 0).Texts, Steps(250, 300, 25)
+                                                      << Steps(350, 700, 50) << "800"
+                                                      << "900"
+                                                      << "1000");
+  EXPECT_EQ(BuildEndList(info, typeB, 0).Texts, Steps(350, 1000, 25)
+                                                    << Steps(1050, 1400, 50) << "1500"
+                                                    << "1600"
+                                                    << "1700"
+                                                    << "1800");
 }
 
 TEST(RangeLists, FahrenheitShowsConvertedValuesAndKeepsTheStoredRange) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71300);
-  const TRangeSelection s = BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 0), 1, -200.0f, 100.0f);
+  const TRangeSelection s =
+      BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 0), 1, -200.0f, 100.0f);
   EXPECT_EQ(s.Start.Tag, 1);
   EXPECT_EQ(s.Start.Texts.first(), "-328");
   EXPECT_EQ(s.Start.Texts.value(s.StartIndex), "-328");
@@ -86,7 +95,8 @@ TEST(RangeLists, FahrenheitShowsConvertedValuesAndKeepsTheStoredRange) {
 
 TEST(RangeLists, FahrenheitFallbackStoresTheEntryInCelsius) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71300);
-  const TRangeSelection s = BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 4), 1, 0.0f, 850.0f);
+  const TRangeSelection s =
+      BuildRangeLists(info, Sensor(TKr713x0Model::Kr71300, 4), 1, 0.0f, 850.0f);
   EXPECT_EQ(s.End.Texts.value(s.EndIndex), "752");  // 400 °C
   EXPECT_NEAR(s.EndTemp, 400.0f, 1e-3);
 }

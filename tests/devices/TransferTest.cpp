@@ -171,8 +171,8 @@ TEST(Kr713x0Read, UnknownStepsOnlyEndTheTransaction) {
   const TDeviceRecord before = r;
   const uint8_t answer[16] = {68, 3, 2, 1, 2};
   for (int step : {0, 1, 8, 14, 99}) {
-    const auto a = Kr713x0HandleAnswer(step, answer, 16, Kr713x0Info(TKr713x0Model::Kr71300), r,
-                                       true, 0);
+    const auto a =
+        Kr713x0HandleAnswer(step, answer, 16, Kr713x0Info(TKr713x0Model::Kr71300), r, true, 0);
     EXPECT_FALSE(a.Next) << step;
     EXPECT_FALSE(a.ReadFinished || a.WriteFinished) << step;
   }
@@ -224,10 +224,10 @@ TEST(Kr713x0Write, PcModeWritesTagSetOutputErrorStampAndCommand) {
   const std::vector<QByteArray> expected = {
       "10 14 1e 00 08 10 54 54 20 31 30 31 20 20 20 20 20 20 20 20 20 20",  // tag, blank-padded
       "10 13 ec 00 06 0c 00 01 00 02 c2 48 00 00 43 16 00 00",              // 5100 block
-      "06 14 50 01 03",                                                       // 5200 := 0x0103
-      "06 14 57 00 01",                                                       // 5207 := 1
-      "10 13 8a 00 02 04 12 34 56 78",                                        // 5002 time stamp
-      "06 20 14 00 43",                                                       // 8212 := 0x0043
+      "06 14 50 01 03",                                                     // 5200 := 0x0103
+      "06 14 57 00 01",                                                     // 5207 := 1
+      "10 13 8a 00 02 04 12 34 56 78",                                      // 5002 time stamp
+      "06 20 14 00 43",                                                     // 8212 := 0x0043
       "end"};
   EXPECT_EQ(RunWrite(r, true), expected);
 }

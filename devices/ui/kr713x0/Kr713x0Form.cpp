@@ -77,10 +77,10 @@ void TKr713x0Form::CreateControls() {
 
   Label2 = label("Label2", "Sensortyp", 20, 68);
   SensorComboBox = combo(new TDropDownComboBox(Client), "SensorComboBox", 120, 64, 260);
-  Label3 = label("Label3", info_.ConnectionLabelKey == QLatin1String("rskompensation")
-                               ? "Kompensation"
-                               : "Anschluss",
-                 20, 104);
+  Label3 = label(
+      "Label3",
+      info_.ConnectionLabelKey == QLatin1String("rskompensation") ? "Kompensation" : "Anschluss",
+      20, 104);
   KompensationComboBox = combo(new QComboBox(Client), "KompensationComboBox", 120, 100, 260);
 
   Label4 = label("Label4", "Messbereich", 20, 144);
@@ -250,7 +250,8 @@ void TKr713x0Form::SensorComboBoxChange() {
 
   const int remembered = KompensationComboBox->currentIndex();
   KompensationComboBox->clear();
-  for (const TConnectionItem& item : info_.Connections) KompensationComboBox->addItem(Text(item.Key));
+  for (const TConnectionItem& item : info_.Connections)
+    KompensationComboBox->addItem(Text(item.Key));
 
   Label139->setText(TempUnitText());
   Label138->setText(TempUnitText());
@@ -299,15 +300,15 @@ void TKr713x0Form::StartTempComboBoxChange(QComboBox* sender) {
   // Only the list the user changed takes its value; the other keeps the
   // stored one even if its entry shows a rounded value.
   if (sender == StartTempComboBox && StartTempComboBox->currentIndex() >= 0)
-    r.Pc.StartTemp =
-        FromDisplayTempF(StartTempComboBox->currentText().toFloat(), StartListTag);
+    r.Pc.StartTemp = FromDisplayTempF(StartTempComboBox->currentText().toFloat(), StartListTag);
   if (sender == EndTempComboBox && EndTempComboBox->currentIndex() >= 0)
     r.Pc.EndTemp = FromDisplayTempF(EndTempComboBox->currentText().toFloat(), EndListTag);
   MarkModified();
 }
 
 void TKr713x0Form::KompensationComboBoxChange() {
-  DeviceRecord().Pc.Connection = ConnectionCodeForIndex(info_, KompensationComboBox->currentIndex());
+  DeviceRecord().Pc.Connection =
+      ConnectionCodeForIndex(info_, KompensationComboBox->currentIndex());
   UpdateViews();
 }
 

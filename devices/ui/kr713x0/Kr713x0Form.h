@@ -120,27 +120,23 @@ class TKr713x0Form : public TDeviceForm {
 class TKR71300Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71300Form(QWidget* parent = nullptr)
-      : TKr713x0Form(TKr713x0Model::Kr71300, parent) {}
+  explicit TKR71300Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71300, parent) {}
 };
 
 class TKR71500Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71500Form(QWidget* parent = nullptr)
-      : TKr713x0Form(TKr713x0Model::Kr71500, parent) {}
+  explicit TKR71500Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71500, parent) {}
 };
 
 class Tkr71700Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit Tkr71700Form(QWidget* parent = nullptr)
-      : TKr713x0Form(TKr713x0Model::Kr71700, parent) {}
+  explicit Tkr71700Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71700, parent) {}
 };
 
 class TKR71900Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71900Form(QWidget* parent = nullptr)
-      : TKr713x0Form(TKr713x0Model::Kr71900, parent) {}
+  explicit TKR71900Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71900, parent) {}
 };
