@@ -14,8 +14,8 @@ struct TToolOpener {
   uint8_t ExpectedCodeLo = 0;
   uint8_t ExpectedCodeHi = 0;
   // v >= 0: ExtHi must equal v; v < 0: ExtHi must not equal -v. Every model
-  // passes -1 because devices reporting ExtHi = 1 are special builds whose
-  // live registers differ.
+  // passes -1: devices reporting ExtHi = 1 are variants the tools do not
+  // support.
   int32_t ExpectedExt = -1;
   const char* ModelName = "";
   bool HasSimulation = false;  // the K38R71400 has no simulation
@@ -28,7 +28,7 @@ std::optional<TToolOpener> ToolOpenerForRow(int row);
 bool DeviceFits(const TDeviceIdent& ident, uint8_t expectedCodeLo, uint8_t expectedCodeHi,
                 int32_t expectedExt);
 
-// The model a device code belongs to is a KR71100 (code 2/0) whose firmware
-// carries the adjustable output range (0x0200 and later): its output block is
-// five registers long and holds the range start and end.
+// Whether the identified device is a KR71100 (code 2/0) with firmware 0x0200
+// or later: only those have an adjustable output range, so their output block
+// is five registers long and holds the range start and end.
 bool HasAdjustableOutput(const TDeviceIdent& ident);
