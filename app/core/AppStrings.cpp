@@ -54,8 +54,9 @@ ResourceUnit& AboutStrings() {
 }
 
 ResourceUnit& HelpStrings() {
-  static ResourceUnit unit("help", {
-                                       {"rshilfefehlt", "Die Hilfeseite kann nicht angezeigt werden:"},
-                                   });
+  static ResourceUnit unit("help",
+                           {
+                               {"rshilfefehlt", "Die Hilfeseite kann nicht angezeigt werden:"},
+                           });
   return unit;
 }

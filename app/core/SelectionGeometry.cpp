@@ -17,8 +17,7 @@ TSelectionLayout LayoutSelectionWindow(QSize client, int windowWidth, QSize star
   const int buttonTop = l.List.bottom() + 1 + 12;
   l.ButtonStart = QRect(QPoint(l.List.left(), buttonTop), startSize);
   l.ButtonAutoStart = QRect(QPoint(l.ButtonStart.right() + 1 + 6, buttonTop), autoStartSize);
-  l.ButtonClose =
-      QRect(QPoint(l.List.right() + 1 - closeSize.width(), buttonTop), closeSize);
+  l.ButtonClose = QRect(QPoint(l.List.right() + 1 - closeSize.width(), buttonTop), closeSize);
   l.Panel0Width = std::max(0, windowWidth - panel1Width - 30);
   return l;
 }

@@ -116,8 +116,7 @@ void LoadSettings(QSettings& s, TProgramState& state, TSelectionSettings& sel) {
   state.SettingsOutdated = true;
   const auto version = ReadStringValue(s, "Version");
   KeepDamagedFile(s);
-  if (version == QString::fromLatin1(kProgramVersion))
-    state.SettingsOutdated = false;
+  if (version == QString::fromLatin1(kProgramVersion)) state.SettingsOutdated = false;
 
   if (auto v = ReadIntValue(s, "PosX")) sel.PosX = *v;
   if (auto v = ReadIntValue(s, "PosY")) sel.PosY = *v;
@@ -156,7 +155,8 @@ void SaveSettings(QSettings& s, const TProgramState& state, const TSelectionSett
   WriteInt(s, "PosY", sel.PosY);
   WriteInt(s, "DimX", sel.DimX);
   WriteInt(s, "DimY", sel.DimY);
-  for (int i = 0; i < 4; ++i) WriteString(s, QStringLiteral("File%1").arg(i + 1), sel.RecentFiles[i]);
+  for (int i = 0; i < 4; ++i)
+    WriteString(s, QStringLiteral("File%1").arg(i + 1), sel.RecentFiles[i]);
   WriteString(s, "LoadPath", sel.LoadPath);
   WriteString(s, "PDFPath", sel.PDFPath);
   WriteString(s, "Language", state.Language);

@@ -55,8 +55,8 @@ struct TSelectionSettings {
   int DimX = 600;
   int DimY = 400;
   TRecentFiles RecentFiles;  // newest first
-  QString LoadPath;  // read into both dataset dialogs; written from the save dialog
-  QString PDFPath;   // folder of the report dialog
+  QString LoadPath;          // read into both dataset dialogs; written from the save dialog
+  QString PDFPath;           // folder of the report dialog
 };
 
 // Reads the selection window's values, the flags, the language, the unit and

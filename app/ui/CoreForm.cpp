@@ -230,12 +230,13 @@ bool TCoreForm::IsOnScreen() const {
 }
 
 void TCoreForm::FormResize() {
-  const QSize client(centralWidget()->width(),
-                     centralWidget()->height() + (StatusBar1->isVisible() ? StatusBar1->height() : 0));
+  const QSize client(
+      centralWidget()->width(),
+      centralWidget()->height() + (StatusBar1->isVisible() ? StatusBar1->height() : 0));
   auto buttonSize = [](QPushButton* b) { return QSize(qMax(140, b->sizeHint().width()), 30); };
-  const TSelectionLayout l = LayoutSelectionWindow(client, width(), buttonSize(ButtonStart),
-                                                   buttonSize(ButtonAutoStart),
-                                                   buttonSize(ButtonClose), kPanel1Width);
+  const TSelectionLayout l =
+      LayoutSelectionWindow(client, width(), buttonSize(ButtonStart), buttonSize(ButtonAutoStart),
+                            buttonSize(ButtonClose), kPanel1Width);
   ListView1->setGeometry(l.List);
   ButtonStart->setGeometry(l.ButtonStart);
   ButtonAutoStart->setGeometry(l.ButtonAutoStart);

@@ -88,7 +88,7 @@ int TDialogForm::Ask(const TDialogRequest& r) {
   if (!r.YesCaption.isEmpty()) ButtonYes->setText(r.YesCaption);
   if (!r.NoCaption.isEmpty()) ButtonNo->setText(r.NoCaption);
   if (!r.CancelCaption.isEmpty()) ButtonCancel->setText(r.CancelCaption);
-  SetDefaultButton(r.DefaultResult == kNo ? ButtonNo
+  SetDefaultButton(r.DefaultResult == kNo       ? ButtonNo
                    : r.DefaultResult == kCancel ? ButtonCancel
                                                 : ButtonYes);
   resize(r.Width, kClientHeight);
@@ -131,7 +131,8 @@ void TDialogForm::FitHeight() {
   const int needed = kTextTop + textHeight + kMargin + buttonHeight + kMargin;
   const int height = qMax(kClientHeight, needed);
   if (height != this->height()) resize(width(), height);
-  Label1->setGeometry(kTextLeft, kTextTop, textWidth, height - kTextTop - buttonHeight - 2 * kMargin);
+  Label1->setGeometry(kTextLeft, kTextTop, textWidth,
+                      height - kTextTop - buttonHeight - 2 * kMargin);
 }
 
 // Visible buttons sit in one row at the bottom right, in the order Yes, No,

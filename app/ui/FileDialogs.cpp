@@ -44,10 +44,12 @@ QString ToQtFilter(const QString& pipeFilter) {
 
 bool ExecuteOpenDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Open, d));
-  return Finish(d, QFileDialog::getOpenFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
+  return Finish(d,
+                QFileDialog::getOpenFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
 }
 
 bool ExecuteSaveDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Save, d));
-  return Finish(d, QFileDialog::getSaveFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
+  return Finish(d,
+                QFileDialog::getSaveFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
 }

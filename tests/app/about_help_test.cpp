@@ -16,8 +16,9 @@ namespace {
 class AboutAndHelp : public ShellWindows {};
 
 TEST_F(AboutAndHelp, AboutShowsVersionUsageAndOemLines) {
-  CreateWindows("[General]\nVersion=3.0.4\nLanguage=en_EN\ncompany=Muster GmbH\n"
-                "address=\"Weg 1||12345 Ort|\"\n");
+  CreateWindows(
+      "[General]\nVersion=3.0.4\nLanguage=en_EN\ncompany=Muster GmbH\n"
+      "address=\"Weg 1||12345 Ort|\"\n");
   QString version, usage, notice, memo2, box;
   OnNextModal([&](QWidget*) {
     version = about->LabelVersion->text();

@@ -175,7 +175,8 @@ TEST_F(SelectionWindow, OpeningADatasetStartsItsModelWithTheFile) {
   CreateWindows();
   FakeModels models;
   core->SetModelWindowFactory(models.Factory(core));
-  const QString file = WriteDataset("kessel 3.dat", QByteArray::fromHex("010203020200000000000000"));
+  const QString file =
+      WriteDataset("kessel 3.dat", QByteArray::fromHex("010203020200000000000000"));
   nextFile = file;
   core->MenuItem9->trigger();
   ASSERT_EQ(models.runs.size(), 1u);
@@ -215,8 +216,9 @@ TEST_F(SelectionWindow, BadDatasetFilesGiveMessagesAndStayInTheRecentList) {
 }
 
 TEST_F(SelectionWindow, RecentEntriesShowShortPathsAndReopen) {
-  CreateWindows("[General]\nVersion=3.0.4\nFile1=/a/b/one.dat\nFile2=/a/b/two.dat\n"
-                "File3=/a/b/three.dat\nFile4=/a/b/four&more.dat\n");
+  CreateWindows(
+      "[General]\nVersion=3.0.4\nFile1=/a/b/one.dat\nFile2=/a/b/two.dat\n"
+      "File3=/a/b/three.dat\nFile4=/a/b/four&more.dat\n");
   EXPECT_EQ(core->N1DateiAlt->text(), "/a/ ... /one.dat");
   EXPECT_EQ(core->N4DateiAlt->text(), "/a/ ... /four&&more.dat");
   EXPECT_EQ(core->N3DateiAlt->toolTip(), "/a/b/three.dat");

@@ -47,14 +47,15 @@ TEST_P(DialogAnswers, GiveTheirModalResult) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, DialogAnswers,
     ::testing::Values(
-        AnswerCase{"Yes", [](TDialogForm& d) { QTest::mouseClick(d.ButtonYes, Qt::LeftButton); }, 6},
+        AnswerCase{"Yes", [](TDialogForm& d) { QTest::mouseClick(d.ButtonYes, Qt::LeftButton); },
+                   6},
         AnswerCase{"No", [](TDialogForm& d) { QTest::mouseClick(d.ButtonNo, Qt::LeftButton); }, 7},
         AnswerCase{"Cancel",
                    [](TDialogForm& d) { QTest::mouseClick(d.ButtonCancel, Qt::LeftButton); }, 2},
         AnswerCase{"Escape", [](TDialogForm& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2},
         AnswerCase{"CloseBox", [](TDialogForm& d) { d.close(); }, 2},
-        AnswerCase{"EnterTakesTheDefault", [](TDialogForm& d) { QTest::keyClick(&d, Qt::Key_Return); },
-                   6}),
+        AnswerCase{"EnterTakesTheDefault",
+                   [](TDialogForm& d) { QTest::keyClick(&d, Qt::Key_Return); }, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogForm, AskConfiguresEverythingAndTheHookSeesIt) {
@@ -117,7 +118,8 @@ TEST(DialogForm, ConfigurationStaysForTheNextDirectCaller) {
 TEST(DialogForm, LongQuestionGrowsTheDialogBesideThePicture) {
   TDialogForm dialog;
   TDialogRequest r = SaveQuestion();
-  r.Text = QString("Les données ont été modifiées.\n").repeated(8) + "Voulez-vous enregistrer vos données?";
+  r.Text = QString("Les données ont été modifiées.\n").repeated(8) +
+           "Voulez-vous enregistrer vos données?";
   TDialogForm::SetAnswerHook([](TDialogForm& d) {
     EXPECT_GE(d.Label1->x(), d.Image1->geometry().right());
     EXPECT_GT(d.height(), 143);

@@ -67,9 +67,10 @@ TEST(PoCatalog, ContinuationLinesAndEscapes) {
 }
 
 TEST(PoCatalog, DamagedTextKeepsWhatCanBeRead) {
-  static const char raw[] = "\xEF\xBB\xBF#: a.one\nmsgid \"Eins\"\nmsgstr \"One\"\n\n"
-                            "#: a.two\nmsgid \"Zwei\nmsgstr \"Two\"\n\xff\xfe\x00garbage\n\n"
-                            "#: a.three\r\nmsgid \"Drei\"\r\nmsgstr \"Three\"\r\n";
+  static const char raw[] =
+      "\xEF\xBB\xBF#: a.one\nmsgid \"Eins\"\nmsgstr \"One\"\n\n"
+      "#: a.two\nmsgid \"Zwei\nmsgstr \"Two\"\n\xff\xfe\x00garbage\n\n"
+      "#: a.three\r\nmsgid \"Drei\"\r\nmsgstr \"Three\"\r\n";
   const QByteArray damaged(raw, sizeof(raw) - 1);
   const PoCatalog cat = PoCatalog::Parse(damaged);
   EXPECT_EQ(cat.Lookup("a.one", ""), QString("One"));

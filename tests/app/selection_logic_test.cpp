@@ -71,7 +71,8 @@ TEST(DatasetProbe, BytesThreeAndFourSelectTheModel) {
       {QByteArray::fromHex("0000000303"), -1},  // foreign code
       {QByteArray("%PDF-1.4\n"), -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(DetectDeviceRow(c.head, table), c.row) << c.head.toHex().toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(DetectDeviceRow(c.head, table), c.row) << c.head.toHex().toStdString();
 }
 
 TEST(SelectionGeometry, RestoredPositionMustLeaveTheTitleBarReachable) {
@@ -81,22 +82,23 @@ TEST(SelectionGeometry, RestoredPositionMustLeaveTheTitleBarReachable) {
     bool on;
   } cases[] = {
       {{10, 10, 600, 400}, true},
-      {{-600, 10, 600, 400}, true},    // right edge exactly at the monitor's left
+      {{-600, 10, 600, 400}, true},  // right edge exactly at the monitor's left
       {{-601, 10, 600, 400}, false},
-      {{1880, 10, 600, 400}, true},    // 40 pixels still visible
+      {{1880, 10, 600, 400}, true},  // 40 pixels still visible
       {{1881, 10, 600, 400}, false},
-      {{10, -1, 600, 400}, false},     // title bar above the monitor
+      {{10, -1, 600, 400}, false},  // title bar above the monitor
       {{10, 1020, 600, 400}, true},
       {{10, 1021, 600, 400}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsOnMonitor(c.window, monitor), c.on) << c.window.x() << "," << c.window.y();
+  for (const auto& c : cases)
+    EXPECT_EQ(IsOnMonitor(c.window, monitor), c.on) << c.window.x() << "," << c.window.y();
   // A second monitor to the left counts on its own coordinates.
   EXPECT_TRUE(IsOnMonitor({-1500, 100, 600, 400}, QRect(-1920, 0, 1920, 1080)));
 }
 
 TEST(SelectionGeometry, ListButtonsAndPanelsFollowTheClientArea) {
-  const TSelectionLayout l =
-      LayoutSelectionWindow(QSize(600, 380), 600, QSize(140, 30), QSize(160, 30), QSize(140, 30), 150);
+  const TSelectionLayout l = LayoutSelectionWindow(QSize(600, 380), 600, QSize(140, 30),
+                                                   QSize(160, 30), QSize(140, 30), 150);
   EXPECT_EQ(l.List, QRect(12, 12, 576, 280));
   EXPECT_EQ(l.ButtonStart, QRect(12, 304, 140, 30));
   EXPECT_EQ(l.ButtonAutoStart, QRect(158, 304, 160, 30));

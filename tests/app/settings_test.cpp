@@ -40,8 +40,8 @@ TEST_F(SettingsStoreTest, FirstStartWritesTheFullSetAtOnce) {
   EXPECT_TRUE(st.SettingsOutdated);
 
   QSettings s(path(), QSettings::IniFormat);
-  const QStringList expected{"PosX",     "PosY",    "DimX",     "DimY",    "File1",
-                             "File2",    "File3",   "File4",    "LoadPath", "PDFPath",
+  const QStringList expected{"PosX",     "PosY",    "DimX",    "DimY",     "File1",
+                             "File2",    "File3",   "File4",   "LoadPath", "PDFPath",
                              "Language", "TempMWZ", "Version", "StartInfo"};
   QStringList keys = s.allKeys();
   keys.sort();
@@ -173,8 +173,7 @@ TEST_P(ModelOverrideTest, SetsNameAndTextsOfRow71100) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ModelOverrideTest,
-    ::testing::Values(OverrideCase{"TX-100", "TX-100", "", ""},
-                      OverrideCase{"-", "-", "", ""},
+    ::testing::Values(OverrideCase{"TX-100", "TX-100", "", ""}, OverrideCase{"-", "-", "", ""},
                       OverrideCase{"TX 1|Umformer|Converter", "TX 1", "Umformer", "Converter"},
                       OverrideCase{"TX 2||Converter|extra", "TX 2", "", "Converter"},
                       OverrideCase{"TX 3|Umformer, Kopf", "TX 3", "Umformer, Kopf", ""}));

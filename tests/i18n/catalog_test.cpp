@@ -34,8 +34,8 @@ class CatalogFile : public ::testing::TestWithParam<const char*> {};
 TEST_P(CatalogFile, PassesMsgfmtCheck) {
   const QString path = CatalogPath(GetParam());
   ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-  const std::string cmd = std::string("\"" VESTRIN_MSGFMT "\" --check -o /dev/null \"") +
-                          path.toStdString() + "\"";
+  const std::string cmd =
+      std::string("\"" VESTRIN_MSGFMT "\" --check -o /dev/null \"") + path.toStdString() + "\"";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 

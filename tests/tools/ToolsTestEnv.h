@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QThread>
 #include <functional>
@@ -68,6 +70,7 @@ class TLastingForms {
  public:
   // Creates the windows with `port` as the configured port ("" = none).
   explicit TLastingForms(const QString& port) {
+    UseOwnSettingsFolder();
     {
       QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
       s.clear();
@@ -105,6 +108,20 @@ class TLastingForms {
   }
   TLastingForms(const TLastingForms&) = delete;
   TLastingForms& operator=(const TLastingForms&) = delete;
+
+  // CTest runs the cases of one binary in parallel with one configuration
+  // folder; each process takes a folder of its own inside it before the
+  // first settings access, so the cases cannot see each other's values.
+  static void UseOwnSettingsFolder() {
+    static QTemporaryDir dir(qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+                                 ? QDir::tempPath() + "/vestrin-tools-test-XXXXXX"
+                                 : qEnvironmentVariable("XDG_CONFIG_HOME") + "/case-XXXXXX");
+    static const bool set = [] {
+      qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+      return true;
+    }();
+    (void)set;
+  }
 
   TCoreForm* core = nullptr;
   TModbusForm* modbus = nullptr;
