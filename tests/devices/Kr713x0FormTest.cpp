@@ -199,6 +199,7 @@ TEST_F(Kr713x0Window, ShowRecordShowsTheSetTheModeMakesActive) {
   EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
   EXPECT_EQ(form->KompensationComboBox->currentIndex(), 1);
   EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(r.Pc.Ausgang, 1) << "the record holds what is shown";
 }
 
 TEST_F(Kr713x0Window, RangeMissingFromTheListSelectsTheFirstEntry) {

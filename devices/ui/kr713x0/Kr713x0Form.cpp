@@ -375,6 +375,11 @@ void TKr713x0Form::ShowRecord() {
   AusgangRadioGroup->SetItemIndex(Kr713x0OutputIndex(set.Ausgang & 0x0F));
   KennlinieRadioGroup->SetItemIndex(set.Kennlinie & 1);
   FehlerRadioGroup->SetItemIndex(set.Fehler & 1);
+  // Values outside the codes (a file or device holding other bits) are kept
+  // as the items show them, so a save or a write sends what is on screen.
+  r.Pc.Ausgang = static_cast<uint8_t>(AusgangRadioGroup->ItemIndex());
+  r.Pc.Kennlinie = static_cast<uint8_t>(KennlinieRadioGroup->ItemIndex());
+  r.Pc.Fehler = static_cast<uint8_t>(FehlerRadioGroup->ItemIndex());
   UpdateViews();
 
   State().FileModified = fileModified;
