@@ -32,7 +32,7 @@ function(vestrin_gtest target)
   # environment is applied by running every test, and the discovery, through
   # "cmake -E env": the module uses the target's emulator for both.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;VESTRIN_PORT=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
   set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(JOIN ARG_LABELS "," labels)  # one value; CTest -L matches by regex

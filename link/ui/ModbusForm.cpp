@@ -133,7 +133,9 @@ void TModbusForm::LoadComSettings() {
   // A remembered port that is gone (adapter unplugged) counts as none for
   // this run; the settings keep it until the user confirms another one.
   // Whole names only: "COM1" is not found in a list holding "COM11".
-  if (!PortList().contains(PortName)) PortName = QStringLiteral("-");
+  // With no port chosen there is nothing to look up; the system's port scan
+  // is the slowest part of start-up.
+  if (PortName != QStringLiteral("-") && !PortList().contains(PortName)) PortName = QStringLiteral("-");
   if (ModbusComPort) ModbusComPort->SetPortName(PortName);
   State().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
 }
