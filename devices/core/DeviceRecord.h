@@ -33,9 +33,9 @@ struct TParamSet {
 struct TDeviceRecord {
   uint8_t CodeLo = 0, CodeHi = 0, ExtLo = 0, ExtHi = 0;
   std::array<char, 16> Messstelle{};  // NUL-padded, no length byte
-  uint32_t Info20 = 0;     // registers 20-21; 0xFFFFFFFF while a read has not got there
-  uint32_t DipWord = 0;    // DIP-switch word (0xFFFFFFFF = none computed)
-  uint32_t ProgStamp = 0;  // registers 5002-5003, seconds since 1970-01-02 00:00 local
+  uint32_t Info20 = 0;                // registers 20-21; 0xFFFFFFFF while a read has not got there
+  uint32_t DipWord = 0;               // DIP-switch word (0xFFFFFFFF = none computed)
+  uint32_t ProgStamp = 0;             // registers 5002-5003, seconds since 1970-01-02 00:00 local
   uint32_t SerialNo = 0;
   std::array<char, 16> DeviceText{};
   uint16_t Firmware = 0;

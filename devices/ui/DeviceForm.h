@@ -126,8 +126,10 @@ class TDeviceForm : public QDialog {
   // `sender`: MenuItem4 ("Speichern"), MenuItem5 ("Speichern unter ...") or
   // SaveButton; only "Speichern" with a current file skips the dialog.
   void SaveButtonClick(QObject* sender);
-  void DeviceLoadData();
-  void DeviceSaveData();
+  // The read and write skeletons; the K38R windows, which write without the
+  // popup's start question and the checks, replace DeviceSaveData.
+  virtual void DeviceLoadData();
+  virtual void DeviceSaveData();
   void EditMessStelleChange();
   void MenuItem11Click(int tag);
   void MenuItem18Click(QObject* sender);
