@@ -13,9 +13,9 @@ jobs=${JOBS:-$(nproc)}
 
 if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   echo "== Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer)"
-  "$top/scripts/build.sh" asan
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  "$top/scripts/build.sh" asan
   (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs")
   "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
 fi

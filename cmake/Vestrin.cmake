@@ -31,8 +31,18 @@ function(vestrin_gtest target)
   # ENVIRONMENT list would become separate property names), so the private
   # environment is applied by running every test, and the discovery, through
   # "cmake -E env": the module uses the target's emulator for both.
+  set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;VESTRIN_PORT=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
+  if(VESTRIN_SANITIZE)
+    # The discovery runs each test binary at build time, before any caller
+    # could export options: system libraries (fontconfig on a cold cache)
+    # keep small one-off allocations that LeakSanitizer would report there.
+    # Errors still stop at the first report.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1"
+                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  list(JOIN env ";" env)
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;VESTRIN_PORT=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
+    "${CMAKE_COMMAND};-E;env;${env}")
   set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(JOIN ARG_LABELS "," labels)  # one value; CTest -L matches by regex
