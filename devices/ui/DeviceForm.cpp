@@ -36,6 +36,7 @@
 #include "ResourceUnit.h"
 #include "TaggedTimer.h"
 #include "Temperature.h"
+#include "TextFit.h"
 #include "Tools.h"
 
 TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) {
@@ -338,6 +339,8 @@ void TDeviceForm::ApplyCommonTexts() {
   SaveButton->setText(s["rsdatensatzspeichern"]);
   GetButton->setText(s["rsausdemgeraetladen"]);
   PutButton->setText(s["rsimgeraetspeichern"]);
+  for (QAbstractButton* b : {LoadButton, SaveButton, GetButton, PutButton}) FitButtonText(b);
+  FitLabel(MessstelleLabel, EditMessStelle->x() - MessstelleLabel->x() - 4);
 }
 
 float TDeviceForm::ToDisplayTemp(float celsius) const {

@@ -279,3 +279,57 @@ TEST_F(Kr713x0Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
   }
   EXPECT_EQ(HelpKeyword(form->SensorComboBox), "HTML/KR71900/sensortype.html");
 }
+
+// Fixed layouts with texts in three languages: every caption must end before
+// the control it names and every button must hold its whole text, whatever
+// font the system gives.
+TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
+  for (auto m : {TKr713x0Model::Kr71300, TKr713x0Model::Kr71900}) {
+    Open(m);
+    for (int lang : {0, 1, 2}) {
+      form->MenuItem11Click(lang);
+      const std::string where = Kr713x0Info(m).UnitName + std::string(" language ") +
+                                std::to_string(lang) + ": ";
+      const std::pair<QLabel*, QWidget*> captions[] = {
+          {form->Label2, form->SensorComboBox},
+          {form->Label3, form->KompensationComboBox},
+          {form->Label4, form->StartTempComboBox},
+          {form->Label137, form->EndTempComboBox},
+          {form->MessstelleLabel, form->EditMessStelle}};
+      for (auto [label, control] : captions) {
+        if (!label->isVisibleTo(form.get())) continue;
+        const std::string text = where + label->text().toStdString();
+        const QFontMetrics fm(label->font());
+        if (label->wordWrap()) {
+          EXPECT_EQ(label->font(), form->font()) << text;
+          EXPECT_LE(label->heightForWidth(label->width()), 2 * fm.lineSpacing() + 2) << text;
+          for (const QString& word : label->text().split(' '))
+            EXPECT_LE(fm.horizontalAdvance(word), label->width()) << text;
+        } else {
+          EXPECT_LE(fm.horizontalAdvance(label->text()), label->width()) << text;
+        }
+        EXPECT_LT(label->geometry().right(), control->x()) << text;
+        // Nothing else of the window lies under a caption.
+        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (other != label && other->isVisibleTo(form.get()))
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << text << " under " << other->objectName().toStdString();
+        if (label->font() != form->font()) {
+          // Shrunk only as far as needed: half a point more would not fit.
+          QFont larger = label->font();
+          larger.setPointSizeF(larger.pointSizeF() + 0.5);
+          EXPECT_GT(QFontMetrics(larger).horizontalAdvance(label->text()),
+                    control->x() - label->x() - 4)
+              << text;
+        }
+      }
+      for (QPushButton* b : {form->LoadButton, form->SaveButton, form->GetButton, form->PutButton})
+        EXPECT_LE(b->sizeHint().width(), b->width()) << where << b->text().toStdString();
+    }
+    // Back in German the captions have their normal size again.
+    form->MenuItem11Click(0);
+    EXPECT_EQ(form->Label2->font(), form->font()) << Kr713x0Info(m).UnitName;
+    State().FileModified = false;
+    form.reset();
+  }
+}

@@ -1,5 +1,6 @@
 #include "SimButtonIcons.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -70,12 +71,17 @@ QIcon SimButtonIcon(TSimButton button) {
     const bool input = IsInputButton(button);
     QFont f = p.font();
     f.setBold(true);
-    f.setPixelSize(UnitText(button).size() > 1 ? 15 : 18);
+    const QString unit = UnitText(button).left(2);
+    const QRectF box(input ? 22 : 4, 8, 22, 32);
+    // Two letters ("mA", "mV") must stay inside the box whatever the font.
+    int px = unit.size() > 1 ? 15 : 18;
+    f.setPixelSize(px);
+    while (px > 8 && QFontMetricsF(f).horizontalAdvance(unit) > box.width() - 3) f.setPixelSize(--px);
     p.setFont(f);
     p.setPen(kInk);
     // The device: a box; the arrow shows the direction of the simulated signal.
-    p.drawRoundedRect(QRectF(input ? 22 : 4, 8, 22, 32), 3, 3);
-    p.drawText(QRectF(input ? 22 : 4, 8, 22, 32), Qt::AlignCenter, UnitText(button).left(2));
+    p.drawRoundedRect(box, 3, 3);
+    p.drawText(box, Qt::AlignCenter, unit);
     if (input)
       DrawArrow(p, {3, 24}, {17, 24}, kIn);
     else

@@ -24,6 +24,7 @@
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "ResourceUnit.h"
+#include "TextFit.h"
 
 TKr713x0Form::TKr713x0Form(TKr713x0Model model, QWidget* parent)
     : TDeviceForm(Kr713x0Info(model).DeviceRow, parent), info_(Kr713x0Info(model)) {
@@ -225,8 +226,11 @@ void TKr713x0Form::ApplyLanguage() {
   Label4->setText(Text("rsmessbereich"));
   Label137->setText(Text("rsbis"));
   Label3->setText(Text("rskompensation"));
-  for (QLabel* l : {Label2, Label3, Label4, Label137}) l->adjustSize();
-  MessstelleLabel->adjustSize();
+  // Each caption ends a few pixels before the control it names.
+  FitLabel(Label2, SensorComboBox->x() - Label2->x() - 4);
+  FitLabel(Label3, KompensationComboBox->x() - Label3->x() - 4);
+  FitLabel(Label4, StartTempComboBox->x() - Label4->x() - 4);
+  FitLabel(Label137, EndTempComboBox->x() - Label137->x() - 2);
   AusgangRadioGroup->setTitle(" " + Text("rsausgang") + " ");
   KennlinieRadioGroup->setTitle(" " + Text("rskennlinie") + " ");
   KennlinieRadioGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
