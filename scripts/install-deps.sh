@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkgconf git
-  qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev
+  qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev qt6-translations-l10n
   libgl-dev libxkbcommon-dev libmodbus-dev
   googletest fonts-liberation2
   # tests: catalog check, PDF inspection, an independent Modbus client, fuzzing

@@ -22,6 +22,7 @@
 #include "MenuIcons.h"
 #include "ModbusForm.h"
 #include "ProgramState.h"
+#include "QtTranslations.h"
 #include "SelectionGeometry.h"
 #include "TaggedTimer.h"
 
@@ -274,6 +275,7 @@ bool TCoreForm::eventFilter(QObject* watched, QEvent* event) {
 void TCoreForm::TranslateUnit(const QString& language) {
   SetHelpBaseFolder(HelpFolderFor(language));
   MainStrings().Translate(language);
+  UseQtTranslations(language);
 }
 
 QString TCoreForm::HelpFolder() const { return HelpBaseFolder(); }

@@ -97,11 +97,17 @@ TEST_F(SelectionWindow, LanguageSwitchRetitlesMenusAndButtonsAtOnce) {
   Select(core->ListView1, "71300");
   EXPECT_EQ(core->StatusPanel0->text(), "Pt Temperature Transmitter 71300");
 
+  // Qt's own texts (the standard Cancel button, file and print dialogs)
+  // follow the program's language.
+  const auto cancel = [&] { return modbus->CancelButton->text().remove('&'); };
+  EXPECT_EQ(cancel(), "Cancel");
   core->MenuItem23->trigger();  // French
   EXPECT_EQ(core->MDatei->title(), "Fichier");
+  EXPECT_EQ(cancel(), "Annuler");
   core->MSpracheClick(0);
   EXPECT_EQ(State().Language, "de_DE");
   EXPECT_EQ(core->MHilfe->title(), "Hilfe");
+  EXPECT_EQ(cancel(), "Abbrechen");
 }
 
 TEST_F(SelectionWindow, StartsWithTheSevenModelsAndOnlyTheAboutEntry) {
