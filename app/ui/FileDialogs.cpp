@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -18,17 +19,34 @@ bool Finish(TFileDialog& d, QString path) {
   return true;
 }
 
-QString StartPath(const TFileDialog& d) {
-  if (!d.FileName.isEmpty()) {
-    QFileInfo fi(d.FileName);
-    if (fi.isAbsolute()) return d.FileName;
-    return d.InitialDir.isEmpty() ? d.FileName : d.InitialDir + "/" + d.FileName;
-  }
-  return d.InitialDir;
-}
 }  // namespace
 
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+
+namespace {
+
+// A remembered folder may be gone (a removed stick, a deleted folder, a
+// documents folder never created): the nearest folder above it that exists,
+// else the home folder.
+QString ExistingFolder(const QString& folder) {
+  QString dir = QFileInfo(folder).absoluteFilePath();
+  while (!QFileInfo(dir).isDir()) {
+    const QString up = QFileInfo(dir).absolutePath();
+    if (up == dir) return QDir::homePath();
+    dir = up;
+  }
+  return dir;
+}
+
+}  // namespace
+
+QString DialogStartPath(const TFileDialog& d) {
+  if (d.FileName.isEmpty()) return d.InitialDir.isEmpty() ? QString() : ExistingFolder(d.InitialDir);
+  const QFileInfo fi(d.FileName);
+  if (fi.isAbsolute()) return QDir(ExistingFolder(fi.absolutePath())).filePath(fi.fileName());
+  if (d.InitialDir.isEmpty()) return d.FileName;
+  return QDir(ExistingFolder(d.InitialDir)).filePath(d.FileName);
+}
 
 QString ToQtFilter(const QString& pipeFilter) {
   const QStringList parts = pipeFilter.split('|');
@@ -45,11 +63,11 @@ QString ToQtFilter(const QString& pipeFilter) {
 bool ExecuteOpenDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Open, d));
   return Finish(d,
-                QFileDialog::getOpenFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
+                QFileDialog::getOpenFileName(parent, d.Title, DialogStartPath(d), ToQtFilter(d.Filter)));
 }
 
 bool ExecuteSaveDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Save, d));
   return Finish(d,
-                QFileDialog::getSaveFileName(parent, d.Title, StartPath(d), ToQtFilter(d.Filter)));
+                QFileDialog::getSaveFileName(parent, d.Title, DialogStartPath(d), ToQtFilter(d.Filter)));
 }

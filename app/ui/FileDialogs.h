@@ -28,5 +28,10 @@ bool ExecuteSaveDialog(QWidget* parent, TFileDialog& dialog);
 using FileDialogHook = std::function<QString(FileDialogKind kind, const TFileDialog& dialog)>;
 void SetFileDialogHook(FileDialogHook hook);
 
+// Where the dialog opens: the proposed name in the remembered folder, or in
+// the nearest existing folder above it when that one is gone, so that the
+// dialog never takes a missing folder's name for the file name.
+QString DialogStartPath(const TFileDialog& dialog);
+
 // Converts "Text (*.dat)|*.dat|All (*.*)|*.*" into Qt's ";;"-separated filter.
 QString ToQtFilter(const QString& pipeFilter);
