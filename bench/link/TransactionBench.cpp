@@ -19,6 +19,7 @@
 #include <numeric>
 #include <vector>
 
+#include "BenchSim.h"
 #include "ModbusMaster.h"
 #include "ProgramState.h"
 #include "RegisterHelpers.h"
@@ -73,25 +74,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   QProcess sim;
-  sim.setProgram(simPath);
-  sim.setArguments({"--model", "KR71300", "--paced", "--link", dir.filePath("tty")});
-  sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  sim.start(QIODevice::ReadOnly);
-  QByteArray out;
-  QElapsedTimer wait;
-  wait.start();
-  while (!out.contains('\n') && wait.elapsed() < 20000) {
-    sim.waitForReadyRead(200);
-    out += sim.readAllStandardOutput();
-    if (sim.state() == QProcess::NotRunning) break;
-  }
-  if (!out.contains('\n')) {
-    std::fprintf(stderr, "bench_link_transaction: %s did not start\n", qPrintable(simPath));
-    sim.kill();
-    sim.waitForFinished(5000);
-    return 2;
-  }
-  const QString port = QString::fromLocal8Bit(out.left(out.indexOf('\n')));
+  const QString port = StartPacedSimulator(sim, simPath, dir.filePath("tty"), "bench_link_transaction");
+  if (port.isEmpty()) return 2;
 
   TSerialComPort serial;
   serial.SetPortName(port);

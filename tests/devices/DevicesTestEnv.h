@@ -25,19 +25,7 @@
 #include "PopupForm.h"
 #include "ProgramState.h"
 #include "TaggedTimer.h"
-
-// Processes events until `done` holds or `ms` pass; true when it held.
-// Generous time-outs: CI runs on two busy cores and under AddressSanitizer.
-template <typename Pred>
-bool WaitUntil(Pred done, int ms = 30000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
-}
+#include "TestEnv.h"
 
 class TDevicesTestEnv {
  public:

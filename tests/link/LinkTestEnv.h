@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "TestEnv.h"
+
 // Each test process gets a settings folder of its own, set up before main()
 // and before any window reads settings: CTest runs the cases of one binary as
 // parallel processes, which would otherwise share (and clear) one file. Never
@@ -31,28 +33,6 @@ inline void UsePrivateSettings() {
   s.sync();
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  QByteArray old_;
-  bool had_;
-};
-
 inline QVariant StoredValue(const QString& key) {
   QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
   return s.value(key);
@@ -62,15 +42,3 @@ inline void Store(const QString& key, const QVariant& value) {
   s.setValue(key, value);
 }
 
-// Processes events until `done` holds or `ms` pass; true when it held.
-// Generous time-outs: CI runs on two busy cores and under AddressSanitizer.
-template <typename Pred>
-bool WaitUntil(Pred done, int ms = 20000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
-}

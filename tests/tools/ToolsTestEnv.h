@@ -22,44 +22,11 @@
 #include "PopupForm.h"
 #include "ProgramState.h"
 #include "TaggedTimer.h"
+#include "TestEnv.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// Processes events until `done` holds or `ms` pass; true when it held.
-// Generous time-outs: CI runs on two busy cores and under AddressSanitizer.
-template <typename Pred>
-bool WaitUntil(Pred done, int ms = 20000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnvVar {
- public:
-  ScopedEnvVar(const char* name, const QByteArray& value)
-      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnvVar() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-  ScopedEnvVar(const ScopedEnvVar&) = delete;
-  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
-
- private:
-  const char* name_;
-  QByteArray old_;
-  bool had_;
-};
 
 struct TMessage {
   QString Text;
@@ -77,8 +44,8 @@ class TLastingForms {
       s.sync();
     }
     State().Reset();
-    ScopedEnvVar extra("VESTRIN_EXTRA_PORTS", "");
-    ScopedEnvVar forced("VESTRIN_PORT", port.toLocal8Bit());
+    ScopedEnv extra("VESTRIN_EXTRA_PORTS", "");
+    ScopedEnv forced("VESTRIN_PORT", port.toLocal8Bit());
     core = new TCoreForm;
     // No start-up tick (About window, automatic detection) in tests.
     core->Timer1->stop();

@@ -1,0 +1,35 @@
+#pragma once
+// The benchmarks' simulator: a KR71300 in its paced mode (1.25 ms per byte,
+// like a 9600 baud 8E2 line) on a pseudo-terminal of its own.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <cstdio>
+
+// Starts `simPath` with its link at `link` and returns the device path it
+// prints, or an empty string (after a message naming `who`) when it did not
+// come up within 20 s.
+inline QString StartPacedSimulator(QProcess& sim, const QString& simPath, const QString& link,
+                                   const char* who) {
+  sim.setProgram(simPath);
+  sim.setArguments({"--model", "KR71300", "--paced", "--link", link});
+  sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  sim.start(QIODevice::ReadOnly);
+  QByteArray out;
+  QElapsedTimer wait;
+  wait.start();
+  while (!out.contains('\n') && wait.elapsed() < 20000) {
+    sim.waitForReadyRead(200);
+    out += sim.readAllStandardOutput();
+    if (sim.state() == QProcess::NotRunning) break;
+  }
+  if (!out.contains('\n')) {
+    std::fprintf(stderr, "%s: %s did not start\n", who, qPrintable(simPath));
+    sim.kill();
+    sim.waitForFinished(5000);
+    return {};
+  }
+  return QString::fromLocal8Bit(out.left(out.indexOf('\n')));
+}
