@@ -100,16 +100,7 @@ void TPDFExportForm::Prepare(const TReportPage& page, const QString& companyLine
   Item("PRText3")->Visible = footer;
   Item("PRRect1")->Visible = footer;
 
-  // One entry per row in every column, so labels and values stay side by side.
-  QStringList labels, values, third;
-  for (const TReportRow& row : page.Rows) {
-    labels << row.Label;
-    values << row.Value;
-    third << row.Third;
-  }
-  Item("PRText1")->Lines = labels;
-  Item("PRText2")->Lines = values;
-  Item("PRText4")->Lines = third;
+  SetRowColumns(page.Rows);
 
   Item("PRImage1")->Picture = page.Logo.IsEmpty() ? BitmapPicture("IDB_OTHER") : page.Logo;
   Item("PRImageDIP_S1")->Picture = page.DipS1;
@@ -122,12 +113,10 @@ void TPDFExportForm::Prepare(const TReportPage& page, const QString& companyLine
   Item("PRLabelDatum")->Text = ReportDateText(date);
 }
 
-void TPDFExportForm::PrepareExtraPage(const TReportExtraPage& extra) {
-  for (auto& it : items_) it.Visible = false;
-  Item("PRLabel4")->Visible = true;
-  Item("PRLabel4")->Text = extra.Title;
+// One entry per row in every column, so labels and values stay side by side.
+void TPDFExportForm::SetRowColumns(const std::vector<TReportRow>& rows) {
   QStringList labels, values, third;
-  for (const TReportRow& row : extra.Rows) {
+  for (const TReportRow& row : rows) {
     labels << row.Label;
     values << row.Value;
     third << row.Third;
@@ -135,6 +124,13 @@ void TPDFExportForm::PrepareExtraPage(const TReportExtraPage& extra) {
   Item("PRText1")->Lines = labels;
   Item("PRText2")->Lines = values;
   Item("PRText4")->Lines = third;
+}
+
+void TPDFExportForm::PrepareExtraPage(const TReportExtraPage& extra) {
+  for (auto& it : items_) it.Visible = false;
+  Item("PRLabel4")->Visible = true;
+  Item("PRLabel4")->Text = extra.Title;
+  SetRowColumns(extra.Rows);
   for (const char* name : {"PRText1", "PRText2", "PRText4"}) Item(name)->Visible = true;
 }
 

@@ -60,6 +60,8 @@ class TPDFExportForm : public QWidget {
   const std::vector<TReportItem>& Items() const { return items_; }
 
  private:
+  void SetRowColumns(const std::vector<TReportRow>& rows);
+
   std::vector<TReportItem> items_;
 };
 

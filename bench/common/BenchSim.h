@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 // Starts `simPath` with its link at `link` and returns the device path it
@@ -32,4 +34,20 @@ inline QString StartPacedSimulator(QProcess& sim, const QString& simPath, const 
     return {};
   }
   return QString::fromLocal8Bit(out.left(out.indexOf('\n')));
+}
+
+// The options every simulator benchmark takes: --count N (repetitions) and
+// --sim PATH (another simulator binary; by default VESTRIN_SIM_PATH, the
+// build's own, which each benchmark target defines).
+struct TBenchArgs {
+  int Count;
+  QString SimPath;
+};
+inline TBenchArgs ParseBenchArgs(const QStringList& args, int defaultCount) {
+  TBenchArgs out{defaultCount, QStringLiteral(VESTRIN_SIM_PATH)};
+  for (int i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == "--count") out.Count = std::max(1, args[i + 1].toInt());
+    if (args[i] == "--sim") out.SimPath = args[i + 1];
+  }
+  return out;
 }

@@ -66,13 +66,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("OEM");
   QApplication::setApplicationName("VESTRIN-bench");
-  int count = 10;
-  QString simPath = QStringLiteral(VESTRIN_SIM_PATH);
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == "--count") count = std::max(1, args[i + 1].toInt());
-    if (args[i] == "--sim") simPath = args[i + 1];
-  }
+  const auto [count, simPath] = ParseBenchArgs(app.arguments(), 10);
 
   QTemporaryDir dir;
   QProcess sim;

@@ -64,13 +64,7 @@ double OneTransaction(TModbusMaster& master, const Kind& k) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int count = 40;
-  QString simPath = QStringLiteral(VESTRIN_SIM_PATH);
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == "--count") count = std::max(1, args[i + 1].toInt());
-    if (args[i] == "--sim") simPath = args[i + 1];
-  }
+  const auto [count, simPath] = ParseBenchArgs(app.arguments(), 40);
 
   QTemporaryDir dir;
   QProcess sim;

@@ -17,26 +17,14 @@
 #include "ReportTestSupport.h"
 
 namespace {
-class ReportExport : public ::testing::Test {
+class ReportExport : public ReportFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-  }
-  void TearDown() override {
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-    SetFileDialogHook(nullptr);
-    SetMessageHook(nullptr);
-  }
   QString Export(const TReportPage& page, const QString& name = "report.pdf") {
     const QString path = dir_.filePath(name);
     QString error;
     EXPECT_TRUE(WriteReportPdf(page, path, &error)) << error.toStdString();
     return path;
   }
-  QTemporaryDir dir_;
 };
 
 // Darkest grey level in a band of the rendered page (points from the top).

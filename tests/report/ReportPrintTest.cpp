@@ -14,19 +14,8 @@
 namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-class ReportPrint : public ::testing::Test {
+class ReportPrint : public ReportFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-  }
-  void TearDown() override {
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-    SetPrintDialogHook(nullptr);
-    SetMessageHook(nullptr);
-  }
   // Prints through the printer path into a PDF, with the given unprintable
   // margin (mm) on every side.
   QString Print(const TReportPage& page, double marginMm = 0, const QString& name = "print.pdf") {
@@ -43,7 +32,6 @@ class ReportPrint : public ::testing::Test {
     printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm),
                            QPageLayout::Millimeter);
   }
-  QTemporaryDir dir_;
 };
 }  // namespace
 

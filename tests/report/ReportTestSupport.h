@@ -1,11 +1,37 @@
 #pragma once
-// Shared pieces of the report tests: a configured KR71300 page made by hand,
-// and the poppler tools that read the produced PDF.
+// Shared pieces of the report tests: their fixture, a configured KR71300
+// page made by hand, and the poppler tools that read the produced PDF.
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include "FileDialogs.h"
+#include "Messages.h"
+#include "ProgramState.h"
+#include "Report.h"
 #include "ReportPage.h"
+
+// A report test starts and ends without a company (so no footer) and leaves
+// no dialog or message hook behind; its files go into `dir_`.
+class ReportFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    State().OemCompany.clear();
+    State().OemAddress.clear();
+  }
+  void TearDown() override {
+    State().OemCompany.clear();
+    State().OemAddress.clear();
+    SetFileDialogHook(nullptr);
+    SetPrintDialogHook(nullptr);
+    SetMessageHook(nullptr);
+  }
+  QTemporaryDir dir_;
+};
 
 // The page of a KR71300 read from a device (tag, serial 1234, firmware 0x0312)
 // and shown in °F; pictures are simple fixed drawings.
