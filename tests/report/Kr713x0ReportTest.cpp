@@ -24,14 +24,10 @@ struct TConfig {
   uint16_t Firmware = 0x0312;
 };
 
-class Kr713x0Report : public ::testing::Test {
+class Kr713x0Report : public ReportFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-  }
   void TearDown() override {
+    ReportFileTest::TearDown();
     State().TempUnit = 0;
     State().Language = "de_DE";
     for (ResourceUnit* u : {&Kr71300Strings(), &Kr71900Strings()}) u->Translate("de_DE");
@@ -90,7 +86,6 @@ class Kr713x0Report : public ::testing::Test {
       at = next;
     }
   }
-  QTemporaryDir dir_;
   int count_ = 0;
 };
 }  // namespace
