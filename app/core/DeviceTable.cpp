@@ -1,5 +1,7 @@
 #include "DeviceTable.h"
 
+#include "ProgramState.h"
+
 std::array<TDeviceRow, 7> BuiltInDeviceTable() {
   // clang-format off
   return {{
@@ -15,7 +17,7 @@ std::array<TDeviceRow, 7> BuiltInDeviceTable() {
 }
 
 QString DeviceDescription(const TDeviceRow& row, const QString& language) {
-  const QString ll = language.left(2).toLower();
+  const QString ll = LanguagePrefix(language);
   if (ll == "de") return row.TextDe;
   if (ll == "fr") return row.TextFr;
   return row.TextEn;

@@ -7,4 +7,8 @@ TProgramState& State() {
 
 void TProgramState::Reset() { *this = TProgramState{}; }
 
-QString LanguagePrefix(const QString& language) { return language.left(2).toLower(); }
+QString LanguagePrefix(const QString& language) {
+  const QString ll = language.left(2).toLower();
+  if (ll == QLatin1String("de") || ll == QLatin1String("fr")) return ll;
+  return QStringLiteral("en");
+}

@@ -53,5 +53,9 @@ struct TProgramState {
 // The one instance.
 TProgramState& State();
 
-// First two letters of the language tag, lower case ("de", "en", "fr", ...).
+// The language of the program's catalogs and help folders that a tag selects:
+// its first two letters, lower case, when that is "de", "en" or "fr". Any
+// other language (Italian, or the "C" locale's empty tag) reads English, the
+// program's international language, rather than the German source texts
+// with their placeholders.
 QString LanguagePrefix(const QString& language);

@@ -1,6 +1,7 @@
 #include "ResourceUnit.h"
 
 #include "PoCatalog.h"
+#include "ProgramState.h"
 
 ResourceUnit::ResourceUnit(const char* unitName, std::initializer_list<ResourceStringDef> defs)
     : unit_(QString::fromLatin1(unitName)) {
@@ -31,7 +32,7 @@ QString ResourceUnit::Source(const char* name) const {
 bool ResourceUnit::Has(const char* name) const { return Find(name) != nullptr; }
 
 bool ResourceUnit::Translate(const QString& language) {
-  auto catalog = PoCatalog::LoadEmbedded(language.left(2));
+  auto catalog = PoCatalog::LoadEmbedded(LanguagePrefix(language));
   if (!catalog) return false;
   Translate(*catalog);
   return true;

@@ -11,12 +11,35 @@ FileDialogHook& Hook() {
   return hook;
 }
 
+// Completes a chosen name with the default extension. A name that exists as
+// typed ("kessel" without extension) is that file and stays as it is; the
+// real save dialog has already added the extension itself, so that its
+// overwrite question is asked for the file actually written.
 bool Finish(TFileDialog& d, QString path) {
   if (path.isEmpty()) return false;
-  if (!d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += d.DefaultExt;
+  if (!d.DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
+    path += d.DefaultExt;
   d.FileName = path;
   d.InitialDir = QFileInfo(path).absolutePath();
   return true;
+}
+
+QString RunDialog(QWidget* parent, const TFileDialog& d, FileDialogKind kind) {
+  QFileDialog dialog(parent, d.Title, DialogStartPath(d), ToQtFilter(d.Filter));
+  if (kind == FileDialogKind::Save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt adds the suffix before it checks for an existing file, so typing
+    // "kessel" asks before replacing "kessel.dat".
+    QString suffix = d.DefaultExt;
+    if (suffix.startsWith('.')) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 }  // namespace
@@ -62,12 +85,10 @@ QString ToQtFilter(const QString& pipeFilter) {
 
 bool ExecuteOpenDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Open, d));
-  return Finish(d,
-                QFileDialog::getOpenFileName(parent, d.Title, DialogStartPath(d), ToQtFilter(d.Filter)));
+  return Finish(d, RunDialog(parent, d, FileDialogKind::Open));
 }
 
 bool ExecuteSaveDialog(QWidget* parent, TFileDialog& d) {
   if (Hook()) return Finish(d, Hook()(FileDialogKind::Save, d));
-  return Finish(d,
-                QFileDialog::getSaveFileName(parent, d.Title, DialogStartPath(d), ToQtFilter(d.Filter)));
+  return Finish(d, RunDialog(parent, d, FileDialogKind::Save));
 }

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "ProgramState.h"
+
 namespace {
 
 void Install(const QString& code) {
@@ -32,7 +34,7 @@ void Install(const QString& code) {
 }  // namespace
 
 void UseQtTranslations(const QString& language) {
-  Install(language.left(2).toLower());
+  Install(LanguagePrefix(language));
   // Qt announces the change with a posted event; delivering it now lets the
   // windows that are open show the new texts together with the program's own.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

@@ -2,6 +2,7 @@
 // the few connection rules in which they differ.
 #include "Kr713x0Strings.h"
 #include "Kr713x0Tables.h"
+#include "ProgramState.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ const TKr713x0ModelInfo* Models() {
 }  // namespace
 
 QString TSensorEntry::Name(const QString& language) const {
-  const QString ll = language.left(2).toLower();
+  const QString ll = LanguagePrefix(language);
   if (ll == "de") return QString::fromUtf8(NameDe);
   if (ll == "fr") return QString::fromUtf8(NameFr);
   return QString::fromUtf8(NameEn);

@@ -1,6 +1,5 @@
 #include "ComboItemHint.h"
 
-#include <QFontMetrics>
 
 TComboItemHint::TComboItemHint(QWidget* parent)
     : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -21,8 +20,9 @@ void TComboItemHint::Hover(const QString& itemText, const QString& hint, const Q
   if (!PendingShow) return;
   PendingShow = false;
   setText(hint);
-  const QSize text = fontMetrics().size(Qt::TextSingleLine, hint);
-  resize(text.width() + 8, text.height() + 8);
+  // The label's own size hint counts the margin and the frame around the
+  // text, so no pixel of the text is cut off.
+  resize(sizeHint());
   move(globalPos + QPoint(16, 16));
   show();
 }

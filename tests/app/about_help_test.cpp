@@ -59,14 +59,16 @@ TEST_F(AboutAndHelp, HelpPagesFollowTheLanguageFolder) {
 
 TEST_F(AboutAndHelp, MissingPagesAndUnknownLanguages) {
   CreateWindows("[General]\nVersion=3.0.4\nLanguage=it_IT\n");
-  // No Italian pages: the German ones stand in.
-  EXPECT_EQ(core->HelpFolder(), "it/");
+  // No Italian texts or pages: the English ones stand in, and the user's
+  // language stays as it was set.
+  EXPECT_EQ(core->HelpFolder(), "en/");
+  EXPECT_EQ(State().Language, "it_IT");
   EXPECT_TRUE(ShowHelp("HTML/"));
-  EXPECT_TRUE(helpPages.last().toLocalFile().endsWith("/help/de/index.html"));
+  EXPECT_TRUE(helpPages.last().toLocalFile().endsWith("/help/en/index.html"));
   EXPECT_FALSE(ShowHelp("HTML/kr71300/nothere.html"));
   EXPECT_FALSE(ShowHelp("HTML/../../etc/passwd"));
   EXPECT_EQ(messages.size(), 2);
-  EXPECT_TRUE(messages[0].startsWith("Die Hilfeseite kann nicht angezeigt werden:"));
+  EXPECT_TRUE(messages[0].startsWith("The help page cannot be shown:"));
   EXPECT_EQ(helpPages.size(), 1);
 }
 

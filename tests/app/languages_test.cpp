@@ -84,10 +84,22 @@ TEST(ResourceUnit, KeepsItsTextWhenTheCatalogHasNone) {
   EXPECT_EQ(unit["rsdatei"], "File");
   EXPECT_EQ(unit["rsfremd"], "Fremd");
   EXPECT_EQ(unit["rsnothere"], "?rsnothere?");
-  // A language without catalog leaves the last applied language in place.
-  EXPECT_FALSE(unit.Translate("it_IT"));
-  EXPECT_FALSE(unit.Translate(""));
-  EXPECT_EQ(unit["rsdatei"], "File");
+}
+
+// An Italian system, or the C locale of a fresh install or container, has no
+// catalog of its own: it reads English, never the German source texts with
+// their placeholders.
+TEST(ResourceUnit, ALanguageWithoutCatalogReadsEnglish) {
+  for (const char* tag : {"it_IT", "", "C", "es"}) {
+    SCOPED_TRACE(tag);
+    ResourceUnit& about = AboutStrings();
+    ASSERT_TRUE(about.Translate("de_DE"));
+    ASSERT_TRUE(about.Translate(tag));
+    EXPECT_EQ(about["rsverwendungshinweis"], "With %s  you can:");
+    EXPECT_FALSE(about["rsverwendungshinweis1"].startsWith("Verwendungshinweis"));
+    EXPECT_EQ(HelpFolderFor(tag), "en/");
+    EXPECT_EQ(LanguagePrefix(tag), "en");
+  }
 }
 
 TEST(ShellStrings, EmbeddedCatalogsTranslateTheSelectionWindow) {
@@ -129,6 +141,7 @@ TEST(LanguageTags, MenuTagsHelpFolderAndSystemTag) {
   EXPECT_EQ(LanguageForMenuTag(-1), "de_DE");
   EXPECT_EQ(HelpFolderFor("de_AT"), "de/");
   EXPECT_EQ(HelpFolderFor("EN_us"), "en/");
+  EXPECT_EQ(HelpFolderFor("fr_CA"), "fr/");
   // The harness runs with the C locale, which names no language.
   if (qgetenv("LC_ALL") == "C.UTF-8") {
     EXPECT_EQ(SystemLanguageTag(), "");

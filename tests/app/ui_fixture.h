@@ -24,6 +24,7 @@
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "PopupForm.h"
+#include "ProgramState.h"
 #include "SettingsStore.h"
 #include "TaggedTimer.h"
 
@@ -43,7 +44,9 @@ class ShellWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     // Each test starts like a first start of the program, with a settings
-    // folder of its own (CTest runs the cases of this program in parallel).
+    // folder of its own (CTest runs the cases of this program in parallel)
+    // and none of the program state an earlier case of the same run left.
+    State().Reset();
     ASSERT_TRUE(configDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
@@ -59,6 +62,7 @@ class ShellWindows : public ::testing::Test {
     SetFileDialogHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
     SetHelpHook(nullptr);
+    State().Reset();
   }
   // Creates the windows the way the program does, without the start-up tick.
   void CreateWindows(const QByteArray& settings = {}) {

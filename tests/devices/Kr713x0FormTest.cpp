@@ -211,6 +211,35 @@ TEST_F(Kr713x0Window, RangeMissingFromTheListSelectsTheFirstEntry) {
   EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
 }
 
+TEST_F(Kr713x0Window, ShownRangeIsTheStoredRangeWhenAValueIsMissingFromItsList) {
+  // Pt 100 (-200 ... 850 °C): 120 is no end entry, 12.5 no start entry.
+  struct Case {
+    float start, end;
+    const char* shownStart;
+    const char* shownEnd;
+  };
+  const Case cases[] = {{0.0f, 120.0f, "0", "850"},
+                        {12.5f, 100.0f, "-200", "100"},
+                        {12.5f, 120.0f, "-200", "850"}};
+  Open(TKr713x0Model::Kr71300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " ... " << c.end);
+    for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
+      TDeviceRecord& r = DeviceRecord();
+      r.Mode = mode;
+      TParamSet& set = mode == 0 ? r.DipSet : r.Pc;
+      set.SensorCode = 0;
+      set.StartTemp = c.start;
+      set.EndTemp = c.end;
+      form->ShowRecord();
+      EXPECT_EQ(form->StartTempComboBox->currentText(), c.shownStart);
+      EXPECT_EQ(form->EndTempComboBox->currentText(), c.shownEnd);
+      EXPECT_EQ(r.Pc.StartTemp, form->StartTempComboBox->currentText().toFloat());
+      EXPECT_EQ(r.Pc.EndTemp, form->EndTempComboBox->currentText().toFloat());
+    }
+  }
+}
+
 TEST_F(Kr713x0Window, UnknownSensorLeavesTheListWithoutSelection) {
   Open(TKr713x0Model::Kr71500);
   DeviceRecord().Pc.SensorCode = 0;  // not an Ni sensor
@@ -235,6 +264,15 @@ TEST_F(Kr713x0Window, SensorListShowsTheLongDescriptionOfTheHoveredEntry) {
   ASSERT_TRUE(form->ComboItemHint->isVisible());
   EXPECT_EQ(form->ComboItemHint->text(),
             "KTY81-110, KTY81-120, KTY81-150, KTY82-110, KTY82-120, KTY82-150");
+  {
+    // The whole text fits inside the frame and the margin.
+    const QLabel* hint = form->ComboItemHint;
+    const QRect room = hint->contentsRect().marginsRemoved(
+        QMargins(hint->margin(), hint->margin(), hint->margin(), hint->margin()));
+    const QSize text = hint->fontMetrics().size(Qt::TextSingleLine, hint->text());
+    EXPECT_GE(room.width(), text.width());
+    EXPECT_GE(room.height(), text.height());
+  }
   hover(4);  // no long description
   EXPECT_FALSE(form->ComboItemHint->isVisible());
   hover(14);

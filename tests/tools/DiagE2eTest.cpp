@@ -164,3 +164,32 @@ TEST(DiagE2eNoPort, WithoutAPortTheWindowSaysNoCommunication) {
 }
 
 }  // namespace
+
+TEST_F(DiagE2eTest, RefusedErrorModeStillPollsAndShowsTheErrorValueAsDash) {
+  Start({"--model", "KR71300", "--primary", "50", "--output", "1", "--exception", "5207:2"});
+  Open(kRowKR71300);
+  TFormDiag& d = *forms->diag;
+  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text() == "12.00 mA (50.0 %)"; }))
+      << d.mwOut->text().toStdString();
+  EXPECT_EQ(d.mwTemp->text(), "50.0 \u00B0C");
+  // Without the error mode the size of the error value is unknown.
+  ASSERT_TRUE(sim.control("status 0x4000"));
+  ASSERT_TRUE(WaitUntil([&] { return d.mwOut->text() == "-"; })) << d.mwOut->text().toStdString();
+  EXPECT_EQ(d.mwTemp->text(), "50.0 \u00B0C");
+  // One identification and one configuration read, then polling.
+  EXPECT_EQ(Count("fn=03 reg=5207 cnt=1"), 1);
+  EXPECT_EQ(Count("fn=03 reg=3000"), 1);
+  EXPECT_TRUE(forms->messages.empty());
+}
+
+TEST_F(DiagE2eTest, DeviceAnsweringAsAnotherSlaveGivesNoCommunication) {
+  Start({"--model", "KR71300", "--answer-address", "69"});
+  State().Language = QStringLiteral("en_EN");
+  Open(kRowKR71300);
+  ASSERT_TRUE(WaitUntil([&] { return !forms->diag->isVisible(); }));
+  ASSERT_EQ(forms->messages.size(), 1u);
+  EXPECT_EQ(forms->messages[0].Text, "Error:\nno communication with this device.");
+  EXPECT_EQ(forms->diag->mwTemp->text(), "-");
+  EXPECT_EQ(State().ComStep, 0);
+  EXPECT_FALSE(forms->modbus->Master().OnResponse);
+}

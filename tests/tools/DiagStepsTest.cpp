@@ -167,9 +167,7 @@ TEST(DiagSteps, UnusableAnswersBlankTheValuesAndEndTheStep) {
   };
   const Case cases[] = {{kDiagPollValues, &ex, 128},
                         {kDiagPollValues, &shortFrame, 0},
-                        {kDiagPollValues, &ok4, 2},
                         {kDiagStatus, &ex, 128},
-                        {kDiagSensorBlock, &shortFrame, 0},
                         {0, &ok4, 0},
                         {3, &ok4, 0},
                         {42, &ok4, 0}};
@@ -185,9 +183,73 @@ TEST(DiagSteps, UnusableAnswersBlankTheValuesAndEndTheStep) {
   EXPECT_TRUE(s.OnAnswer(kDiagPollValues, cut.data(), 0, cut.length(), 0, "E").Blank);
 }
 
+// A device that refuses a configuration register (a firmware without it)
+// still gets polled; only what depends on the refused part shows "-".
+TEST(DiagSteps, RefusedConfigurationGoesOnToPollingAndShowsTheUnknownAsDash) {
+  const TAnswerFrame ex = TAnswerFrame::Exception(2);
+  struct Case {
+    int refused;  // configuration step answered with an exception
+    bool tempShown, outShown, errorOutShown;
+  };
+  const Case cases[] = {{kDiagSensorBlock, false, true, true},
+                        {kDiagOutputBlock, true, false, false},
+                        {kDiagErrorMode, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    TDiagSteps s;
+    TDiagAction a = s.Begin(Ident(2, 2));
+    const std::pair<int, TAnswerFrame> answers[] = {{kDiagSensorBlock, TAnswerFrame::Read({0x0001, 0})},
+                                                    {kDiagOutputBlock, TAnswerFrame::Read({1})},
+                                                    {kDiagErrorMode, TAnswerFrame::Read({3})}};
+    for (const auto& [step, frame] : answers) {
+      ASSERT_EQ(a.NextStep, step);
+      const TAnswerFrame& f = step == c.refused ? ex : frame;
+      a = s.OnAnswer(step, f.data(), step == c.refused ? 128 : 0, f.length(), 0, "ERROROUT");
+      EXPECT_FALSE(a.Blank);
+    }
+    EXPECT_TRUE(a.StartPolling);
+    EXPECT_READ(a, kDiagPollValues, 0, 4);
+    a = Answer(s, a, TAnswerFrame::Read({FloatHi(50.f), FloatLo(50.f), FloatHi(20.f), FloatLo(20.f)}));
+    EXPECT_EQ(*a.Temp, c.tempShown ? "50.0 \u00B0C" : "-");
+    EXPECT_EQ(*a.Vergl, "20.0 \u00B0C");
+    const TAnswerFrame percent = TAnswerFrame::Read({FloatHi(50.f), FloatLo(50.f)});
+    auto outputWithStatus = [&](uint16_t status) {
+      const TAnswerFrame f = TAnswerFrame::Read({status});
+      s.OnAnswer(kDiagStatus, f.data(), 0, f.length(), 0, "ERROROUT");
+      return *s.OnAnswer(kDiagOutputPercent, percent.data(), 0, percent.length(), 0, "ERROROUT").Out;
+    };
+    EXPECT_EQ(outputWithStatus(0), c.outShown ? "12.00 mA (50.0 %)" : "-");
+    // Output held at its error value: its size needs the error mode.
+    EXPECT_EQ(outputWithStatus(0x4000), c.errorOutShown ? "20.00 mA (ERROROUT)" : "-");
+  }
+  // The K38R71400's info words: both refused leaves the output unknown.
+  TDiagSteps s;
+  TDiagAction a = s.Begin(Ident(0, 0));
+  a = s.OnAnswer(a.NextStep, ex.data(), 128, ex.length(), 0, "E");
+  EXPECT_READ(a, kDiagInfoWord2, 5004, 2);
+  a = s.OnAnswer(a.NextStep, ex.data(), 128, ex.length(), 0, "E");
+  EXPECT_TRUE(a.StartPolling);
+  EXPECT_FALSE(s.OutputKnown);
+}
+
+// Values another slave sends are never shown as this device's: the window
+// treats the device as not answering, in every step.
+TEST(DiagSteps, AnswerOfAnotherSlaveMeansNoCommunication) {
+  const TAnswerFrame ok4 = TAnswerFrame::Read({1, 2, 3, 4});
+  for (int step : {kDiagSensorBlock, kDiagErrorMode, kDiagPollValues, kDiagStatus}) {
+    TDiagSteps s;
+    s.Begin(Ident(2, 2));
+    const TDiagAction a = s.OnAnswer(step, ok4.data(), 2, ok4.length(), 0, "E");
+    EXPECT_TRUE(a.NoCommunication) << step;
+    EXPECT_FALSE(a.Request || a.Temp || a.Out || a.Status || a.StartPolling) << step;
+  }
+}
+
 TEST(DiagSteps, ValuesThatAreNotNumbersShowAsZero) {
   TDiagSteps s;
   s.Begin(Ident(2, 2));
+  const TAnswerFrame sensor = TAnswerFrame::Read({0x0001, 0});
+  s.OnAnswer(kDiagSensorBlock, sensor.data(), 0, sensor.length(), 0, "E");
   const TAnswerFrame f = TAnswerFrame::Read({0x7FC0, 0, 0xFF00, 0});
   const TDiagAction a = s.OnAnswer(kDiagPollValues, f.data(), 0, f.length(), 0, "E");
   EXPECT_EQ(*a.Temp, " 0.0 \u00B0C");

@@ -207,4 +207,45 @@ TEST_F(SimE2eTest, SilentDeviceGivesNoCommunication) {
   EXPECT_EQ(forms->messages[0].Text, SimulationStrings()["rsfehlercom"]);
 }
 
+// A device that refuses the register of the running simulation still gets a
+// usable window: the buttons of its sensor and output, starting at "off".
+TEST_F(SimE2eTest, RefusedSimulationStateLeavesTheWindowUsable) {
+  Start({"--model", "KR71300", "--output", "1", "--exception", "1000:4"});
+  auto f = Open(kRowKR71300);
+  EXPECT_TRUE(f->SpeedButtonOFF->isChecked());
+  EXPECT_TRUE(f->SpeedButtonTRAPEZ->isEnabled());
+  EXPECT_FALSE(f->SpeedButtonOUTmA->isHidden());
+  EXPECT_TRUE(f->SpeedButtonOUTmA->isEnabled());
+  EXPECT_FALSE(f->SpeedButtonINoC->isHidden());
+  EXPECT_TRUE(forms->messages.empty());
+  f->SpeedButtonOUTmA->click();
+  EXPECT_TRUE(f->ValueControlsVisible());
+  EXPECT_EQ(f->LabelEnd->text(), "20.0 mA");
+}
+
+TEST_F(SimE2eTest, NoUsableAnswerDuringTheOpeningReadGivesNoCommunication) {
+  struct Case {
+    QStringList faults;
+  };
+  // Another slave's answers; then a device that falls silent after the
+  // presence check (four requests) and its sensor block.
+  const Case cases[] = {{{"--answer-address", "69"}}, {{"--answer-first", "5"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faults.join(' ').toStdString());
+    SimProcess own;
+    ASSERT_TRUE(own.start(QStringList{"--model", "KR71300"} + c.faults)) << own.error().toStdString();
+    forms = std::make_unique<TLastingForms>(own.portPath());
+    auto f = std::make_unique<TSimulationForm>(forms->core);
+    ASSERT_TRUE(PrepareSimulation(*f, kRowKR71300));
+    f->show();
+    ASSERT_TRUE(WaitUntil([&] { return !f->isVisible(); }, 30000));
+    ASSERT_EQ(forms->messages.size(), 1u);
+    EXPECT_EQ(forms->messages[0].Text, SimulationStrings()["rsfehlercom"]);
+    EXPECT_EQ(forms->questions, 0);
+    EXPECT_EQ(State().ComStep, 0);
+    f.reset();
+    forms.reset();
+  }
+}
+
 }  // namespace

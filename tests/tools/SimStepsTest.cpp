@@ -201,19 +201,32 @@ TEST(SimSteps, ResistanceButtonScaleCarriesBareNumbers) {
   EXPECT_EQ(s.InputControls(true).LabelEnd, "400.0 Ohm");
 }
 
-TEST(SimSteps, OpeningReadStopsOnUnusableAnswers) {
+// A refused part of the opening read stays unknown and the read goes on, so
+// the window ends with what it knows.
+TEST(SimSteps, OpeningReadGoesOnPastUnusableAnswers) {
   TSimSteps s;
   s.Begin(Ident(2, 2), 0);
   const TAnswerFrame ex = TAnswerFrame::Exception(2);
   const TAnswerFrame shortFrame = TAnswerFrame::Read({1, 2});
-  for (int step : {kSimSensorBlock, kSimOutputBlock, kSimState}) {
-    auto a = s.OnAnswer(step, ex.data(), 128, ex.length());
-    EXPECT_TRUE(a.Failed);
-    EXPECT_FALSE(a.Request);
-    EXPECT_EQ(a.NextStep, kSimIdle);
-    a = s.OnAnswer(step, shortFrame.data(), 0, shortFrame.length());
-    EXPECT_TRUE(a.Failed);
+  const std::pair<int, int> chain[] = {
+      {kSimSensorBlock, kSimOutputBlock}, {kSimOutputBlock, kSimState}, {kSimState, kSimIdle}};
+  for (const auto& [step, next] : chain) {
+    for (const TAnswerFrame* f : {&ex, &shortFrame}) {
+      const auto a = s.OnAnswer(step, f->data(), f == &ex ? 128 : 0, f->length());
+      EXPECT_TRUE(a.Failed) << step;
+      EXPECT_EQ(a.NextStep, next) << step;
+      EXPECT_EQ(a.Request.has_value(), next != kSimIdle) << step;
+      EXPECT_EQ(a.StateRead, step == kSimState) << step;
+    }
   }
+  EXPECT_EQ(s.InputButton, TSimButton::None);
+  EXPECT_EQ(s.OutputButton, TSimButton::None);
+  EXPECT_EQ(s.ButtonForDeviceMode(), TSimButton::OFF);
+  // Another slave's answer is never taken as this device's.
+  const TAnswerFrame ok = TAnswerFrame::Read({0, 1, 0, 0, 0, 0});
+  const auto foreign = s.OnAnswer(kSimSensorBlock, ok.data(), 2, ok.length());
+  EXPECT_TRUE(foreign.NoCommunication);
+  EXPECT_FALSE(foreign.Request);
   // Answers to writes just end the step.
   const auto a = s.OnAnswer(kSimValueWrite, ex.data(), 128, ex.length());
   EXPECT_FALSE(a.Failed);

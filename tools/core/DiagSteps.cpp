@@ -49,6 +49,7 @@ TDiagAction TDiagSteps::Begin(const TDeviceIdent& ident) {
   InputUnit.clear();
   LastStatus = 0;
   infoWord_ = 0;
+  SensorKnown = OutputKnown = ErrorModeKnown = false;
   // The K38R71400 keeps its output configuration in an info word; every other
   // model has the sensor and output blocks.
   if (ident.CodeLo == 0 && ident.CodeHi == 0) return Send(kDiagInfoWord, ReadRequest(20, 2));
@@ -59,9 +60,64 @@ TDiagAction TDiagSteps::Poll() { return Send(kDiagPollValues, ReadRequest(0, 4))
 
 TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int length,
                                  int tempUnit, const QString& errorText) {
+  if (IsAnswerOfAnotherSlave(flags)) {
+    TDiagAction a;
+    a.Blank = true;
+    a.NoCommunication = true;
+    return a;
+  }
   const bool adjustable = HasAdjustableOutput(ident_);
   const int count = RegistersOf(step, adjustable);
-  if (count < 0 || !IsReadAnswer(b, flags, length, count)) {
+  const bool usable = count >= 0 && IsReadAnswer(b, flags, length, count);
+
+  // The configuration read goes on to polling whatever the device refuses
+  // (an exception for a register its firmware lacks, a cut frame): the live
+  // values are worth showing, and what could not be read shows as "-".
+  switch (step) {
+    case kDiagInfoWord:
+      infoWord_ = usable ? GetU32BE(b + 3) : 0;
+      OutputKnown = ErrorModeKnown = usable && infoWord_ != 0;
+      return Send(kDiagInfoWord2, ReadRequest(5004, 2));
+
+    case kDiagInfoWord2: {
+      if (infoWord_ == 0 && usable) {
+        infoWord_ = GetU32BE(b + 3);
+        OutputKnown = ErrorModeKnown = true;
+      }
+      OutputType = static_cast<uint8_t>((infoWord_ >> 16) & 3);
+      ErrorMode = static_cast<uint8_t>((infoWord_ >> 19) & 1);
+      TDiagAction a = Poll();
+      a.StartPolling = true;
+      return a;
+    }
+
+    case kDiagSensorBlock:
+      SensorKnown = usable;
+      if (usable) SensorCode = b[4];
+      return Send(kDiagOutputBlock, ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1));
+
+    case kDiagOutputBlock:
+      OutputKnown = usable;
+      if (usable) {
+        OutputType = b[4];
+        if (adjustable) {
+          OutLo = DecodeFloat(b + 5);
+          OutHi = DecodeFloat(b + 9);
+        }
+      }
+      return Send(kDiagErrorMode, ReadRequest(ParamRegister(ident_, 5207), 1));
+
+    case kDiagErrorMode: {
+      ErrorModeKnown = usable;
+      if (usable) ErrorMode = b[4];
+      TDiagAction a = Poll();
+      a.StartPolling = true;
+      return a;
+    }
+    default:
+      break;
+  }
+  if (!usable) {
     // An answer nobody asked for, an exception or a cut frame: show that the
     // values are unknown rather than decoding garbage.
     TDiagAction a;
@@ -70,45 +126,18 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
   }
 
   switch (step) {
-    case kDiagInfoWord:
-      infoWord_ = GetU32BE(b + 3);
-      return Send(kDiagInfoWord2, ReadRequest(5004, 2));
-
-    case kDiagInfoWord2: {
-      const uint32_t s = infoWord_ != 0 ? infoWord_ : GetU32BE(b + 3);
-      OutputType = static_cast<uint8_t>((s >> 16) & 3);
-      ErrorMode = static_cast<uint8_t>((s >> 19) & 1);
-      TDiagAction a = Poll();
-      a.StartPolling = true;
-      return a;
-    }
-
-    case kDiagSensorBlock:
-      SensorCode = b[4];
-      return Send(kDiagOutputBlock, ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1));
-
-    case kDiagOutputBlock:
-      OutputType = b[4];
-      if (adjustable) {
-        OutLo = DecodeFloat(b + 5);
-        OutHi = DecodeFloat(b + 9);
-      }
-      return Send(kDiagErrorMode, ReadRequest(ParamRegister(ident_, 5207), 1));
-
-    case kDiagErrorMode: {
-      ErrorMode = b[4];
-      TDiagAction a = Poll();
-      a.StartPolling = true;
-      return a;
-    }
-
     case kDiagPollValues: {
       const double p = DecodeFloat(b + 3);
       const double c = DecodeFloat(b + 7);
       InputUnit = DiagInputUnit(ident_.CodeLo, SensorCode, tempUnit);
       const bool inputInF = InputUnit == TemperatureUnitText(1);
       TDiagAction a = Send(kDiagStatus, ReadRequest(17, 1));
-      a.Temp = QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit;
+      // Without the sensor code the unit, and so the value's meaning, is
+      // unknown; the K38R71400 always measures a temperature.
+      const bool unitKnown = SensorKnown || ident_.CodeLo == 0;
+      a.Temp = unitKnown
+                   ? QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit
+                   : QStringLiteral("-");
       a.Vergl =
           QString::asprintf("%4.1f", ToDisplayTemp(c, tempUnit)) + TemperatureUnitText(tempUnit);
       return a;
@@ -123,9 +152,14 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
 
     case kDiagOutputPercent: {
       const double v = DecodeFloat(b + 3);
-      const TDiagOutput out = DiagOutput(OutputType, ErrorMode, v, OutLo, OutHi);
+      const bool errorOut = (LastStatus & kStatusErrorOutput) != 0;
       TDiagAction a;
-      a.Out = FormatDiagOutput(out, v, (LastStatus & kStatusErrorOutput) != 0, errorText);
+      if (!OutputKnown || (errorOut && !ErrorModeKnown)) {
+        a.Out = QStringLiteral("-");
+        return a;
+      }
+      const TDiagOutput out = DiagOutput(OutputType, ErrorMode, v, OutLo, OutHi);
+      a.Out = FormatDiagOutput(out, v, errorOut, errorText);
       return a;
     }
   }

@@ -33,6 +33,9 @@ struct TDiagAction {
   std::optional<QString> Out;
   std::optional<uint16_t> Status;  // new status word: panel colour and lamps
   bool Blank = false;              // "-" in the three value labels
+  // The answer came from another slave address: the device the presence
+  // check found does not answer as itself. The window says so and closes.
+  bool NoCommunication = false;
 };
 
 class TDiagSteps {
@@ -56,6 +59,11 @@ class TDiagSteps {
   float OutHi = 0.0f;
   QString InputUnit;
   uint16_t LastStatus = 0;
+  // Which parts of the configuration the device gave. A part it refused is
+  // shown as "-" instead of a value decoded with a guessed configuration.
+  bool SensorKnown = false;
+  bool OutputKnown = false;
+  bool ErrorModeKnown = false;
 
  private:
   TDeviceIdent ident_;

@@ -32,10 +32,23 @@ TToolRequest TSimSteps::Begin(const TDeviceIdent& ident, int tempUnit) {
 
 TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int length) {
   TAnswer a;
+  if (IsAnswerOfAnotherSlave(flags)) {
+    a.NoCommunication = true;
+    return a;
+  }
   const bool adjustable = HasAdjustableOutput(ident_);
+  // A part of the opening read the device refuses (an exception, a cut
+  // frame) stays unknown and the read goes on: the window then offers what
+  // it knows (no input button without the sensor, no output button without
+  // the output) and stays usable.
   switch (step) {
     case kSimSensorBlock: {
-      if (!IsReadAnswer(b, flags, length, 6)) break;
+      a.NextStep = kSimOutputBlock;
+      a.Request = ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1);
+      if (!IsReadAnswer(b, flags, length, 6)) {
+        a.Failed = true;
+        return a;
+      }
       SensorCode = b[4];
       const TSimInput in = SimInputFor(ident_.CodeLo, SensorCode, tempUnit_);
       InputButton = in.Button;
@@ -46,12 +59,15 @@ TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flag
         InStart = static_cast<float>(ToDisplayTemp(InStart, 1));
         InEnd = static_cast<float>(ToDisplayTemp(InEnd, 1));
       }
-      a.NextStep = kSimOutputBlock;
-      a.Request = ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1);
       return a;
     }
     case kSimOutputBlock: {
-      if (!IsReadAnswer(b, flags, length, adjustable ? 5 : 1)) break;
+      a.NextStep = kSimState;
+      a.Request = ReadRequest(kRegMode, 5);
+      if (!IsReadAnswer(b, flags, length, adjustable ? 5 : 1)) {
+        a.Failed = true;
+        return a;
+      }
       OutputType = b[4];
       if (adjustable) {
         OutLo = DecodeFloat(b + 5);
@@ -60,25 +76,25 @@ TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flag
       output_ = SimOutputFor(OutputType, OutLo, OutHi);
       OutputButton = output_.Button;
       OutputUnit = output_.Unit;
-      a.NextStep = kSimState;
-      a.Request = ReadRequest(kRegMode, 5);
       return a;
     }
     case kSimState: {
-      if (!IsReadAnswer(b, flags, length, 5)) break;
+      a.StateRead = true;
+      if (!IsReadAnswer(b, flags, length, 5)) {
+        // No running simulation known: the window starts at "off".
+        a.Failed = true;
+        return a;
+      }
       DeviceMode = GetU16BE(b + 3) & 0xFF;
       SimInput = DecodeFloat(b + 5);
       if (InputInF()) SimInput = ToDisplayTemp(SimInput, 1);
       SimOutput = output_.FromRegister(DecodeFloat(b + 9));
-      a.StateRead = true;
       return a;
     }
     default:
       // Answers to the mode and value writes carry nothing the window needs.
       return a;
   }
-  a.Failed = true;
-  return a;
 }
 
 TSimButton TSimSteps::ButtonForDeviceMode() const {

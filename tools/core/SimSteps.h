@@ -40,7 +40,8 @@ class TSimSteps {
     int NextStep = kSimIdle;
     std::optional<TToolRequest> Request;  // send next, with NextStep
     bool StateRead = false;               // the opening read is complete
-    bool Failed = false;                  // the opening read got no usable answer
+    bool Failed = false;                  // this answer of the opening read was unusable
+    bool NoCommunication = false;         // answered by another slave address
   };
   TAnswer OnAnswer(int step, const uint8_t* frame, uint32_t flags, int length);
 

@@ -1,5 +1,6 @@
 #include "ToolRequests.h"
 
+#include "ModbusMaster.h"
 #include "RegisterHelpers.h"
 
 TToolRequest ReadRequest(uint16_t start, uint16_t count) {
@@ -23,3 +24,5 @@ bool IsReadAnswer(const uint8_t* frame, uint32_t flags, int length, int count) {
   const int dataBytes = 2 * count;
   return frame && flags == 0 && length >= 5 + dataBytes && frame[2] == dataBytes;
 }
+
+bool IsAnswerOfAnotherSlave(uint32_t flags) { return (flags & kResultWrongAddress) != 0; }

@@ -249,6 +249,17 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
   TProgramState& st = State();
   const TDiagAction a =
       Steps.OnAnswer(st.ComStep, frame, flags, length, st.TempUnit, DiagStrings()["rserrorout"]);
+  if (a.NoCommunication) {
+    // Treated as a device that does not answer. The message waits until the
+    // master has finished handing this answer over.
+    st.ComStep = 0;
+    DiagTimer->stop();
+    BlankValues();
+    SetPanelColor(false);
+    SetLamps(0);
+    QMetaObject::invokeMethod(this, &TFormDiag::ReportNoCommunication, Qt::QueuedConnection);
+    return;
+  }
   if (a.Blank) BlankValues();
   if (a.Temp) mwTemp->setText(*a.Temp);
   if (a.Vergl) mwVergl->setText(*a.Vergl);
@@ -262,6 +273,12 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
     DiagTimer->start(kTickMs);
   }
   Send(a);
+}
+
+void TFormDiag::ReportNoCommunication() {
+  if (!isVisible()) return;
+  ShowMessage(this, DiagStrings()["rsfehlercom"], QMessageBox::Warning);
+  reject();
 }
 
 void TFormDiag::Send(const TDiagAction& action) {

@@ -80,6 +80,8 @@ class TFormDiag : public QDialog {
   void SetPanelColor(bool good);
   void BlankValues();
   void Send(const TDiagAction& action);
+  // The device answers as another slave: say "no communication" and close.
+  void ReportNoCommunication();
   void InstallHandler();
 
   bool handlerInstalled_ = false;

@@ -342,6 +342,14 @@ void TSimulationForm::OnSimResponse(const uint8_t* frame, uint32_t flags, int le
   const TSimSteps::TAnswer a = Steps.OnAnswer(step, frame, flags, length);
   sendGuard_->stop();
   inFlightStep_ = 0;
+  if (a.NoCommunication) {
+    State().ComStep = 0;
+    pending_.clear();
+    // The message waits until the master has finished handing this answer over.
+    QMetaObject::invokeMethod(this, &TSimulationForm::ReportNoCommunication,
+                              Qt::QueuedConnection);
+    return;
+  }
   if (a.Request) {
     Transmit(a.NextStep, *a.Request);
     return;
@@ -491,9 +499,27 @@ void TSimulationForm::Transmit(int step, const TToolRequest& request) {
   sendGuard_->start(kMasterGiveUpMs);
 }
 
+void TSimulationForm::ReportNoCommunication() {
+  if (!isVisible()) return;
+  ShowMessage(this, SimulationStrings()["rsfehlercom"], QMessageBox::Warning);
+  // Nothing can switch a device off that does not answer: no closing question.
+  closeAllowed_ = true;
+  reject();
+}
+
 void TSimulationForm::SendGuardExpired() {
-  // The master gave up on the request without a word; carry on with the next.
+  // The master gave up on the request without a word. Without the opening
+  // read the window has nothing to offer: the device is gone. Later, carry
+  // on with the next request.
   if (inFlightStep_ == 0) return;
+  if (inFlightStep_ == kSimSensorBlock || inFlightStep_ == kSimOutputBlock ||
+      inFlightStep_ == kSimState) {
+    if (State().ComStep == inFlightStep_) State().ComStep = 0;
+    inFlightStep_ = 0;
+    pending_.clear();
+    ReportNoCommunication();
+    return;
+  }
   if (State().ComStep == inFlightStep_) State().ComStep = 0;
   inFlightStep_ = 0;
   TransmitNext();

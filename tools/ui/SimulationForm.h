@@ -114,6 +114,8 @@ class TSimulationForm : public QDialog {
   void Transmit(int step, const TToolRequest& request);
   void TransmitNext();
   void SendGuardExpired();
+  // The device does not answer as itself: say "no communication" and close.
+  void ReportNoCommunication();
 
   QButtonGroup* group_ = nullptr;
   QTimer* sendGuard_ = nullptr;

@@ -299,6 +299,17 @@ void TKr713x0Form::BuildRangeLists() {
   r.Pc.EndTemp = sel.EndTemp;
 }
 
+void TKr713x0Form::SelectStoredRange(QComboBox* list, int listTag, float& stored,
+                                     bool lastIfMissing) {
+  if (list->count() == 0) return;
+  int index = list->findText(DisplayTempText(stored, listTag));
+  if (index < 0) {
+    index = lastIfMissing ? list->count() - 1 : 0;
+    stored = FromDisplayTempF(list->itemText(index).toFloat(), listTag);
+  }
+  list->setCurrentIndex(index);
+}
+
 void TKr713x0Form::StartTempComboBoxChange(QComboBox* sender) {
   TDeviceRecord& r = DeviceRecord();
   // Only the list the user changed takes its value; the other keeps the
@@ -371,10 +382,12 @@ void TKr713x0Form::ShowRecord() {
   // entry selected before).
   KompensationComboBoxChange();
 
-  const int start = StartTempComboBox->findText(DisplayTempText(set.StartTemp, StartListTag));
-  StartTempComboBox->setCurrentIndex(start >= 0 ? start : 0);
-  const int end = EndTempComboBox->findText(DisplayTempText(set.EndTemp, EndListTag));
-  EndTempComboBox->setCurrentIndex(end >= 0 ? end : 0);
+  // The sensor change has rebuilt the range lists from the record and moved a
+  // value the lists lack to the first start or the last end entry. Select
+  // from the record as it is now, so the lists, the diagram and the DIP
+  // pictures show exactly the range a save or a device write sends.
+  SelectStoredRange(StartTempComboBox, StartListTag, r.Pc.StartTemp, false);
+  SelectStoredRange(EndTempComboBox, EndListTag, r.Pc.EndTemp, true);
 
   AusgangRadioGroup->SetItemIndex(Kr713x0OutputIndex(set.Ausgang & 0x0F));
   KennlinieRadioGroup->SetItemIndex(set.Kennlinie & 1);

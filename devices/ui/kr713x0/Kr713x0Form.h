@@ -67,6 +67,9 @@ class TKr713x0Form : public TDeviceForm {
   TReportPage BuildReportPage() const override;  // Kr713x0Report.cpp
 
   void BuildRangeLists();
+  // Selects the entry of a stored range value; a value the list lacks takes
+  // the first (start) or last (end) entry, and the record takes its value.
+  void SelectStoredRange(QComboBox* list, int listTag, float& stored, bool lastIfMissing);
   // Span check: the first part of UpdateViews.
   void CheckSpan();
   // The DIP-switch word of what the window shows.
