@@ -148,15 +148,17 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     medians[r] = ms[ms.size() / 2];
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    std::printf("%-16s %6d %9.2f %9.2f %9.2f %7.3f\n", rules[r].name, count, floor, medians[r], mean,
-                medians[r] / floor);
+    std::printf("%-16s %6d %9.2f %9.2f %9.2f %7.3f\n", rules[r].name, count, floor, medians[r],
+                mean, medians[r] / floor);
   }
   const double ratio = medians[0] / floor;
   std::printf("25 ms gap rule against its own floor (%.2f ms): %.3f\n",
-              FloorMs(TModbusMaster::kFrameGapMs), medians[1] / FloorMs(TModbusMaster::kFrameGapMs));
+              FloorMs(TModbusMaster::kFrameGapMs),
+              medians[1] / FloorMs(TModbusMaster::kFrameGapMs));
   std::printf("length rule saves %.0f %% of the gap rule's time\n",
               100.0 * (1.0 - medians[0] / medians[1]));
-  std::printf("target: length rule ratio <= %.2f: %s\n", kTarget, ratio <= kTarget ? "met" : "NOT met");
+  std::printf("target: length rule ratio <= %.2f: %s\n", kTarget,
+              ratio <= kTarget ? "met" : "NOT met");
 
   State().FileModified = false;
   delete form;

@@ -1,9 +1,10 @@
 #pragma once
 // The communication values of the settings store (QSettings "OEM"/"VESTRIN"):
 // `COMdialog`, `Port`, `COMconfirmed`, and `FrameGapOnly`, which only an
-// installer or administrator sets (the program never writes it). Booleans are written as the numbers 0
-// and 1 and read as true when not 0; "true"/"false" written by hand or by an
-// older tool are understood as well. Anything else counts as absent.
+// installer or administrator sets (the program never writes it). Booleans are
+// written as the numbers 0 and 1 and read as true when not 0; "true"/"false"
+// written by hand or by an older tool are understood as well. Anything else
+// counts as absent.
 
 #include <QString>
 #include <optional>

@@ -208,12 +208,12 @@ void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
       }
     }
   }
-  // Everything waiting has been read, so a frame that is whole now is not
-  // followed by bytes of its own. It is handled from the event loop rather
-  // than inside the port's read notification: handlers send the next request
-  // (which purges the port) and some wait in nested event loops, during which
-  // the serial port would not report new bytes. Bytes that arrive before then
-  // make the frame over-long, and the gap decides after all.
+  // Everything waiting has been read: a frame that is whole now has no bytes
+  // of its own waiting behind it. It is handled from the event loop rather
+  // than inside the port's read notification: a handler sends the next
+  // request (which purges the port) and may open a message box, and while the
+  // notification runs the serial port reports no new bytes. Bytes that arrive
+  // before then make the frame over-long, and the gap decides after all.
   if (RxState == 2 && !FrameGapOnly && AnswerIsWhole())
     QMetaObject::invokeMethod(
         this,

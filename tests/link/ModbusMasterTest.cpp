@@ -178,12 +178,19 @@ std::vector<PiecewiseCase> RegularAnswers() {
   const QByteArray exception = WithCrc("448302");
   return {
       // The byte count is still missing after the first piece.
-      {"read, count in the second piece", 3, "0bb80002",
-       {read.left(2), read.mid(2, 4), read.mid(6)}, 0},
+      {"read, count in the second piece",
+       3,
+       "0bb80002",
+       {read.left(2), read.mid(2, 4), read.mid(6)},
+       0},
       {"read, one byte at a time", 3, "0bb80002", readBytes, 0},
       {"read of no registers", 3, "0bb80000", {WithCrc("440300")}, 0},
       {"write single", 6, "138900ff", {writeSingle.left(3), writeSingle.mid(3)}, 0},
-      {"write multiple", 16, "13ec00020400010002", {writeMultiple.left(7), writeMultiple.mid(7)}, 0},
+      {"write multiple",
+       16,
+       "13ec00020400010002",
+       {writeMultiple.left(7), writeMultiple.mid(7)},
+       0},
       {"exception", 3, "0bb80002", {exception.left(2), exception.mid(2)}, kResultException},
       {"another address", 3, "0bb80002", {WithCrc("4503020001")}, kResultWrongAddress},
   };
@@ -241,8 +248,13 @@ TEST_F(ModbusMasterTest, AnswerWhoseEndItsLengthDoesNotTellWaitsForTheGap) {
       {"over-long, late byte", 3, "0bb80001", {read, QByteArray(1, '\x5a')}, 0, 0, 2},
       // An exception answer with a data byte more than the standard one: its
       // first five bytes fail the CRC, the gap hands it over as before.
-      {"split exception", 3, "0bb80002",
-       {WithCrc("44830200").left(3), WithCrc("44830200").mid(3)}, 1, kResultException, 1},
+      {"split exception",
+       3,
+       "0bb80002",
+       {WithCrc("44830200").left(3), WithCrc("44830200").mid(3)},
+       1,
+       kResultException,
+       1},
       // Fewer bytes than the count announces, yet a valid CRC: handed over
       // after the gap, as before.
       {"shorter than its count", 3, "0bb80002", {WithCrc("44030400")}, 1, 0, 1},
