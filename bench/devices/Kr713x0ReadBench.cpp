@@ -1,16 +1,21 @@
 // Measures a complete device read of the KR71300 window: "Aus dem Gerät
 // laden" until the last answer of the read chain is in the record, that is
 // the presence check (4 transactions) and the read chain (10 transactions),
-// over a pseudo-terminal against vestrin-sim --paced.
+// over a pseudo-terminal against vestrin-sim --paced. Both end-of-answer
+// rules run in the same process, read by read in turn: answers that end by
+// their length and CRC, and the 25 ms frame gap for every answer
+// (FrameGapOnly).
 //
-// Floor: every request and answer byte at 12 bits per character (1.25 ms at
-// 9600 baud) plus the 25 ms end-of-frame gap after each of the 14 answers.
+// Floor: what a standard master on a real line needs, every answer byte at 12
+// bits per character (1.25 ms at 9600 baud) plus 3.5 character times
+// (4.4 ms) per answer. The requests are not counted: a pseudo-terminal hands
+// them over at once, only the simulator paces its answers.
 //
 //   bench_devices_read [--count N] [--sim PATH]
 //
-// Prints median, mean and the ratio median / floor; the target is a ratio of
-// at most 1.15. Exit code 0 when it is met, 1 when not, 2 when the simulator
-// or the port cannot be used.
+// Prints median, mean and the ratio median / floor of each rule; the target is
+// a ratio of at most 1.10 for the length rule. Exit code 0 when it is met, 1
+// when not, 2 when the simulator or the port cannot be used.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -41,23 +46,33 @@
 namespace {
 
 constexpr double kMsPerByte = 1.25;  // 12 bits per character at 9600 baud
-constexpr double kTarget = 1.15;
-constexpr int kRequestBytes = 8;  // every request here: address, function, 4 data, CRC
+// The standard's end of frame: 3.5 character times (4.375 ms).
+constexpr double kGapMs = 3.5 * kMsPerByte;
+constexpr double kTarget = 1.10;
 
 // Answer bytes of a function-3 read of `count` registers.
 constexpr int ReadAnswer(int count) { return 5 + 2 * count; }
 
-// The floor of the whole read; without the request bytes when
-// `requests` is false.
-double FloorMs(bool requests) {
+// The answers of the whole read, in bytes.
+std::vector<int> Answers() {
   // Presence check: 3000/2, 3028/1, write 5001 (8-byte echo), 22/1.
   std::vector<int> answers = {ReadAnswer(2), ReadAnswer(1), 8, ReadAnswer(1)};
   for (const TKr713x0ReadStep& step : Kr713x0ReadChain()) answers.push_back(ReadAnswer(step.Count));
+  return answers;
+}
+
+// The floor of the whole read with `gapMs` after each answer.
+double FloorMs(double gapMs) {
   double ms = 0;
-  for (int a : answers)
-    ms += ((requests ? kRequestBytes : 0) + a) * kMsPerByte + TModbusMaster::kFrameGapMs;
+  for (int a : Answers()) ms += a * kMsPerByte + gapMs;
   return ms;
 }
+
+struct Rule {
+  const char* name;
+  bool gapOnly;
+  std::vector<double> ms;
+};
 
 }  // namespace
 
@@ -98,36 +113,52 @@ int main(int argc, char** argv) {
   auto* form = new TKR71300Form(core);
   form->DevTimerTimer();
 
-  const double floor = FloorMs(true);
-  std::vector<double> ms;
-  for (int i = 0; i <= count; ++i) {  // the first read warms up
-    QElapsedTimer t;
-    t.start();
-    form->DeviceLoadData();
-    while (State().TransferState != 3 && t.elapsed() < 20000)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    if (State().TransferState != 3) {
-      std::fprintf(stderr, "bench_devices_read: read %d did not finish\n", i);
-      return 1;
+  Rule rules[] = {{"length and CRC", false, {}}, {"25 ms gap only", true, {}}};
+  // Read by read in turn, so that a slow phase of the machine hits both alike;
+  // the first read of each rule warms up.
+  for (int i = 0; i <= count; ++i) {
+    for (Rule& rule : rules) {
+      modbus->Master().FrameGapOnly = rule.gapOnly;
+      QElapsedTimer t;
+      t.start();
+      form->DeviceLoadData();
+      while (State().TransferState != 3 && t.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      const double elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
+      if (State().TransferState != 3) {
+        std::fprintf(stderr, "bench_devices_read: read %d (%s) did not finish\n", i, rule.name);
+        return 1;
+      }
+      // Let the polling tick show the record before the next read.
+      while (State().TransferState != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (i > 0) rule.ms.push_back(elapsed);
+      popup->hide();
     }
-    // Let the polling tick show the record before the next read.
-    while (State().TransferState != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (i > 0) ms.push_back(elapsed);
-    popup->hide();
   }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
-  const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  const double ratio = median / floor;
-  // A pseudo-terminal hands the requests over at once (only the simulator
-  // paces its answers), so the stricter measure counts the answers alone.
-  const double answerRatio = median / FloorMs(false);
-  std::printf("%-18s %6s %9s %9s %9s %7s %12s\n", "read", "count", "floor ms", "median", "mean",
-              "ratio", "answer ratio");
-  std::printf("%-18s %6d %9.2f %9.2f %9.2f %7.3f %12.3f\n", "KR71300 full read", count, floor,
-              median, mean, ratio, answerRatio);
-  std::printf("target: ratio <= %.2f: %s\n", kTarget, ratio <= kTarget ? "met" : "NOT met");
+
+  const double floor = FloorMs(kGapMs);
+  const std::vector<int> answers = Answers();
+  std::printf("KR71300 full read: %zu answers, %d answer bytes\n", answers.size(),
+              std::accumulate(answers.begin(), answers.end(), 0));
+  std::printf("%-16s %6s %9s %9s %9s %7s\n", "end of answer", "count", "floor ms", "median", "mean",
+              "ratio");
+  double medians[2] = {};
+  for (int r = 0; r < 2; ++r) {
+    std::vector<double>& ms = rules[r].ms;
+    std::sort(ms.begin(), ms.end());
+    medians[r] = ms[ms.size() / 2];
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::printf("%-16s %6d %9.2f %9.2f %9.2f %7.3f\n", rules[r].name, count, floor, medians[r],
+                mean, medians[r] / floor);
+  }
+  const double ratio = medians[0] / floor;
+  std::printf("25 ms gap rule against its own floor (%.2f ms): %.3f\n",
+              FloorMs(TModbusMaster::kFrameGapMs),
+              medians[1] / FloorMs(TModbusMaster::kFrameGapMs));
+  std::printf("length rule saves %.0f %% of the gap rule's time\n",
+              100.0 * (1.0 - medians[0] / medians[1]));
+  std::printf("target: length rule ratio <= %.2f: %s\n", kTarget,
+              ratio <= kTarget ? "met" : "NOT met");
 
   State().FileModified = false;
   delete form;

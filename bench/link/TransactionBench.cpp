@@ -1,13 +1,18 @@
 // Measures one Modbus transaction (SendRequest until the completion handler
-// runs) over a pseudo-terminal against vestrin-sim --paced, and compares it
-// with its floor: every request and answer byte at 12 bits per character
-// (1.25 ms at 9600 baud) plus the 25 ms end-of-frame gap.
+// runs) over a pseudo-terminal against vestrin-sim --paced, with both
+// end-of-answer rules in turn: answers that end by their length and CRC, and
+// the 25 ms frame gap for every answer (FrameGapOnly). The floor is what a
+// standard master on a real line needs: every answer byte at 12 bits per
+// character (1.25 ms at 9600 baud) plus 3.5 character times (4.375 ms). The
+// request is not counted: a pseudo-terminal hands it over at once, only the
+// simulator paces its answers.
 //
 //   bench_link_transaction [--count N] [--sim PATH]
 //
-// Prints one line per transaction kind with median, mean and the ratio
-// median / floor; the target is a ratio of at most 1.15. Exit code 0 when
-// every kind meets it, 1 when not, 2 when the simulator cannot be used.
+// Prints one line per transaction kind and rule with median, mean and the
+// ratio median / floor; the target is a ratio of at most 1.10 for the length
+// rule. Exit code 0 when every kind meets it, 1 when not, 2 when the
+// simulator cannot be used.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,7 +33,9 @@
 namespace {
 
 constexpr double kMsPerByte = 1.25;  // 12 bits per character at 9600 baud
-constexpr double kTarget = 1.15;
+// The standard's end of frame: 3.5 character times.
+constexpr double kGapMs = 3.5 * kMsPerByte;
+constexpr double kTarget = 1.10;
 
 struct Kind {
   const char* name;
@@ -91,34 +98,39 @@ int main(int argc, char** argv) {
       {"write 5001", 6, WriteRegisterData(5001, 0xFFFF), 8},
   };
   bool allMet = true;
-  std::printf("%-14s %6s %9s %9s %9s %7s %12s\n", "transaction", "count", "floor ms", "median",
-              "mean", "ratio", "answer ratio");
+  std::printf("%-14s %-15s %6s %9s %9s %9s %7s\n", "transaction", "end of answer", "count",
+              "floor ms", "median", "mean", "ratio");
   for (const Kind& k : kinds) {
-    OneTransaction(master, k);  // warm-up
-    std::vector<double> ms;
-    for (int i = 0; i < count; ++i) {
-      const double t = OneTransaction(master, k);
-      if (t < 0) {
-        std::fprintf(stderr, "bench_link_transaction: %s failed\n", k.name);
-        allMet = false;
-        break;
+    const double floor = k.answerBytes * kMsPerByte + kGapMs;
+    // Transaction by transaction in turn, so that a slow phase of the machine
+    // hits both rules alike.
+    std::vector<double> ms[2];
+    for (int i = 0; i <= count; ++i) {
+      for (int gapOnly = 0; gapOnly < 2; ++gapOnly) {
+        master.FrameGapOnly = gapOnly != 0;
+        const double t = OneTransaction(master, k);
+        if (t < 0) {
+          std::fprintf(stderr, "bench_link_transaction: %s failed\n", k.name);
+          allMet = false;
+          continue;
+        }
+        if (i > 0) ms[gapOnly].push_back(t);  // the first round warms up
       }
-      ms.push_back(t);
     }
-    if (ms.empty()) continue;
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    const double floor = (8 + k.answerBytes) * kMsPerByte + TModbusMaster::kFrameGapMs;
-    const double ratio = median / floor;
-    // A pseudo-terminal hands the request over at once (only the simulator
-    // paces its answers), so the stricter measure counts the answer alone.
-    const double answerRatio = median / (k.answerBytes * kMsPerByte + TModbusMaster::kFrameGapMs);
-    allMet = allMet && ratio <= kTarget;
-    std::printf("%-14s %6d %9.2f %9.2f %9.2f %7.3f %12.3f\n", k.name, count, floor, median, mean,
-                ratio, answerRatio);
+    for (int gapOnly = 0; gapOnly < 2; ++gapOnly) {
+      std::vector<double>& v = ms[gapOnly];
+      if (v.empty()) continue;
+      std::sort(v.begin(), v.end());
+      const double median = v[v.size() / 2];
+      const double mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+      const double ratio = median / floor;
+      if (!gapOnly) allMet = allMet && ratio <= kTarget;
+      std::printf("%-14s %-15s %6zu %9.2f %9.2f %9.2f %7.3f\n", k.name,
+                  gapOnly ? "25 ms gap only" : "length and CRC", v.size(), floor, median, mean,
+                  ratio);
+    }
   }
-  std::printf("target: ratio <= %.2f: %s\n", kTarget, allMet ? "met" : "NOT met");
+  std::printf("target: length rule ratio <= %.2f: %s\n", kTarget, allMet ? "met" : "NOT met");
 
   master.ClosePort();
   sim.terminate();

@@ -1,8 +1,10 @@
 #pragma once
 // The communication values of the settings store (QSettings "OEM"/"VESTRIN"):
-// `COMdialog`, `Port`, `COMconfirmed`. Booleans are written as the numbers 0
-// and 1 and read as true when not 0; "true"/"false" written by hand or by an
-// older tool are understood as well. Anything else counts as absent.
+// `COMdialog`, `Port`, `COMconfirmed`, and `FrameGapOnly`, which only an
+// installer or administrator sets (the program never writes it). Booleans are
+// written as the numbers 0 and 1 and read as true when not 0; "true"/"false"
+// written by hand or by an older tool are understood as well. Anything else
+// counts as absent.
 
 #include <QString>
 #include <optional>
@@ -12,6 +14,9 @@ class QSettings;
 inline constexpr const char* kKeyComDialog = "COMdialog";
 inline constexpr const char* kKeyPort = "Port";
 inline constexpr const char* kKeyComConfirmed = "COMconfirmed";
+// 1: every answer ends with the 25 ms frame gap, also when its length tells
+// its end earlier (for an adapter that splits answers oddly). Default 0.
+inline constexpr const char* kKeyFrameGapOnly = "FrameGapOnly";
 
 std::optional<bool> ReadSettingsBool(const QSettings& settings, const QString& key);
 std::optional<QString> ReadSettingsString(const QSettings& settings, const QString& key);

@@ -16,6 +16,43 @@ namespace {
 QByteArray Hex(const uint8_t* p, int n) {
   return QByteArray(reinterpret_cast<const char*>(p), n).toHex(' ');
 }
+
+constexpr uint8_t kReadHolding = 3;
+constexpr uint8_t kWriteSingle = 6;
+constexpr uint8_t kWriteMultiple = 16;
+constexpr uint8_t kExceptionBit = 0x80;
+
+// Length of a regular answer to a request of `function` (address and CRC
+// included), judged from the first `count` bytes received; 0 while it is not
+// known. A read answer carries its byte count in byte 2; the writes echo
+// register and value or count (8 bytes); an exception answer is address,
+// function | 0x80, code and CRC. The answers to the download functions 101
+// and 102 have no length the program can rely on, so their end, like that of
+// every other function's answer, is the frame gap.
+int RegularAnswerLength(uint8_t function, const uint8_t* frame, int count) {
+  if (count < 2) return 0;
+  if (frame[1] == function) {
+    switch (function) {
+      case kReadHolding:
+        return count < 3 ? 0 : 5 + frame[2];
+      case kWriteSingle:
+      case kWriteMultiple:
+        return 8;
+      default:
+        return 0;
+    }
+  }
+  if (!(function & kExceptionBit) && frame[1] == (function | kExceptionBit)) return 5;
+  return 0;
+}
+
+// The last two bytes are the CRC of the bytes before them, low byte first.
+// A one-byte frame has no CRC at all and fails.
+bool CrcHolds(const uint8_t* frame, int count) {
+  if (count < 2) return false;
+  const uint16_t crc = Crc16(frame, static_cast<size_t>(count - 2), kCrcInitModbus);
+  return frame[count - 2] == (crc & 0xFF) && frame[count - 1] == (crc >> 8);
+}
 }  // namespace
 
 TModbusMaster::TModbusMaster(QObject* parent) : QObject(parent), ModbusTimer(new QTimer(this)) {
@@ -140,6 +177,8 @@ void TModbusMaster::RestoreResponseHandler() {
 
 void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
   if (!port_ || !ReportRxChar) return;
+  // The gap rule stays armed under every answer: it ends what the length rule
+  // does not (a damaged, over-long or odd answer) exactly as it always did.
   ModbusTimer->start(kFrameGapMs);
   // Read everything that is waiting, not just `count`: more may have arrived
   // since the signal was queued.
@@ -169,6 +208,25 @@ void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
       }
     }
   }
+  // Everything waiting has been read: a frame that is whole now has no bytes
+  // of its own waiting behind it. It is handled from the event loop rather
+  // than inside the port's read notification: a handler sends the next
+  // request (which purges the port) and may open a message box, and while the
+  // notification runs the serial port reports no new bytes. Bytes that arrive
+  // before then make the frame over-long, and the gap decides after all.
+  if (RxState == 2 && !FrameGapOnly && AnswerIsWhole())
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (port_ && port_->isOpen() && RxState == 2 && !FrameGapOnly && AnswerIsWhole())
+            CompleteFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TModbusMaster::AnswerIsWhole() const {
+  const int expected = RegularAnswerLength(TxFunction, RxBuffer.data(), RxCount);
+  return expected > 0 && RxCount == expected && CrcHolds(RxBuffer.data(), RxCount);
 }
 
 void TModbusMaster::ModbusTimerTimer() {
@@ -186,41 +244,35 @@ void TModbusMaster::ModbusTimerTimer() {
       qCDebug(lcModbus) << "time-out, repeat" << RetryCount;
       RepeatOrEnd();
       break;
-    case 2: {  // the line has been quiet for the frame gap: the answer is complete
-      RxState = 3;
-      ModbusTimer->stop();
-      uint32_t flags = 0;
-      // A one-byte frame has no CRC at all and fails.
-      if (RxCount < 2) {
-        flags |= kResultCrcError;
-      } else {
-        const uint16_t crc =
-            Crc16(RxBuffer.data(), static_cast<size_t>(RxCount - 2), kCrcInitModbus);
-        if (RxBuffer[static_cast<size_t>(RxCount - 2)] != (crc & 0xFF) ||
-            RxBuffer[static_cast<size_t>(RxCount - 1)] != (crc >> 8))
-          flags |= kResultCrcError;
-      }
-      if (RxBuffer[0] != static_cast<uint8_t>(SlaveAddress & 0xFF)) flags |= kResultWrongAddress;
-      if (RxBuffer[1] != TxFunction)
-        flags |= (RxBuffer[1] & 0x7F) == TxFunction ? kResultException : kResultWrongFunction;
-      RxState = 0;
-      if (!(flags & kResultCrcError)) {
-        if (OnResponse) {
-          // A copy: the handler may install another handler or close the port.
-          TResponseHandler handler = OnResponse;
-          handler(RxBuffer.data(), flags, RxCount);
-        } else {
-          State().ComStep = 0;
-        }
-      } else {
-        qCDebug(lcModbus) << "crc error, repeat" << RetryCount;
-        RepeatOrEnd();
-      }
+    case 2:  // the line has been quiet for the frame gap: the answer is complete
+      CompleteFrame();
       break;
-    }
     default:
       RxState = 0;
       break;
+  }
+}
+
+void TModbusMaster::CompleteFrame() {
+  RxState = 3;
+  ModbusTimer->stop();
+  uint32_t flags = 0;
+  if (!CrcHolds(RxBuffer.data(), RxCount)) flags |= kResultCrcError;
+  if (RxBuffer[0] != static_cast<uint8_t>(SlaveAddress & 0xFF)) flags |= kResultWrongAddress;
+  if (RxBuffer[1] != TxFunction)
+    flags |= (RxBuffer[1] & 0x7F) == TxFunction ? kResultException : kResultWrongFunction;
+  RxState = 0;
+  if (!(flags & kResultCrcError)) {
+    if (OnResponse) {
+      // A copy: the handler may install another handler or close the port.
+      TResponseHandler handler = OnResponse;
+      handler(RxBuffer.data(), flags, RxCount);
+    } else {
+      State().ComStep = 0;
+    }
+  } else {
+    qCDebug(lcModbus) << "crc error, repeat" << RetryCount;
+    RepeatOrEnd();
   }
 }
 

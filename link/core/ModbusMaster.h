@@ -1,7 +1,10 @@
 #pragma once
 // The one Modbus RTU master of the program. It sends one request at a time,
-// collects the answer until the line has been quiet for 25 ms, checks it and
-// hands it to the completion handler of whichever window talks to the device.
+// collects the answer, checks it and hands it to the completion handler of
+// whichever window talks to the device. An answer is complete as soon as the
+// length its request implies has arrived and its CRC holds; anything else
+// (unknown length, damaged or over-long answers) is complete once the line
+// has been quiet for 25 ms.
 // It knows nothing about registers: callers build the data part, keep the
 // meaning of the exchange in State().ComStep and decode the answer themselves.
 //
@@ -40,9 +43,11 @@ class TModbusMaster : public QObject {
   static constexpr int kDefaultAddress = 68;
   // A device that has not started answering after 1000 ms never will.
   static constexpr int kResponseTimeoutMs = 1000;
-  // End of frame: 25 ms without a byte. Far longer than the 3.5 character times
-  // of the standard (4.4 ms at 9600 baud 8E2), but the USB adapters deliver
-  // bytes in bursts and the devices pause inside long answers.
+  // End of frame for answers whose end their length does not tell (unknown
+  // function, damaged or over-long answers, FrameGapOnly): 25 ms without a
+  // byte. Far longer than the 3.5 character times of the standard (4.4 ms at
+  // 9600 baud 8E2), but the USB adapters deliver bytes in bursts and the
+  // devices pause inside long answers.
   static constexpr int kFrameGapMs = 25;
 
   explicit TModbusMaster(QObject* parent = nullptr);
@@ -72,7 +77,10 @@ class TModbusMaster : public QObject {
   void ParkResponseHandler();
   void RestoreResponseHandler();
 
-  // The port reports `count` waiting bytes.
+  // The port reports `count` waiting bytes. When they complete a regular
+  // answer (its length known from the request, its CRC valid) the answer is
+  // handled from the event loop right after this call returns, without
+  // waiting for the frame gap.
   void ModbusComPortRxChar(int count);
   // One tick of ModbusTimer: response time-out or end of frame.
   void ModbusTimerTimer();
@@ -89,6 +97,10 @@ class TModbusMaster : public QObject {
   int32_t MaxRetries = 2;
   int32_t RetryCount = -1;  // -1: repeats off (after OpenPort, before the first request)
   bool ReportRxChar = true;
+  // True: every answer waits for the 25 ms frame gap, as for an answer of
+  // unknown length (setting FrameGapOnly, for adapters that split answers
+  // oddly).
+  bool FrameGapOnly = false;
   TResponseHandler OnResponse;
   TResponseHandler SavedResponse;
 
@@ -105,6 +117,11 @@ class TModbusMaster : public QObject {
 
  private:
   bool Transmit(bool resetRetries);
+  // True when the bytes received so far are exactly a regular answer with a
+  // valid CRC.
+  bool AnswerIsWhole() const;
+  // Handles the answer in RxBuffer: flags, then the handler or a repeat.
+  void CompleteFrame();
   void RepeatOrEnd();
   void OnPortFailed(const QString& reason);
 

@@ -138,6 +138,7 @@ void TModbusForm::LoadComSettings() {
   if (PortName != QStringLiteral("-") && !PortList().contains(PortName)) PortName = QStringLiteral("-");
   if (ModbusComPort) ModbusComPort->SetPortName(PortName);
   State().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
+  master_.FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);
 }
 
 void TModbusForm::SaveComSettings() {

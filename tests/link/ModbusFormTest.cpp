@@ -84,6 +84,26 @@ TEST_F(ModbusFormTest, StoredFlagsAreReadAsNumbersOrWords) {
   EXPECT_FALSE(State().ComConfirmed);
 }
 
+TEST_F(ModbusFormTest, FrameGapOnlyIsReadAndNeverWritten) {
+  auto form = MakeForm();
+  EXPECT_FALSE(form->Master().FrameGapOnly);  // default when absent
+  for (const QVariant& on : {QVariant(1), QVariant("1"), QVariant("true")}) {
+    Store("FrameGapOnly", on);
+    form->LoadComSettings();
+    EXPECT_TRUE(form->Master().FrameGapOnly) << on.toString().toStdString();
+  }
+  for (const QVariant& off : {QVariant(0), QVariant("false"), QVariant("yes please")}) {
+    Store("FrameGapOnly", off);
+    form->LoadComSettings();
+    EXPECT_FALSE(form->Master().FrameGapOnly) << off.toString().toStdString();
+  }
+  // Confirming the window stores the port choice, not this value.
+  QSettings(QStringLiteral("OEM"), QStringLiteral("VESTRIN")).remove("FrameGapOnly");
+  Choose(*form, "-");
+  form->OKButtonClick();
+  EXPECT_FALSE(StoredValue("FrameGapOnly").isValid());
+}
+
 TEST_F(ModbusFormTest, ForcedPortIsUsedForThisRunWithoutBeingStored) {
   Store("Port", "COM11");
   ScopedEnv run("VESTRIN_PORT", "/dev/pts/99");

@@ -2,6 +2,7 @@
 // ModbusTimerTimer() directly, so every case is deterministic and fast.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <vector>
 
@@ -42,6 +43,17 @@ class ModbusMasterTest : public ::testing::Test {
   void Answer(const QByteArray& bytes) {
     port.Inject(bytes);
     master.ModbusTimerTimer();
+  }
+  // Bytes arrive and the event loop runs, but no timer fires: what the master
+  // does before a frame gap could have passed.
+  void Arrive(const QByteArray& bytes) {
+    port.Inject(bytes);
+    QCoreApplication::sendPostedEvents();
+  }
+  bool Send(uint8_t function, const char* hexData) {
+    const QByteArray d = QByteArray::fromHex(hexData);
+    return master.SendRequest(function, reinterpret_cast<const uint8_t*>(d.constData()),
+                              static_cast<int>(d.size()));
   }
 
   TFakeComPort port;
@@ -146,6 +158,162 @@ TEST_F(ModbusMasterTest, TimeOutIsRepeatedTwiceThenSilence) {
   port.Inject(WithCrc("4403020001"));
   master.ModbusTimerTimer();
   EXPECT_TRUE(calls.empty());
+}
+
+// Requests and their regular answers, delivered in pieces.
+struct PiecewiseCase {
+  const char* name;
+  uint8_t function;
+  const char* request;             // data bytes, hex
+  std::vector<QByteArray> pieces;  // together the answer
+  uint32_t flags;
+};
+
+std::vector<PiecewiseCase> RegularAnswers() {
+  const QByteArray read = WithCrc("440304000102ff");
+  std::vector<QByteArray> readBytes;
+  for (char c : read) readBytes.emplace_back(1, c);
+  const QByteArray writeSingle = WithCrc("4406138900ff");
+  const QByteArray writeMultiple = WithCrc("441013ec0002");
+  const QByteArray exception = WithCrc("448302");
+  return {
+      // The byte count is still missing after the first piece.
+      {"read, count in the second piece",
+       3,
+       "0bb80002",
+       {read.left(2), read.mid(2, 4), read.mid(6)},
+       0},
+      {"read, one byte at a time", 3, "0bb80002", readBytes, 0},
+      {"read of no registers", 3, "0bb80000", {WithCrc("440300")}, 0},
+      {"write single", 6, "138900ff", {writeSingle.left(3), writeSingle.mid(3)}, 0},
+      {"write multiple",
+       16,
+       "13ec00020400010002",
+       {writeMultiple.left(7), writeMultiple.mid(7)},
+       0},
+      {"exception", 3, "0bb80002", {exception.left(2), exception.mid(2)}, kResultException},
+      {"another address", 3, "0bb80002", {WithCrc("4503020001")}, kResultWrongAddress},
+  };
+}
+
+TEST_F(ModbusMasterTest, RegularAnswerIsHandledWhenItsLastByteArrives) {
+  InstallRecorder();
+  for (const PiecewiseCase& c : RegularAnswers()) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    port.Written.clear();
+    State().ComStep = 9;
+    ASSERT_TRUE(Send(c.function, c.request));
+    QByteArray whole;
+    for (size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+      Arrive(c.pieces[i]);
+      whole += c.pieces[i];
+      EXPECT_TRUE(calls.empty()) << "after " << whole.toHex().toStdString();
+      EXPECT_EQ(master.RxState, 2);
+    }
+    Arrive(c.pieces.back());
+    whole += c.pieces.back();
+    // No frame gap has passed: the length and the CRC alone made it whole.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].frame.toHex(' '), whole.toHex(' '));
+    EXPECT_EQ(calls[0].length, whole.size());
+    EXPECT_EQ(calls[0].flags, c.flags);
+    EXPECT_EQ(master.RxState, 0);
+    EXPECT_FALSE(master.ModbusTimer->isActive());
+    // The gap that follows changes nothing: no second call, no repeat.
+    master.ModbusTimerTimer();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(port.Written.size(), 1u);
+    EXPECT_EQ(State().ComStep, 9);  // the handler, not the master, ends the step
+  }
+}
+
+TEST_F(ModbusMasterTest, AnswerWhoseEndItsLengthDoesNotTellWaitsForTheGap) {
+  struct Case {
+    const char* name;
+    uint8_t function;
+    const char* request;
+    std::vector<QByteArray> pieces;  // arrive back to back
+    int calls;                       // after the gap
+    uint32_t flags;
+    size_t written;  // sendings after the gap (2: repeated)
+  };
+  QByteArray badCrc = WithCrc("440304000102ff");
+  badCrc[badCrc.size() - 2] = static_cast<char>(badCrc[badCrc.size() - 2] ^ 0x40);
+  const QByteArray read = WithCrc("4403020001");
+  const Case cases[] = {
+      {"wrong CRC", 3, "0bb80002", {badCrc.left(4), badCrc.mid(4)}, 0, 0, 2},
+      // A whole answer and then one byte more before it was looked at.
+      {"over-long, one piece", 3, "0bb80001", {read + QByteArray(1, '\x5a')}, 0, 0, 2},
+      {"over-long, late byte", 3, "0bb80001", {read, QByteArray(1, '\x5a')}, 0, 0, 2},
+      // An exception answer with a data byte more than the standard one: its
+      // first five bytes fail the CRC, the gap hands it over as before.
+      {"split exception",
+       3,
+       "0bb80002",
+       {WithCrc("44830200").left(3), WithCrc("44830200").mid(3)},
+       1,
+       kResultException,
+       1},
+      // Fewer bytes than the count announces, yet a valid CRC: handed over
+      // after the gap, as before.
+      {"shorter than its count", 3, "0bb80002", {WithCrc("44030400")}, 1, 0, 1},
+      // The download functions: no length to go by.
+      {"function 101", 101, "08600080", {WithCrc("4465")}, 1, 0, 1},
+      {"function 102", 102, "3008", {WithCrc("44663008")}, 1, 0, 1},
+      {"another function", 3, "0bb80002", {WithCrc("4404020001")}, 1, kResultWrongFunction, 1},
+  };
+  InstallRecorder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    port.Written.clear();
+    ASSERT_TRUE(Send(c.function, c.request));
+    QByteArray whole;
+    for (const QByteArray& piece : c.pieces) {
+      port.Inject(piece);
+      whole += piece;
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(master.RxState, 2);
+    EXPECT_TRUE(master.ModbusTimer->isActive());
+    EXPECT_EQ(master.ModbusTimer->interval(), TModbusMaster::kFrameGapMs);
+    master.ModbusTimerTimer();
+    ASSERT_EQ(static_cast<int>(calls.size()), c.calls);
+    if (c.calls) {
+      EXPECT_EQ(calls[0].flags, c.flags);
+      EXPECT_EQ(calls[0].frame, whole);
+    }
+    EXPECT_EQ(port.Written.size(), c.written);
+    if (c.written == 2) {
+      EXPECT_EQ(port.Written[1], port.Written[0]);
+    }
+  }
+}
+
+TEST_F(ModbusMasterTest, FrameGapOnlyWaitsForTheGapAlsoForRegularAnswers) {
+  InstallRecorder();
+  master.FrameGapOnly = true;
+  ASSERT_TRUE(ReadRegs3000());
+  const QByteArray answer = WithCrc("440304000102ff");
+  Arrive(answer.left(5));
+  Arrive(answer.mid(5));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(master.RxState, 2);
+  EXPECT_EQ(master.ModbusTimer->interval(), TModbusMaster::kFrameGapMs);
+  master.ModbusTimerTimer();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].frame, answer);
+  EXPECT_EQ(calls[0].flags, 0u);
+  // Damaged answers are repeated as ever.
+  calls.clear();
+  ASSERT_TRUE(ReadRegs3000());
+  QByteArray bad = answer;
+  bad[3] = 0x7F;
+  Answer(bad);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(port.Written.size(), 3u);
 }
 
 TEST_F(ModbusMasterTest, GoodAnswerWithoutHandlerEndsTheStep) {
