@@ -1,13 +1,21 @@
 // Feeds arbitrary byte streams into the Modbus master's receive path as
-// answers to arbitrary requests, interleaved with timer ticks, repeats, a
-// vanishing port and handlers that chain the next request or close the port.
+// answers to arbitrary requests, interleaved with timer ticks, turns of the
+// event loop (which complete answers whose length and CRC are right),
+// repeats, a vanishing port and handlers that chain the next request or
+// close the port.
 //
-// Input: [function][length low][length high bit][data][handler kind], then operations:
+// Input: [function][length low][length high bit][data][kind: handler (bits 0-1), gap only (bit 2)], then operations:
 //   op & 0xC0 == 0x00: the next (op & 0x3F) + 1 input bytes arrive on the line
-//   op & 0xC0 == 0x40: one ModbusTimer tick (time-out or end of frame)
+//   op & 0xC0 == 0x40: op bit 0 clear: one ModbusTimer tick (time-out or end
+//                      of frame); set: the calls the master queued run
 //   op & 0xC0 == 0x80: the request is sent again (op bit 0: ResendRequest)
 //   op & 0xC0 == 0xC0: the port vanishes (op bit 0 clear) or refuses to open
+//
+// The application, the port and the master live across inputs and are reset
+// field by field: building them for every input spent most of the time in
+// construction and in coverage bookkeeping of code that is not under test.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +40,35 @@ struct Input {
   uint8_t Byte() { return at < n ? p[at++] : 0; }
 };
 
+struct Rig {
+  TFakeComPort port;
+  TModbusMaster master;
+  Rig() {
+    port.SetPortName("fuzz");
+    master.SetPort(&port);
+  }
+  // Back to a master that has never sent: port closed, no handler, nothing
+  // queued, repeats off.
+  void Reset() {
+    master.ClosePort();
+    QCoreApplication::removePostedEvents(&master);
+    master.SavedResponse = nullptr;
+    master.SlaveAddress = TModbusMaster::kDefaultAddress;
+    master.RxState = 0;
+    master.RxCount = 0;
+    master.TxFunction = 0;
+    master.MaxRetries = 2;
+    master.RetryCount = -1;
+    master.ReportRxChar = true;
+    master.FrameGapOnly = false;
+    port.FailOpen = false;
+    port.Written.clear();
+    State().ComStep = 0;
+  }
+};
+
+Rig* rig = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -40,16 +77,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The master's warnings about refused opens and failed writes would flood
   // the output and slow every run down.
   QLoggingCategory::setFilterRules(QStringLiteral("link.*=false"));
+  rig = new Rig;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in{data, size};
-  State().Reset();
-  TFakeComPort port;
-  port.SetPortName("fuzz");
-  TModbusMaster master;
-  master.SetPort(&port);
+  rig->Reset();
+  TFakeComPort& port = rig->port;
+  TModbusMaster& master = rig->master;
 
   const uint8_t function = in.Byte();
   const int low = in.Byte();
@@ -58,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t request[512] = {};
   for (int i = 0; i < length && !in.Empty(); ++i) request[i] = in.Byte();
   const uint8_t kind = in.Byte();
+  master.FrameGapOnly = (kind & 4) != 0;
 
   int calls = 0;
   master.SetResponseHandler([&](const uint8_t* frame, uint32_t flags, int n) {
@@ -66,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(n >= 2 && n <= TModbusMaster::kRxBufferSize);
     Check((flags & kResultCrcError) == 0);
     Check((flags & ~uint32_t{2 | 4 | 128}) == 0);
-    switch (kind % 4) {
+    switch (kind & 3) {
       case 0:  // read everything the handler is allowed to read
         for (int i = 0; i < n; ++i) (void)*(volatile const uint8_t*)(frame + i);
         break;
@@ -99,7 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 0x40:
-        master.ModbusTimerTimer();
+        if (op & 1)
+          QCoreApplication::sendPostedEvents(&master, QEvent::MetaCall);
+        else
+          master.ModbusTimerTimer();
         break;
       case 0x80:
         if (op & 1)
@@ -122,5 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // per SendRequest (the first sending and two repeats).
   for (const QByteArray& frame : port.Written) Check(frame.size() >= 4 && frame.size() <= 257);
   Check(calls <= static_cast<int>(port.Written.size()));
+  // The handler refers to this input's locals.
+  master.SetResponseHandler(nullptr);
+  QCoreApplication::removePostedEvents(&master);
   return 0;
 }
