@@ -4,6 +4,9 @@
 #include "ProgramState.h"
 
 ResourceUnit::ResourceUnit(const char* unitName, std::initializer_list<ResourceStringDef> defs)
+    : ResourceUnit(unitName, std::vector<ResourceStringDef>(defs)) {}
+
+ResourceUnit::ResourceUnit(const char* unitName, const std::vector<ResourceStringDef>& defs)
     : unit_(QString::fromLatin1(unitName)) {
   items_.reserve(defs.size());
   for (const auto& d : defs) {

@@ -5,11 +5,11 @@
 // Units are program-wide: a text keeps the language it was last translated to.
 //
 // Usage, in the unit's own .cpp:
-//   ResourceUnit& Kr71300Strings() {
-//     static ResourceUnit unit("kr71300", {{"rstemp", "Temp."}, ...});
+//   ResourceUnit& Kr713x0Strings() {
+//     static ResourceUnit unit("kr713x0", {{"rstemp", "Temp:"}, ...});
 //     return unit;
 //   }
-//   label->setText(Kr71300Strings()["rstemp"]);
+//   label->setText(Kr713x0Strings()["rstemp"]);
 
 #include <QString>
 #include <initializer_list>
@@ -25,6 +25,7 @@ struct ResourceStringDef {
 class ResourceUnit {
  public:
   ResourceUnit(const char* unitName, std::initializer_list<ResourceStringDef> defs);
+  ResourceUnit(const char* unitName, const std::vector<ResourceStringDef>& defs);
 
   // Current (translated) value of a string. An unknown name is a programming
   // error: it returns "?name?" so it shows up on screen and in tests.

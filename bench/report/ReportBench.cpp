@@ -17,6 +17,7 @@
 
 #include "DeviceRecord.h"
 #include "Kr713x0Form.h"
+#include "FrameStrings.h"
 #include "Kr713x0Strings.h"
 #include "ProgramState.h"
 #include "RecordHelpers.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     if (QString(argv[i]) == "--runs") runs = std::max(1, QString(argv[i + 1]).toInt());
 
   State().Language = "de_DE";
-  Kr71300Strings().Translate(State().Language);
+  Kr713x0Strings().Translate(State().Language);
+  FrameStrings().Translate(State().Language);
   TKR71300Form form;
   form.DevTimerTimer();  // start-up tick: lists, pictures, texts
   TDeviceRecord& r = DeviceRecord();

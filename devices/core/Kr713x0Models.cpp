@@ -25,13 +25,13 @@ const TConnectionItem kCompensationItems[] = {
 const TKr713x0ModelInfo* Models() {
   static const TKr713x0ModelInfo models[] = {
   {TKr713x0Model::Kr71300, 3, "kr71300", "kr71300", 2, 2, 0, Kr71300Sensors(), kWireItems,
-   TConnectionRule::Wires, "rsanschluss", "Pt-Temperatur-Messumformer KR 71300", Kr71300Strings},
+   TConnectionRule::Wires, "rsanschluss", "Pt-Temperatur-Messumformer KR 71300"},
   {TKr713x0Model::Kr71500, 4, "kr71500", "kr71500", 2, 4, 1, Kr71500Sensors(), kWireItems,
-   TConnectionRule::Wires, "rsanschluss", "Ni-Temperatur-Messumformer KR 71500", Kr71500Strings},
+   TConnectionRule::Wires, "rsanschluss", "Ni-Temperatur-Messumformer KR 71500"},
   {TKr713x0Model::Kr71700, 5, "kr71700", "kr71700", 2, 6, 2, Kr71700Sensors(), kKtyItems,
-   TConnectionRule::KtyWires, "rsanschluss", "KTY-Temperatur-Messumformer KR 71700", Kr71700Strings},
+   TConnectionRule::KtyWires, "rsanschluss", "KTY-Temperatur-Messumformer KR 71700"},
   {TKr713x0Model::Kr71900, 6, "kr71900", "KR71900", 2, 8, 3, Kr71900Sensors(), kCompensationItems,
-   TConnectionRule::Compensation, "rskompensation", "Thermoelement-Messumformer KR 71900", Kr71900Strings},
+   TConnectionRule::Compensation, "rskompensation", "Thermoelement-Messumformer KR 71900"},
   };
   return models;
 }

@@ -1,9 +1,6 @@
 #pragma once
-// Texts of the units kr71300, kr71500, kr71700 and kr71900 (one unit per
-// model window; the report of each model uses the same unit).
+// Texts of the temperature-transmitter window (unit "kr713x0"), shared by the
+// four models of the family. The frame's texts are in FrameStrings.h.
 #include "ResourceUnit.h"
 
-ResourceUnit& Kr71300Strings();
-ResourceUnit& Kr71500Strings();
-ResourceUnit& Kr71700Strings();
-ResourceUnit& Kr71900Strings();
+ResourceUnit& Kr713x0Strings();

@@ -58,7 +58,7 @@ enum class TConnectionRule : uint8_t {
 struct TKr713x0ModelInfo {
   TKr713x0Model Model;
   int DeviceRow;           // row of the device table
-  const char* UnitName;    // resource unit and name handed to the tools, "kr71300"
+  const char* UnitName;    // model name handed to the tools, "kr71300"
   const char* HelpFolder;  // folder of the help pages ("KR71900" is upper case)
   uint8_t CodeLo;
   uint8_t CodeHi;
@@ -68,7 +68,6 @@ struct TKr713x0ModelInfo {
   TConnectionRule ConnectionRule;
   const char* ConnectionLabelKey;  // label of the list after a sensor change
   const char* FormTitle;           // title in the form, replaced at run time
-  ResourceUnit& (*Strings)();
 };
 
 const TKr713x0ModelInfo& Kr713x0Info(TKr713x0Model model);

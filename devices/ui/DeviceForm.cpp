@@ -25,6 +25,7 @@
 #include "DeviceStamp.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
+#include "FrameStrings.h"
 #include "Forms.h"
 #include "MenuIcons.h"
 #include "Messages.h"
@@ -280,12 +281,12 @@ void TDeviceForm::UpdateCaption() {
 
 namespace {
 
-int AskQuestion(ResourceUnit& s, const char* key, const char* picture) {
+int AskQuestion(FrameText question, const char* picture) {
   TDialogRequest q;
-  q.Text = s[key];
-  q.YesCaption = s["rsja"];
-  q.NoCaption = s["rsnein"];
-  q.CancelCaption = s["rsabbrechen"];
+  q.Text = FrameString(question);
+  q.YesCaption = FrameString(FrameText::Yes);
+  q.NoCaption = FrameString(FrameText::No);
+  q.CancelCaption = FrameString(FrameText::Cancel);
   q.DefaultResult = TDialogForm::kYes;
   q.Width = 390;
   q.Picture = picture;
@@ -296,14 +297,14 @@ int AskQuestion(ResourceUnit& s, const char* key, const char* picture) {
 
 bool TDeviceForm::QuerySaveFile() {
   if (!State().FileModified) return true;
-  const int answer = AskQuestion(Strings(), "rsmoechtensieihredaten", "IDB_SAVE_BIG");
+  const int answer = AskQuestion(FrameText::AskSaveFile, "IDB_SAVE_BIG");
   if (answer == TDialogForm::kYes) SaveButtonClick(MenuItem5);
   return answer != TDialogForm::kCancel;
 }
 
 bool TDeviceForm::QuerySendToDevice() {
   if (!State().DeviceModified) return true;
-  const int answer = AskQuestion(Strings(), "rsmoechtensiediedatenz", "IDB_SAVEDEV_BIG");
+  const int answer = AskQuestion(FrameText::AskSendToDevice, "IDB_SAVEDEV_BIG");
   if (answer == TDialogForm::kYes) DeviceSaveData();
   return answer != TDialogForm::kCancel;
 }
@@ -311,34 +312,34 @@ bool TDeviceForm::QuerySendToDevice() {
 // --- Texts, units, tag -------------------------------------------------------
 
 void TDeviceForm::ApplyCommonTexts() {
-  ResourceUnit& s = Strings();
-  s.Translate(State().Language);
+  FrameStrings().Translate(State().Language);
+  Strings().Translate(State().Language);
   const TDeviceRow& row = State().DeviceTable[row_];
   Label1->setText(DeviceDescription(row, State().Language) + " " + row.Name);
-  MessstelleLabel->setText(s["rsmessstellennummer"]);
-  MenuItem1->setTitle(s["rsdatei"]);
-  MenuItem3->setText(s["rsoeffnen"]);
-  MenuItem4->setText(s["rsspeichern"]);
-  MenuItem5->setText(s["rsspeichernunter"]);
-  MenuItem7->setText(s["rsexportalspdf"]);
-  MenuItem8->setText(s["rsdrucken"]);
-  MenuItem2->setText(s["rszurueck"]);
-  MenuGeraet->setTitle(s["rsgeraet"]);
-  MenuDeviceLoad->setText(s["rsausdemgeraetladen"]);
-  MenuDeviceSave->setText(s["rsimgeraetspeichern"]);
-  MenuDeviceDiag->setText(s["rsdiagnose"]);
-  if (s.Has("rssimulation")) MenuItem13->setText(s["rssimulation"]);
-  MenuItem10->setTitle(s["rseinstellungen"]);
-  MenuItem11->setText(s["rsdeutsch"]);
-  MenuItem12->setText(s["rsenglish"]);
-  MenuItem14->setTitle(s["rshilfe"]);
-  MenuItem15->setText(s["rshilfethemen"]);
-  MenuItem16->setText(s["rszurwebsite"]);
-  MenuItem21->setText(s["rsuebertalvonex"] + " " + "VESTRIN" + " ...");
-  LoadButton->setText(s["rsdateioeffnen"]);
-  SaveButton->setText(s["rsdatensatzspeichern"]);
-  GetButton->setText(s["rsausdemgeraetladen"]);
-  PutButton->setText(s["rsimgeraetspeichern"]);
+  MessstelleLabel->setText(FrameString(FrameText::MeasuringPoint));
+  MenuItem1->setTitle(FrameString(FrameText::File));
+  MenuItem3->setText(FrameString(FrameText::Open));
+  MenuItem4->setText(FrameString(FrameText::Save));
+  MenuItem5->setText(FrameString(FrameText::SaveAs));
+  MenuItem7->setText(FrameString(FrameText::ExportPdf));
+  MenuItem8->setText(FrameString(FrameText::Print));
+  MenuItem2->setText(FrameString(FrameText::BackToSelection));
+  MenuGeraet->setTitle(FrameString(FrameText::Device));
+  MenuDeviceLoad->setText(FrameString(FrameText::LoadFromDevice));
+  MenuDeviceSave->setText(FrameString(FrameText::SaveInDevice));
+  MenuDeviceDiag->setText(FrameString(FrameText::Diagnosis));
+  MenuItem13->setText(FrameString(FrameText::Simulation));
+  MenuItem10->setTitle(FrameString(FrameText::Settings));
+  MenuItem11->setText(FrameString(FrameText::German));
+  MenuItem12->setText(FrameString(FrameText::English));
+  MenuItem14->setTitle(FrameString(FrameText::Help));
+  MenuItem15->setText(FrameString(FrameText::HelpTopics));
+  MenuItem16->setText(FrameString(FrameText::ToWebsite));
+  MenuItem21->setText(FrameString(FrameText::About) + " " + kProgramTitle + " ...");
+  LoadButton->setText(FrameString(FrameText::OpenFile));
+  SaveButton->setText(FrameString(FrameText::SaveDataset));
+  GetButton->setText(FrameString(FrameText::LoadFromDevice));
+  PutButton->setText(FrameString(FrameText::SaveInDevice));
   for (QAbstractButton* b : {LoadButton, SaveButton, GetButton, PutButton}) FitButtonText(b);
   FitLabel(MessstelleLabel, EditMessStelle->x() - MessstelleLabel->x() - 4);
 }
@@ -496,7 +497,7 @@ void TDeviceForm::SaveButtonClick(QObject* sender) {
   if (WriteDatasetBytes(path, image) != TDatasetWriteResult::Ok) {
     // Nothing was saved: the data still differ from the file and the device.
     State().DeviceModified = deviceModified;
-    ShowMessage(this, Strings()["rsfehlerbeimschreibend"], QMessageBox::Warning);
+    ShowMessage(this, FrameString(FrameText::FileWriteError), QMessageBox::Warning);
     return;
   }
   State().FileModified = false;
@@ -534,7 +535,7 @@ void TDeviceForm::DeviceLoadData() {
   if (!popup || !modbus) return;
   popup->Memo1->clear();
   popup->Memo1->appendPlainText("");
-  popup->Memo1->appendPlainText(Strings()["rsgertedatenlesen"]);
+  popup->Memo1->appendPlainText(FrameString(FrameText::ReadingDevice));
   popup->Busy = true;
   popup->show();
   if (modbus->PortName == "-") return;  // the popup runs out and reports it
@@ -587,7 +588,7 @@ void TDeviceForm::DeviceSaveData() {
   if (!popup) return;
   popup->Memo1->clear();
   popup->Memo1->appendPlainText("");
-  popup->Memo1->appendPlainText(Strings()["rseinstellungenindasge"]);
+  popup->Memo1->appendPlainText(FrameString(FrameText::WritingDevice));
   popup->Busy = true;
   popup->Mode = 1;
   popup->show();
@@ -609,7 +610,7 @@ void TDeviceForm::DeviceSaveData() {
   if (id.PcMode != 1) {
     popup->Timer1->stop();
     popup->ProgressBar1->setValue(popup->ProgressBar1->maximum() / 2);
-    ShowMessage(this, Strings()["rsdiedipschalt"], QMessageBox::Warning);
+    ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
     popup->Timer1->start();
   }
   State().TransferState = 1;

@@ -9,6 +9,7 @@
 
 #include "DeviceRecord.h"
 #include "Kr713x0Form.h"
+#include "FrameStrings.h"
 #include "Kr713x0Strings.h"
 #include "ProgramState.h"
 #include "RecordHelpers.h"
@@ -30,7 +31,7 @@ class Kr713x0Report : public ReportFileTest {
     ReportFileTest::TearDown();
     State().TempUnit = 0;
     State().Language = "de_DE";
-    for (ResourceUnit* u : {&Kr71300Strings(), &Kr71900Strings()}) u->Translate("de_DE");
+    for (ResourceUnit* u : {&Kr713x0Strings(), &FrameStrings()}) u->Translate("de_DE");
   }
 
   // A window showing a record as read from a device: Pt 100 (or type K),
@@ -40,6 +41,7 @@ class Kr713x0Report : public ReportFileTest {
     State().Language = c.Language;
     State().TempUnit = c.TempUnit;
     strings.Translate(c.Language);
+    FrameStrings().Translate(c.Language);
     auto form = std::make_unique<Form>();
     form->DevTimerTimer();  // the start-up tick fills the lists
     TDeviceRecord& r = DeviceRecord();
@@ -91,7 +93,7 @@ class Kr713x0Report : public ReportFileTest {
 }  // namespace
 
 TEST_F(Kr713x0Report, ConfiguredKr71300InFahrenheitExportedAndPrinted) {
-  auto form = Configured<TKR71300Form>(Kr71300Strings(), {});
+  auto form = Configured<TKR71300Form>(Kr713x0Strings(), {});
   const TReportPage page = form->BuildReportPage();
   const QList<QStringList> expected{
       {"Point of measuring", "TT-4711"},
@@ -123,7 +125,7 @@ TEST_F(Kr713x0Report, ConfiguredKr71300InFahrenheitExportedAndPrinted) {
 // Diagram, DIP banks and wiring picture go into the PDF as drawings: no
 // screen copy, so they stay sharp at any zoom.
 TEST_F(Kr713x0Report, PicturesAreDrawnNotCopied) {
-  auto form = Configured<TKR71300Form>(Kr71300Strings(), {});
+  auto form = Configured<TKR71300Form>(Kr713x0Strings(), {});
   const TReportPage page = form->BuildReportPage();
   for (const TReportPicture* p : {&page.DipS1, &page.DipS2, &page.Diagram, &page.Wiring})
     EXPECT_TRUE(p->Paint) << "a picture without a drawing";
@@ -139,7 +141,7 @@ TEST_F(Kr713x0Report, DeviceInformationLinesFollowTheRecord) {
   fromFile.Tag = " ";
   fromFile.SerialNo = 0;
   fromFile.Firmware = 0;
-  auto form = Configured<TKR71300Form>(Kr71300Strings(), fromFile);
+  auto form = Configured<TKR71300Form>(Kr713x0Strings(), fromFile);
   const TReportPage page = form->BuildReportPage();
   EXPECT_EQ(page.Tag, "");
   const QString pdf = Export(page);
@@ -160,7 +162,7 @@ TEST_F(Kr713x0Report, Kr71900LabelsTheCompensationLikeTheFamily) {
   TConfig german;
   german.Language = "de_DE";
   german.TempUnit = 0;
-  auto form = Configured<TKR71900Form>(Kr71900Strings(), german);
+  auto form = Configured<TKR71900Form>(Kr713x0Strings(), german);
   ExpectLines(Export(form->BuildReportPage()),
               {{"Sensor", "Thermoelement Typ K"}, {"Kompensation", "aus"}, {"Messbereich"}});
 }

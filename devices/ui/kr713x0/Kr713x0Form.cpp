@@ -15,6 +15,8 @@
 #include "ComboItemHint.h"
 #include "DatasetFile.h"
 #include "DeviceStamp.h"
+#include "FrameStrings.h"
+#include "Kr713x0Strings.h"
 #include "DipSwitches.h"
 #include "Help.h"
 #include "Kr713x0RangeLists.h"
@@ -200,10 +202,10 @@ bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Model identity ------------------------------------------------------------
 
-ResourceUnit& TKr713x0Form::Strings() const { return info_.Strings(); }
+ResourceUnit& TKr713x0Form::Strings() const { return Kr713x0Strings(); }
 QString TKr713x0Form::UnitName() const { return QString::fromLatin1(info_.UnitName); }
 QString TKr713x0Form::HelpFolder() const { return QString::fromLatin1(info_.HelpFolder); }
-QString TKr713x0Form::Text(const char* key) const { return info_.Strings()[key]; }
+QString TKr713x0Form::Text(const char* key) const { return Kr713x0Strings()[key]; }
 
 void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(DeviceRecord(), info_.CodeHi); }
 
@@ -469,7 +471,7 @@ void TKr713x0Form::PresetDefaultRange() {
 bool TKr713x0Form::LoadDatasetFile(const QString& path) {
   std::vector<uint8_t> bytes;
   if (!ReadDatasetBytes(path, &bytes)) {
-    ShowMessage(this, Text("rsfehlerbeimlesenderda"), QMessageBox::Warning);
+    ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
     return false;
   }
   std::vector<uint8_t> payload;
@@ -478,16 +480,16 @@ bool TKr713x0Form::LoadDatasetFile(const QString& path) {
       break;
     case TDatasetError::WrongModel:
       DeviceRecord().MatchState = 0;
-      ShowMessage(this, Text("rsdatensatzpasstnichtz"), QMessageBox::Warning);
+      ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
       return false;
     case TDatasetError::Version:
-      ShowMessage(this, Text("rsdatensatzversionwird"), QMessageBox::Warning);
+      ShowMessage(this, FrameString(FrameText::FileVersionUnsupported), QMessageBox::Warning);
       return false;
     case TDatasetError::ReadFailed:
-      ShowMessage(this, Text("rsfehlerbeimlesenderda"), QMessageBox::Warning);
+      ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
       return false;
     case TDatasetError::Corrupt:
-      ShowMessage(this, Text("rsdateifehlerhaft"), QMessageBox::Warning);
+      ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
       return false;
   }
   DeviceRecord().MatchState = 1;

@@ -8,6 +8,7 @@
 #include "DiagramPainter.h"
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
+#include "FrameStrings.h"
 #include "Kr713x0Form.h"
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
@@ -32,11 +33,11 @@ TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
 TReportPage TKr713x0Form::BuildReportPage() const {
   const TDeviceRecord& r = DeviceRecord();
   TReportPage page;
-  page.Title = Text("rskonfigurationsprotok");
-  page.VersionText = Text("rsversion");
+  page.Title = FrameString(FrameText::ReportTitle);
+  page.VersionText = FrameString(FrameText::ReportVersion);
   page.DipCaption = Text("rsdipschalter");
-  page.DateSignature = Text("rsdatumsignatur");
-  page.WriteError = Text("rsfehlerbeimschreibend");
+  page.DateSignature = FrameString(FrameText::ReportDateSignature);
+  page.WriteError = FrameString(FrameText::FileWriteError);
   page.Subject = windowTitle();
   // A fresh record holds a single blank: that is no tag either.
   page.Tag = FixedTextToString(r.Messstelle).trimmed();
@@ -48,13 +49,13 @@ TReportPage TKr713x0Form::BuildReportPage() const {
   const TReportRow closeSpacer("", "", "", 0.0);
 
   page.Rows = {
-      {Text("rsmessstellennummer"), page.Tag.isEmpty() ? kNoTag : page.Tag},
+      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
       blank,
-      {Text("rsgert"), Label1->text()},
-      {Text("rsfirmware"), firmware.isEmpty() ? QString() : Text("rsversion") + " " + firmware},
+      {FrameString(FrameText::ReportDevice), Label1->text()},
+      {FrameString(FrameText::ReportFirmware), firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
   };
   if (r.SerialNo != 0)
-    page.Rows.push_back({Text("rsseriennummer"), QString::asprintf("%08u", unsigned(r.SerialNo))});
+    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber), QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,

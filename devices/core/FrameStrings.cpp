@@ -1,0 +1,70 @@
+#include "FrameStrings.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Enum order; the German ASCII source texts, which the catalogs translate.
+// clang-format off
+constexpr std::array<std::pair<const char*, const char*>, 41> kFrameTexts = {{
+  {"rsdatei", "Datei"},
+  {"rsoeffnen", "Oeffnen"},
+  {"rsspeichern", "Speichern"},
+  {"rsspeichernunter", "Speichern unter"},
+  {"rsexportalspdf", "Export als PDF"},
+  {"rsdrucken", "Drucken"},
+  {"rszurueck", "Zurueck"},
+  {"rsgeraet", "Geraet"},
+  {"rsausdemgeraetladen", "Aus dem Geraet laden"},
+  {"rsimgeraetspeichern", "Im Geraet speichern"},
+  {"rsdiagnose", "Diagnose ..."},
+  {"rssimulation", "Simulation"},
+  {"rseinstellungen", "Einstellungen"},
+  {"rsdeutsch", "Deutsch"},
+  {"rsenglish", "English"},
+  {"rshilfe", "Hilfe"},
+  {"rshilfethemen", "Hilfethemen Online"},
+  {"rszurwebsite", "Zur Website"},
+  {"rsuebertalvonex", "Ueber"},
+  {"rsmessstellennummer", "Messstellennummer"},
+  {"rsdateioeffnen", "Datei oeffnen"},
+  {"rsdatensatzspeichern", "Datensatz speichern"},
+  {"rsmoechtensieihredaten", "Moechten Sie Ihre Daten speichern?"},
+  {"rsmoechtensiediedatenz", "Moechten Sie die Daten zum Geraet uebertragen?"},
+  {"rsja", "Ja"},
+  {"rsnein", "Nein"},
+  {"rsabbrechen", "Abbrechen"},
+  {"rsgertedatenlesen", "Geraetedaten lesen ..."},
+  {"rseinstellungenindasge", "Einstellungen in das Geraet uebertragen ..."},
+  {"rsdiedipschalt", "Die DIP-Schalter sind nicht auf PC-Modus"},
+  {"rsfehlerbeimschreibend", "Fehler beim Schreiben der Datei!"},
+  {"rsfehlerbeimlesenderda", "Fehler beim Lesen der Datei!"},
+  {"rsdateifehlerhaft", "Datei fehlerhaft!"},
+  {"rsdatensatzversionwird", "Datensatz-Version wird nicht unterstuetzt!"},
+  {"rsdatensatzpasstnichtz", "Datensatz passt nicht zum Geraet!"},
+  {"rskonfigurationsprotok", "Konfigurations-Protokoll"},
+  {"rsgert", "Geraet:"},
+  {"rsfirmware", "Firmware:"},
+  {"rsversion", "Version"},
+  {"rsseriennummer", "Seriennummer:"},
+  {"rsdatumsignatur", "Datum              Signatur"},
+}};
+// clang-format on
+
+}  // namespace
+
+ResourceUnit& FrameStrings() {
+  static ResourceUnit unit("deviceform", [] {
+    std::vector<ResourceStringDef> defs;
+    for (const auto& [key, source] : kFrameTexts) defs.push_back({key, source});
+    return defs;
+  }());
+  return unit;
+}
+
+const char* FrameTextKey(FrameText text) {
+  return kFrameTexts.at(static_cast<size_t>(text)).first;
+}
+
+QString FrameString(FrameText text) { return FrameStrings()[FrameTextKey(text)]; }

@@ -1,0 +1,59 @@
+#pragma once
+// The texts of the frame every model window shares: menus, buttons, the save
+// prompts, transfer captions, dataset-file messages and the report's fixed
+// lines. One unit ("deviceform") for all models, so a model's own unit holds
+// only its own texts. The keys are an enum: a text the code asks for always
+// exists, in the unit and (checked by a test) in every catalog.
+#include <QString>
+
+#include "ResourceUnit.h"
+
+enum class FrameText {
+  File,  // rsdatei
+  Open,  // rsoeffnen
+  Save,  // rsspeichern
+  SaveAs,  // rsspeichernunter
+  ExportPdf,  // rsexportalspdf
+  Print,  // rsdrucken
+  BackToSelection,  // rszurueck
+  Device,  // rsgeraet
+  LoadFromDevice,  // rsausdemgeraetladen
+  SaveInDevice,  // rsimgeraetspeichern
+  Diagnosis,  // rsdiagnose
+  Simulation,  // rssimulation
+  Settings,  // rseinstellungen
+  German,  // rsdeutsch
+  English,  // rsenglish
+  Help,  // rshilfe
+  HelpTopics,  // rshilfethemen
+  ToWebsite,  // rszurwebsite
+  About,  // rsuebertalvonex
+  MeasuringPoint,  // rsmessstellennummer
+  OpenFile,  // rsdateioeffnen
+  SaveDataset,  // rsdatensatzspeichern
+  AskSaveFile,  // rsmoechtensieihredaten
+  AskSendToDevice,  // rsmoechtensiediedatenz
+  Yes,  // rsja
+  No,  // rsnein
+  Cancel,  // rsabbrechen
+  ReadingDevice,  // rsgertedatenlesen
+  WritingDevice,  // rseinstellungenindasge
+  SwitchesNotInPcMode,  // rsdiedipschalt
+  FileWriteError,  // rsfehlerbeimschreibend
+  FileReadError,  // rsfehlerbeimlesenderda
+  FileCorrupt,  // rsdateifehlerhaft
+  FileVersionUnsupported,  // rsdatensatzversionwird
+  FileOfAnotherModel,  // rsdatensatzpasstnichtz
+  ReportTitle,  // rskonfigurationsprotok
+  ReportDevice,  // rsgert
+  ReportFirmware,  // rsfirmware
+  ReportVersion,  // rsversion
+  ReportSerialNumber,  // rsseriennummer
+  ReportDateSignature,  // rsdatumsignatur
+};
+
+ResourceUnit& FrameStrings();
+// The current (translated) text.
+QString FrameString(FrameText text);
+// The catalog key of a text ("rsdatei").
+const char* FrameTextKey(FrameText text);

@@ -1,0 +1,73 @@
+// The texts of the model windows: the shared frame and the temperature-
+// transmitter unit. Every text a window can ask for exists in its unit and
+// has an entry of its own (by key) in every catalog, so no "?key?" and no
+// untranslated German can reach the screen.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "FrameStrings.h"
+#include "Kr713x0Strings.h"
+#include "PoCatalog.h"
+
+namespace {
+
+// Keys the temperature-transmitter code names, in code and in its tables.
+QSet<QString> KeysNamedInSources() {
+  const QDir top(QStringLiteral(VESTRIN_SOURCE_DIR));
+  const QStringList files = {"devices/ui/kr713x0/Kr713x0Form.cpp",
+                             "devices/ui/kr713x0/Kr713x0Views.cpp",
+                             "devices/ui/kr713x0/Kr713x0Report.cpp",
+                             "devices/core/Kr713x0Models.cpp",
+                             "devices/drawing/TerminalPictures.cpp"};
+  static const QRegularExpression key(QStringLiteral("\"(rs[a-z0-9]+)\""));
+  QSet<QString> keys;
+  for (const QString& name : files) {
+    QFile f(top.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const auto& m : key.globalMatch(text)) keys.insert(m.captured(1));
+  }
+  return keys;
+}
+
+}  // namespace
+
+TEST(DeviceStrings, EveryFrameTextHasItsKeyInTheUnit) {
+  const size_t count = FrameStrings().Items().size();
+  for (size_t i = 0; i < count; ++i) {
+    const auto text = static_cast<FrameText>(i);
+    EXPECT_TRUE(FrameStrings().Has(FrameTextKey(text))) << FrameTextKey(text);
+  }
+  EXPECT_STREQ(FrameTextKey(FrameText::File), "rsdatei");
+  EXPECT_STREQ(FrameTextKey(FrameText::ReportDateSignature), "rsdatumsignatur");
+}
+
+TEST(DeviceStrings, EveryKeyTheTemperatureWindowNamesIsInItsUnit) {
+  const QSet<QString> keys = KeysNamedInSources();
+  EXPECT_GT(keys.size(), 10);
+  for (const QString& k : keys)
+    EXPECT_TRUE(Kr713x0Strings().Has(k.toLatin1().constData())) << k.toStdString();
+}
+
+TEST(DeviceStrings, EveryTextHasItsOwnEntryInEveryCatalog) {
+  for (const char* lang : {"de", "en", "fr"}) {
+    const auto catalog = PoCatalog::LoadEmbedded(lang);
+    ASSERT_TRUE(catalog) << lang;
+    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings()})
+      for (const auto& item : unit->Items())
+        EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
+            << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();
+  }
+}
+
+TEST(DeviceStrings, FrameTextsReadAsBefore) {
+  ASSERT_TRUE(FrameStrings().Translate("en_EN"));
+  EXPECT_EQ(FrameString(FrameText::LoadFromDevice), "Load from device");
+  EXPECT_EQ(FrameString(FrameText::FileOfAnotherModel), "Record does not match with the device!");
+  ASSERT_TRUE(FrameStrings().Translate("de_DE"));
+  EXPECT_EQ(FrameString(FrameText::Open), QString::fromUtf8("Öffnen ..."));
+}
