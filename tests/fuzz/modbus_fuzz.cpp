@@ -162,8 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // per SendRequest (the first sending and two repeats).
   for (const QByteArray& frame : port.Written) Check(frame.size() >= 4 && frame.size() <= 257);
   Check(calls <= static_cast<int>(port.Written.size()));
-  // The handler refers to this input's locals.
+  // The handler refers to this input's locals. Calls still queued are
+  // dropped; the full pass after it lets Qt compact its queue, which would
+  // otherwise grow with every input and make each turn slower.
   master.SetResponseHandler(nullptr);
   QCoreApplication::removePostedEvents(&master);
+  QCoreApplication::sendPostedEvents();
   return 0;
 }
