@@ -523,21 +523,12 @@ bool TDeviceForm::Send(uint8_t function, const std::vector<uint8_t>& data) {
   return modbus && modbus->SendRequest(function, data.data(), static_cast<int>(data.size()));
 }
 
-void TDeviceForm::ShowPopupFailure() {
-  TPopupForm* popup = Forms().PopupForm;
-  popup->ProgressBar1->setValue(popup->ProgressBar1->maximum() - 2);
-}
-
 void TDeviceForm::DeviceLoadData() {
   if (!QuerySaveFile()) return;
   TPopupForm* popup = Forms().PopupForm;
   TModbusForm* modbus = Forms().ModbusForm;
   if (!popup || !modbus) return;
-  popup->Memo1->clear();
-  popup->Memo1->appendPlainText("");
-  popup->Memo1->appendPlainText(FrameString(FrameText::ReadingDevice));
-  popup->Busy = true;
-  popup->show();
+  popup->Begin(FrameString(FrameText::ReadingDevice), false);
   if (modbus->PortName == "-") return;  // the popup runs out and reports it
 
   // The read fills a working copy: a device that stops answering part way
@@ -546,8 +537,7 @@ void TDeviceForm::DeviceLoadData() {
   ResetRecordForRead(readRecord_);
   DeviceRecord().MatchState = 1;
   if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
-    DeviceRecord().MatchState = 1;
-    ShowPopupFailure();
+    popup->Fail(TransferFailure::NoCommunication);
     return;
   }
   const TDeviceIdent& id = State().DeviceIdent;
@@ -558,7 +548,7 @@ void TDeviceForm::DeviceLoadData() {
   readRecord_.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
     DeviceRecord().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
-    ShowPopupFailure();
+    popup->Fail(TransferFailureFromMatchState(DeviceRecord().MatchState));
     return;
   }
   readRecord_.MatchState = 1;
@@ -574,50 +564,43 @@ void TDeviceForm::CommitRead() {
   DeviceRecord() = readRecord_;
   State().TransferState = 3;
   State().DeviceModified = false;
-  if (Forms().PopupForm) Forms().PopupForm->Busy = false;
+  if (Forms().PopupForm) Forms().PopupForm->Succeed();
   UpdateViews();
 }
 
 void TDeviceForm::FinishWrite() {
   State().ComStep = 0;
-  if (Forms().PopupForm) Forms().PopupForm->Busy = false;
+  if (Forms().PopupForm) Forms().PopupForm->Succeed();
 }
 
 void TDeviceForm::DeviceSaveData() {
   TPopupForm* popup = Forms().PopupForm;
   if (!popup) return;
-  popup->Memo1->clear();
-  popup->Memo1->appendPlainText("");
-  popup->Memo1->appendPlainText(FrameString(FrameText::WritingDevice));
-  popup->Busy = true;
-  popup->Mode = 1;
-  popup->show();
-  // The popup offers "starten" and "Abbrechen"; wait for the user's choice.
-  // A popup that went away without a choice counts as cancelled.
-  while (popup->Mode == 1 && popup->isVisible())
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (popup->Mode != 0) return;
+  // A write reports a failure with the status the record holds (the last
+  // read's or file's), as it always did; only a read sets it afresh.
+  const TransferFailure failure = TransferFailureFromMatchState(DeviceRecord().MatchState);
+  // The popup offers "Starten" and "Abbrechen" and waits for the user's choice.
+  if (!popup->Begin(FrameString(FrameText::WritingDevice), true, failure)) return;
 
   if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
-    ShowPopupFailure();
+    popup->Fail(failure);
     return;
   }
   const TDeviceIdent& id = State().DeviceIdent;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    ShowPopupFailure();
+    popup->Fail(failure);
     return;
   }
   if (id.PcMode != 1) {
-    popup->Timer1->stop();
-    popup->ProgressBar1->setValue(popup->ProgressBar1->maximum() / 2);
+    popup->Pause();
     ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
-    popup->Timer1->start();
+    popup->Resume();
   }
   State().TransferState = 1;
   DevTimer->Tag = kTagPolling;
   DevTimer->setInterval(kPollingMs);
   DevTimer->start();
-  popup->Timer1->setInterval(1000);
+  popup->SlowDown();
   // The chain sends what the window held when the write started, even if a
   // file is opened or a value changed while the answers come in.
   writeRecord_ = DeviceRecord();

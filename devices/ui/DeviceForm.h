@@ -202,7 +202,6 @@ class TDeviceForm : public QDialog {
  private:
   void CreateMenu();
   void CreateButtons();
-  void ShowPopupFailure();
   void UpdateSensorHint();
   void UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos);
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "Bitmaps.h"
-#include "DeviceRecord.h"
 #include "Forms.h"
 #include "LinkStrings.h"
 #include "ProgramState.h"
@@ -77,7 +76,6 @@ TPopupForm::TPopupForm(QWidget* parent)
   Forms().PopupForm = this;
   // FormCreate
   Button2->hide();
-  Mode = 0;
 }
 
 TPopupForm::~TPopupForm() {
@@ -112,7 +110,7 @@ void TPopupForm::FormShow() {
   Timer1->setInterval(kTickMs);
   ProgressBar1->setMaximum(kBarMax);
   ProgressBar1->setValue(0);
-  if (Mode == 1) {
+  if (mode_ == PopupMode::AwaitingStart) {
     Button2->setText(PopupStrings()["rsstarten"]);
     Button2->show();
     Timer1->stop();
@@ -125,20 +123,66 @@ void TPopupForm::FormShow() {
 
 void TPopupForm::SetText(const QString& text) { Memo1->setPlainText(QStringLiteral("\n") + text); }
 
+TransferFailure TransferFailureFromMatchState(uint8_t matchState) {
+  switch (matchState) {
+    case 1:
+      return TransferFailure::NoCommunication;
+    case 2:
+      return TransferFailure::SpecialDevice;
+    default:
+      return TransferFailure::UnknownDevice;
+  }
+}
+
+bool TPopupForm::Begin(const QString& text, bool askToStart, TransferFailure ifNeverEnds) {
+  SetText(text);
+  failure_ = ifNeverEnds;
+  busy_ = true;
+  // A transfer without the question leaves the mode as it is: after a
+  // cancelled write, the next read ends without the OK picture.
+  if (!askToStart) {
+    show();
+    return true;
+  }
+  mode_ = PopupMode::AwaitingStart;
+  show();
+  // A popup that went away without a choice counts as cancelled.
+  while (mode_ == PopupMode::AwaitingStart && isVisible())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return mode_ == PopupMode::Running;
+}
+
+void TPopupForm::Succeed() { busy_ = false; }
+
+void TPopupForm::Fail(TransferFailure reason) {
+  failure_ = reason;
+  // Still busy: the bar runs its last two ticks, then the text follows.
+  ProgressBar1->setValue(ProgressBar1->maximum() - 2);
+}
+
+void TPopupForm::Pause() {
+  Timer1->stop();
+  ProgressBar1->setValue(ProgressBar1->maximum() / 2);
+}
+
+void TPopupForm::Resume() { Timer1->start(); }
+
+void TPopupForm::SlowDown() { Timer1->setInterval(1000); }
+
 void TPopupForm::FormHide() { Button2->hide(); }
 
 void TPopupForm::Button2Click() {
-  if (Mode == 1) Mode = 0;
+  if (mode_ == PopupMode::AwaitingStart) mode_ = PopupMode::Running;
   Button2->hide();
   Timer1->start();
 }
 
 void TPopupForm::Button1Click() {
-  if (Mode == 1) Mode = 2;
+  if (mode_ == PopupMode::AwaitingStart) mode_ = PopupMode::Cancelled;
   Button2->hide();
   ProgressBar1->setValue(ProgressBar1->maximum());
   QCoreApplication::processEvents();
-  Busy = false;
+  busy_ = false;
   Timer1->start();
   Timer1Timer();
 }
@@ -147,26 +191,28 @@ void TPopupForm::Timer1Timer() {
   const int max = ProgressBar1->maximum();
   const int pos = ProgressBar1->value();
   if (pos < max) {
-    ProgressBar1->setValue(std::min(max, pos + (Busy ? 1 : 2)));
+    ProgressBar1->setValue(std::min(max, pos + (busy_ ? 1 : 2)));
     return;
   }
   if (finished_) {
     Timer1->stop();
     hide();
-  } else if (!Busy) {
+  } else if (!busy_) {
     // Success (or a cancel): a short look at the result, then close.
     Timer1->setInterval(100);
-    if (Mode != 2) {
+    if (mode_ != PopupMode::Cancelled) {
       ShowImage(QStringLiteral("IDB_OKUSB"));
       Timer1->setInterval(1000);
     }
     SetButton1Finished();
+    emit Finished(true);
   } else {
     // Still busy with the bar full: the transfer failed or never answered.
     Timer1->stop();
     ShowImage(QStringLiteral("IDB_NOUSB"));
     Memo1->appendPlainText(OutcomeText());
     SetButton1Finished();
+    emit Finished(false);
   }
 }
 
@@ -176,16 +222,17 @@ void TPopupForm::SetButton1Finished() {
 }
 
 QString TPopupForm::OutcomeText() const {
-  switch (DeviceRecord().MatchState) {
-    case 1:
+  switch (failure_) {
+    case TransferFailure::NoCommunication:
       return PopupStrings()["rskommunikationsfehler"];
-    case 2:
+    case TransferFailure::SpecialDevice:
       return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"],
                                {QStringLiteral("VESTRIN")});
-    default:
-      return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"],
-                               {QStringLiteral("\r"), QStringLiteral("\n")});
+    case TransferFailure::UnknownDevice:
+      break;
   }
+  return FormatCatalogText(PopupStrings()["rsunbekanntesgeraetbit"],
+                           {QStringLiteral("\r"), QStringLiteral("\n")});
 }
 
 void TPopupForm::ShowImage(const QString& name) {

@@ -1,19 +1,20 @@
 #pragma once
 // Progress popup of device transfers: a picture of the USB link, a text, a
 // bar and one or two buttons, always on top and never modal. It does not
-// talk to the device: the model window drives it through Busy, Mode and the
-// bar, and the popup's own 500 ms timer fills the bar and decides between
-// success and failure when the bar is full. Created once at start (see
-// app/main/main.cpp) and kept until the end.
+// talk to the device: the model window tells it how the transfer goes, and
+// the popup's own 500 ms timer fills the bar and shows the outcome when the
+// bar is full. Created once at start (see app/main/main.cpp) and kept until
+// the end.
 //
 // How a caller drives it:
-//  1. SetText(transfer text) (Memo1: an empty line, then the text);
-//     Busy := true; Mode := 0, or 1 to ask for "starten" first; show().
-//  2. With Mode 1, process events until Mode != 1: 2 = cancelled, 0 = started.
-//  3. Success: Busy := false; the bar runs out at double speed and the popup
+//  1. Begin(transfer text, whether to ask for "Starten" first, the failure
+//     to report if the transfer never ends); false when the user cancelled.
+//  2. Success: Succeed(); the bar runs out at double speed and the popup
 //     closes by itself after showing the OK picture.
-//  4. Known failure: set DeviceRecord().MatchState, move the bar to its
-//     maximum - 2 and leave Busy set; the failure text follows a second later.
+//  3. Known failure: Fail(reason); the failure text follows a second later
+//     and the popup stays until the user closes it. A transfer that neither
+//     succeeds nor fails ends as the failure given to Begin once the bar is
+//     full.
 
 #include <QDialog>
 #include <QString>
@@ -24,6 +25,21 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+
+// Why a transfer failed; the values are those of the record's MatchState,
+// which the dataset file keeps.
+enum class TransferFailure : uint8_t {
+  UnknownDevice = 0,    // a device of another model
+  NoCommunication = 1,  // no device, or it stopped answering
+  SpecialDevice = 2,    // a custom-made variant (bit 7 of CodeHi)
+};
+TransferFailure TransferFailureFromMatchState(uint8_t matchState);
+
+enum class PopupMode : uint8_t {
+  Running,        // the transfer runs
+  AwaitingStart,  // "Starten" not pressed yet
+  Cancelled,      // the user cancelled instead of starting
+};
 
 class TPopupForm : public QDialog {
   Q_OBJECT
@@ -38,8 +54,34 @@ class TPopupForm : public QDialog {
   QPushButton* Button2 = nullptr;  // "starten", only while waiting for confirmation
   QTimer* Timer1 = nullptr;
 
-  bool Busy = false;
-  int32_t Mode = 0;  // 0 run at once, 1 wait for "starten", 2 the user cancelled the waiting
+  // --- Driving a transfer -------------------------------------------------
+  // Shows the popup for a transfer. With `askToStart` it waits, processing
+  // events, until the user presses "Starten" (true) or cancels or closes
+  // the popup (false); otherwise it returns true at once and leaves the
+  // mode as the last transfer left it. `ifNeverEnds` is
+  // the failure shown when the bar runs out while the transfer still runs.
+  bool Begin(const QString& text, bool askToStart,
+             TransferFailure ifNeverEnds = TransferFailure::NoCommunication);
+  // The transfer ended well.
+  void Succeed();
+  // The transfer failed for `reason`; the bar jumps near its end.
+  void Fail(TransferFailure reason);
+  // Holds the bar at half way while the caller shows a message, and lets it
+  // run on afterwards.
+  void Pause();
+  void Resume();
+  // One tick a second instead of two: a write takes longer than a read.
+  void SlowDown();
+
+  // While the transfer runs; a full bar then means failure.
+  bool IsBusy() const { return busy_; }
+  PopupMode Mode() const { return mode_; }
+
+ signals:
+  // The outcome is on screen: OK picture (true) or failure text (false).
+  void Finished(bool ok);
+
+ public:
 
   // Name of the picture shown in Image1 ("IDB_USB", "IDB_OKUSB", "IDB_NOUSB").
   QString ImageName() const { return imageName_; }
@@ -68,4 +110,7 @@ class TPopupForm : public QDialog {
 
   QString imageName_;
   bool finished_ = false;  // Button1 reads "Schliessen"
+  bool busy_ = false;
+  PopupMode mode_ = PopupMode::Running;
+  TransferFailure failure_ = TransferFailure::NoCommunication;
 };

@@ -78,7 +78,7 @@ class Kr713x0E2e : public ::testing::Test {
     form->PutButton->click();
   }
   bool WriteDone() {
-    return WaitUntil([&] { return State().ComStep == 0 && !env->popup->Busy; });
+    return WaitUntil([&] { return State().ComStep == 0 && !env->popup->IsBusy(); });
   }
   QString PopupText() const { return env->popup->Memo1->toPlainText(); }
   // Register writes the simulator received ("fn=06 reg=5207" ...).
@@ -123,7 +123,7 @@ TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
   EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "4 mA"}));
   EXPECT_EQ(form->EditMessStelle->text(), "TT 101");
   EXPECT_FALSE(State().DeviceModified);
-  EXPECT_FALSE(env->popup->Busy);
+  EXPECT_FALSE(env->popup->IsBusy());
 }
 
 TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
@@ -200,7 +200,7 @@ TEST_F(Kr713x0E2e, CancelAtStartSendsNothing) {
   Start({"--model", "KR71300"});
   const int before = sim.traffic().size();
   Write(false);
-  EXPECT_EQ(env->popup->Mode, 2);
+  EXPECT_EQ(env->popup->Mode(), PopupMode::Cancelled);
   EXPECT_TRUE(WaitUntil([&] { return !env->popup->isVisible(); }));
   EXPECT_EQ(sim.traffic().size(), before);
   EXPECT_EQ(State().TransferState, 0);

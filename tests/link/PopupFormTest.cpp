@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
-#include "DeviceRecord.h"
 #include "LinkTestEnv.h"
 #include "PopupForm.h"
 #include "ProgramState.h"
@@ -20,13 +20,13 @@ class PopupFormTest : public ::testing::Test {
   void SetUp() override {
     State().Reset();
     State().Language = "de_DE";
-    DeviceRecord().MatchState = 1;
   }
-  void Start(int mode) {
-    popup.SetText("Geraetedaten lesen ...");
-    popup.Busy = true;
-    popup.Mode = mode;
-    popup.show();
+  void Start() { ASSERT_TRUE(popup.Begin("Geraetedaten lesen ...", false)); }
+  // Begins a transfer that asks for "Starten" first; `whileWaiting` runs
+  // while the popup waits for the user. Returns what Begin returned.
+  bool StartAsking(std::function<void()> whileWaiting) {
+    QTimer::singleShot(0, &popup, whileWaiting);
+    return popup.Begin("Geraetedaten lesen ...", true);
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) popup.Timer1Timer();
@@ -41,7 +41,7 @@ class PopupFormTest : public ::testing::Test {
 };
 
 TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
-  Start(0);
+  Start();
   EXPECT_TRUE(popup.Timer1->isActive());
   EXPECT_EQ(popup.Timer1->interval(), 500);
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
@@ -52,7 +52,7 @@ TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
 
   Ticks(4);  // two seconds busy
   EXPECT_EQ(popup.ProgressBar1->value(), 4);
-  popup.Busy = false;
+  popup.Succeed();
   Ticks(3);
   EXPECT_EQ(popup.ProgressBar1->value(), 10);
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
@@ -84,10 +84,11 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.status) << " " << c.language);
     State().Language = c.language;
-    DeviceRecord().MatchState = c.status;
-    Start(0);
-    // The caller knows of the failure: bar to maximum - 2, Busy stays.
-    popup.ProgressBar1->setValue(popup.ProgressBar1->maximum() - 2);
+    Start();
+    // The caller knows of the failure: the bar jumps near its end.
+    popup.Fail(TransferFailureFromMatchState(c.status));
+    EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum() - 2);
+    EXPECT_TRUE(popup.IsBusy());
     Ticks(2);
     EXPECT_EQ(popup.ImageName(), "IDB_USB");
     Ticks(1);
@@ -101,7 +102,7 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
 }
 
 TEST_F(PopupFormTest, TransferThatNeverEndsFailsAfterTenTicks) {
-  Start(0);
+  Start();
   Ticks(10);
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
   Ticks(1);
@@ -110,30 +111,38 @@ TEST_F(PopupFormTest, TransferThatNeverEndsFailsAfterTenTicks) {
 }
 
 TEST_F(PopupFormTest, WaitingForStartThenStarted) {
-  Start(1);
-  EXPECT_TRUE(popup.Button2->isVisible());
-  EXPECT_EQ(popup.Button2->text(), "Starten");
-  EXPECT_FALSE(popup.Timer1->isActive());
-  QTest::mouseClick(popup.Button2, Qt::LeftButton);
-  EXPECT_EQ(popup.Mode, 0);
+  EXPECT_TRUE(StartAsking([this] {
+    EXPECT_TRUE(popup.Button2->isVisible());
+    EXPECT_EQ(popup.Button2->text(), "Starten");
+    EXPECT_FALSE(popup.Timer1->isActive());
+    EXPECT_EQ(popup.Mode(), PopupMode::AwaitingStart);
+    QTest::mouseClick(popup.Button2, Qt::LeftButton);
+  }));
+  EXPECT_EQ(popup.Mode(), PopupMode::Running);
   EXPECT_FALSE(popup.Button2->isVisible());
   EXPECT_TRUE(popup.Timer1->isActive());
 }
 
 TEST_F(PopupFormTest, CancelWhileWaitingClosesQuicklyWithoutTheOkPicture) {
-  Start(1);
-  QTest::mouseClick(popup.Button1, Qt::LeftButton);
-  EXPECT_EQ(popup.Mode, 2);
-  EXPECT_FALSE(popup.Busy);
+  EXPECT_FALSE(StartAsking([this] { QTest::mouseClick(popup.Button1, Qt::LeftButton); }));
+  EXPECT_EQ(popup.Mode(), PopupMode::Cancelled);
+  EXPECT_FALSE(popup.IsBusy());
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
   EXPECT_EQ(popup.Timer1->interval(), 100);
   EXPECT_TRUE(popup.Timer1->isActive());
   Ticks(1);
   EXPECT_FALSE(popup.isVisible());
+  // The next transfer without the question keeps that mode: a read after a
+  // cancelled write ends without the OK picture.
+  Start();
+  popup.Succeed();
+  Ticks(5);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  EXPECT_EQ(popup.Mode(), PopupMode::Cancelled);
 }
 
 TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
-  Start(0);
+  Start();
   Ticks(3);
   QTest::keyClick(&popup, Qt::Key_Escape);  // Escape is Button1
   EXPECT_EQ(popup.ProgressBar1->value(), 10);
@@ -146,20 +155,24 @@ TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
 
 TEST_F(PopupFormTest, ButtonTextsFollowTheLanguage) {
   State().Language = "fr_FR";
-  Start(1);
-  EXPECT_EQ(popup.Button1->text(), "Annuler");
-  EXPECT_EQ(popup.Button2->text(), QString::fromUtf8("Démarrer"));
-  popup.Button1Click();
+  StartAsking([this] {
+    EXPECT_EQ(popup.Button1->text(), "Annuler");
+    EXPECT_EQ(popup.Button2->text(), QString::fromUtf8("Démarrer"));
+    popup.Button1Click();
+  });
   EXPECT_EQ(popup.Button1->text(), "Fermer");
 }
 
 // One run on the popup's own timer: the success path ends with the popup
 // hidden, without any tick driven by hand.
 TEST_F(PopupFormTest, RealTimerRunsTheSuccessPathToTheEnd) {
-  Start(0);
-  QTimer::singleShot(1000, &popup, [this] { popup.Busy = false; });
+  Start();
+  bool finishedOk = false;
+  QObject::connect(&popup, &TPopupForm::Finished, [&](bool ok) { finishedOk = ok; });
+  QTimer::singleShot(1000, &popup, [this] { popup.Succeed(); });
   EXPECT_TRUE(WaitUntil([this] { return popup.ImageName() == "IDB_OKUSB"; }));
   EXPECT_TRUE(WaitUntil([this] { return !popup.isVisible(); }));
+  EXPECT_TRUE(finishedOk);
 }
 
 }  // namespace
