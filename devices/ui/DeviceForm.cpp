@@ -512,6 +512,49 @@ void TDeviceForm::ResetRecordForRead(TDeviceRecord& record) const {
   ResetDeviceInfoForRead(record);
 }
 
+bool TDeviceForm::LoadDatasetFile(const QString& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadDatasetBytes(path, &bytes)) {
+    ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
+    return false;
+  }
+  const TDatasetCodec codec = DatasetCodec();
+  std::vector<uint8_t> payload;
+  switch (CheckDataset(bytes, ModelCodeLo(), ModelCodeHi(), codec.PayloadSize, &payload)) {
+    case TDatasetError::None:
+      break;
+    case TDatasetError::WrongModel:
+      DeviceRecord().MatchState = 0;
+      ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
+      return false;
+    case TDatasetError::Version:
+      ShowMessage(this, FrameString(FrameText::FileVersionUnsupported), QMessageBox::Warning);
+      return false;
+    case TDatasetError::ReadFailed:
+      ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
+      return false;
+    case TDatasetError::Corrupt:
+      ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
+      return false;
+  }
+  DeviceRecord().MatchState = 1;
+  codec.Apply(payload, DeviceRecord());
+  State().FileModified = false;
+  State().CurrentFile = path;
+  UpdateCaption();
+  return true;
+}
+
+std::vector<uint8_t> TDeviceForm::DatasetFileImage() const {
+  // A file written by this window always carries this window's model code,
+  // even when the record still holds the identification of a failed read
+  // (255) or of a device of another model: otherwise no window could open it.
+  TDeviceRecord r = DeviceRecord();
+  r.CodeLo = ModelCodeLo();
+  r.CodeHi = ModelCodeHi();
+  return FrameDataset(DatasetCodec().Encode(r));
+}
+
 TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
 const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }
 

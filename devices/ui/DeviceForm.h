@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "DeviceRecord.h"
@@ -101,8 +102,9 @@ class TDeviceForm : public QDialog {
   virtual void ApplyLanguage() = 0;
   virtual void ShowRecord() = 0;
   virtual void UpdateViews() = 0;
-  // Model: reads and checks a dataset file; true when the record took it.
-  virtual bool LoadDatasetFile(const QString& path) = 0;
+  // Reads and checks a dataset file with the model's codec and shows what
+  // is wrong with a rejected one; true when the record took it.
+  bool LoadDatasetFile(const QString& path);
   // Model: the completion handler (frame, result flags, byte count).
   virtual void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) = 0;
   // Model: the configuration report of what the window shows.
@@ -172,8 +174,18 @@ class TDeviceForm : public QDialog {
   // shared record when the last answer arrived (CommitRead).
   virtual void StartReadChain() = 0;
   virtual void StartWriteChain() = 0;
-  // Model: the complete dataset file image of the record.
-  virtual std::vector<uint8_t> DatasetFileImage() const = 0;
+  // Model: what a dataset file of this model holds. The payload starts with
+  // the device code; files with a shorter payload are refused, longer ones
+  // (later versions) are handed to Apply whole.
+  struct TDatasetCodec {
+    size_t PayloadSize = 0;
+    std::vector<uint8_t> (*Encode)(const TDeviceRecord& record) = nullptr;
+    // Takes what opening a file takes over into `record`.
+    void (*Apply)(std::span<const uint8_t> payload, TDeviceRecord& record) = nullptr;
+  };
+  virtual TDatasetCodec DatasetCodec() const = 0;
+  // The complete dataset file image of the record.
+  std::vector<uint8_t> DatasetFileImage() const;
 
   // The sensor-list hint follows the mouse while the list is open.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -468,46 +468,8 @@ void TKr713x0Form::PresetDefaultRange() {
 
 // --- Dataset file ---------------------------------------------------------------------------
 
-bool TKr713x0Form::LoadDatasetFile(const QString& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadDatasetBytes(path, &bytes)) {
-    ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
-    return false;
-  }
-  std::vector<uint8_t> payload;
-  switch (CheckDataset(bytes, info_.CodeLo, info_.CodeHi, kKr713x0PayloadSize, &payload)) {
-    case TDatasetError::None:
-      break;
-    case TDatasetError::WrongModel:
-      DeviceRecord().MatchState = 0;
-      ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
-      return false;
-    case TDatasetError::Version:
-      ShowMessage(this, FrameString(FrameText::FileVersionUnsupported), QMessageBox::Warning);
-      return false;
-    case TDatasetError::ReadFailed:
-      ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
-      return false;
-    case TDatasetError::Corrupt:
-      ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
-      return false;
-  }
-  DeviceRecord().MatchState = 1;
-  ApplyKr713x0Payload(payload, DeviceRecord());
-  State().FileModified = false;
-  State().CurrentFile = path;
-  UpdateCaption();
-  return true;
-}
-
-std::vector<uint8_t> TKr713x0Form::DatasetFileImage() const {
-  // A file written by this window always carries this window's model code,
-  // even when the record still holds the identification of a failed read
-  // (255) or of a device of another model: otherwise no window could open it.
-  TDeviceRecord r = DeviceRecord();
-  r.CodeLo = info_.CodeLo;
-  r.CodeHi = info_.CodeHi;
-  return FrameDataset(EncodeKr713x0Payload(r));
+TDeviceForm::TDatasetCodec TKr713x0Form::DatasetCodec() const {
+  return {kKr713x0PayloadSize, EncodeKr713x0Payload, ApplyKr713x0Payload};
 }
 
 // --- Device transfers -------------------------------------------------------------------------

@@ -62,7 +62,6 @@ class TKr713x0Form : public TDeviceForm {
   void ShowRecord() override;
   // Span check, connection picture, diagram, DIP pictures.
   void UpdateViews() override;
-  bool LoadDatasetFile(const QString& path) override;
   void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) override;
   TReportPage BuildReportPage() const override;  // Kr713x0Report.cpp
 
@@ -107,7 +106,7 @@ class TKr713x0Form : public TDeviceForm {
   QString SensorHint(int index) const override;
   void StartReadChain() override;
   void StartWriteChain() override;
-  std::vector<uint8_t> DatasetFileImage() const override;
+  TDatasetCodec DatasetCodec() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
