@@ -1,6 +1,7 @@
 #pragma once
-// Help pages: HTML files in a folder per language next to the program
-// (<bin>/help/de/, en/, fr/), shown by the system's default browser.
+// Help pages: HTML files in a folder per language (help/de/, en/, fr/), next
+// to the program in the build tree or in <prefix>/share/vestrin once
+// installed, shown by the system's default browser.
 // A keyword names a page as "HTML/" + folder + "/" + page, for example
 // "HTML/kr71300/output.html"; "HTML/" alone is the language's start page.
 //
@@ -17,6 +18,11 @@ class QWidget;
 // Language folder used for help pages ("de/", "en/", "fr/"), set whenever the
 // selection window translates its texts.
 void SetHelpBaseFolder(const QString& folder);
+
+// Folder holding the language folders for a program in `programFolder`:
+// <programFolder>/help/ when present (build tree), otherwise
+// <programFolder>/../share/vestrin/help/ when present (installed); ends in '/'.
+QString HelpRootFor(const QString& programFolder);
 QString HelpBaseFolder();
 
 // Full path of the page for a keyword in the current language folder. When
