@@ -15,9 +15,9 @@ struct TParser {
                              QStringLiteral("Show the program's version and exit.")};
 
   TParser() {
-    Parser.setApplicationDescription(QStringLiteral(
-        "Configures, diagnoses and documents a family of measurement transmitters\n"
-        "over Modbus RTU (9600 baud, 8E2, slave 68)."));
+    Parser.setApplicationDescription(
+        QStringLiteral("Configures, diagnoses and documents a family of measurement transmitters\n"
+                       "over Modbus RTU (9600 baud, 8E2, slave 68)."));
     Parser.addOption(Help);
     Parser.addOption(Version);
     // Qt's own options are taken out by QApplication, but the first look at
@@ -25,9 +25,8 @@ struct TParser {
     // Known here, they are neither errors nor mistaken for a dataset file.
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                             "qwindowgeometry", "geometry", "qwindowicon", "icon",
-                             "qwindowtitle", "title", "session", "display", "name", "style",
-                             "stylesheet"})
+                             "qwindowgeometry", "geometry", "qwindowicon", "icon", "qwindowtitle",
+                             "title", "session", "display", "name", "style", "stylesheet"})
       AddQtOption(name, QStringLiteral("value"));
     for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
       AddQtOption(name, QString());
@@ -64,14 +63,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (p.Parser.isSet(p.Version)) {
     result.Action = TCommandLine::TAction::Print;
-    result.Text = QCoreApplication::applicationName() + ' ' +
-                  QCoreApplication::applicationVersion() + '\n';
+    result.Text =
+        QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n';
     return result;
   }
   const QStringList files = p.Parser.positionalArguments();
   if (files.size() > 1) {
     result.Action = TCommandLine::TAction::Fail;
-    result.Text = QStringLiteral("%1: only one dataset file can be opened at a time\n").arg(program);
+    result.Text =
+        QStringLiteral("%1: only one dataset file can be opened at a time\n").arg(program);
     return result;
   }
   // The model window and the recent-file list keep the path; a relative one

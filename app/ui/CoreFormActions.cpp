@@ -297,9 +297,8 @@ void TCoreForm::Timer1Timer() {
       if (!StartFile.isEmpty()) {
         // Queued, so that the model window's modal run does not happen
         // inside this timer's slot.
-        QTimer::singleShot(0, this, [this, file = std::exchange(StartFile, QString())] {
-          OpenDataset(file);
-        });
+        QTimer::singleShot(
+            0, this, [this, file = std::exchange(StartFile, QString())] { OpenDataset(file); });
       }
       break;
     }

@@ -486,10 +486,8 @@ namespace {
 // README's option tables have the same groups.
 const std::map<std::string_view, const char*>& GroupHeadings() {
   static const std::map<std::string_view, const char*> headings = {
-      {"model", "Line and files:"},
-      {"code", "Identification:"},
-      {"sensor", "Configuration:"},
-      {"status", "Live values (run time):"},
+      {"model", "Line and files:"},     {"code", "Identification:"},
+      {"sensor", "Configuration:"},     {"status", "Live values (run time):"},
       {"silent", "Faults (run time):"},
   };
   return headings;

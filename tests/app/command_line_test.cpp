@@ -44,8 +44,8 @@ struct ParseCase {
   const char* what;
   QStringList arguments;  // after the program name
   TAction action;
-  QString file;          // expected DatasetFile
-  QStringList inText;    // each must appear in Text
+  QString file;        // expected DatasetFile
+  QStringList inText;  // each must appear in Text
   QStringList notInText;
 };
 
@@ -56,11 +56,18 @@ TEST(CommandLine, ReadsFileHelpVersionAndRefusesWhatItCannotFollow) {
       {"nothing", {}, TAction::Run, {}, {}, {}},
       {"absolute file", {"/data/Kessel 3.dat"}, TAction::Run, "/data/Kessel 3.dat", {}, {}},
       {"relative file, made absolute", {"sub/K3.dat"}, TAction::Run, here + "/sub/K3.dat", {}, {}},
-      {"Qt's options are not a file", {"-platform", "offscreen", "-style=fusion", "/d/a.dat"},
-       TAction::Run, "/d/a.dat", {}, {}},
+      {"Qt's options are not a file",
+       {"-platform", "offscreen", "-style=fusion", "/d/a.dat"},
+       TAction::Run,
+       "/d/a.dat",
+       {},
+       {}},
       {"version", {"--version"}, TAction::Print, {}, {"VESTRIN 3.0.4\n"}, {}},
       {"short version", {"-v"}, TAction::Print, {}, {"VESTRIN 3.0.4\n"}, {}},
-      {"help", {"--help"}, TAction::Print, {},
+      {"help",
+       {"--help"},
+       TAction::Print,
+       {},
        {"Usage:", "[file]", "-h, --help", "-v, --version", "Dataset file (.dat)"},
        {"platform", "stylesheet"}},
       {"help wins over a file", {"a.dat", "-h"}, TAction::Print, {}, {"Usage:"}, {}},
@@ -73,10 +80,12 @@ TEST(CommandLine, ReadsFileHelpVersionAndRefusesWhatItCannotFollow) {
     const TCommandLine line = ParseCommandLine(QStringList{"vestrin"} + c.arguments);
     EXPECT_EQ(line.Action, c.action);
     EXPECT_EQ(line.DatasetFile, c.file);
-    for (const QString& part : c.inText) EXPECT_TRUE(line.Text.contains(part)) << line.Text.toStdString();
-    for (const QString& part : c.notInText) EXPECT_FALSE(line.Text.contains(part)) << line.Text.toStdString();
-    // The decision whether windows are needed is the same one, made before
-    // any application object exists.
+    for (const QString& part : c.inText)
+      EXPECT_TRUE(line.Text.contains(part)) << line.Text.toStdString();
+    for (const QString& part : c.notInText)
+      EXPECT_FALSE(line.Text.contains(part)) << line.Text.toStdString();
+    // main() makes this decision before any application object exists; it
+    // must agree with the full reading.
     EXPECT_EQ(StartsWindows(QStringList{"vestrin"} + c.arguments), c.action == TAction::Run);
   }
 }
