@@ -18,12 +18,12 @@ class QWidget;
 // Language folder used for help pages ("de/", "en/", "fr/"), set whenever the
 // selection window translates its texts.
 void SetHelpBaseFolder(const QString& folder);
+QString HelpBaseFolder();
 
 // Folder holding the language folders for a program in `programFolder`:
 // <programFolder>/help/ when present (build tree), otherwise
 // <programFolder>/../share/vestrin/help/ when present (installed); ends in '/'.
 QString HelpRootFor(const QString& programFolder);
-QString HelpBaseFolder();
 
 // Full path of the page for a keyword in the current language folder. When
 // that language has no such page (a language without help pages), the German
