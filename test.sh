@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (headless).
 # With CI=true it also builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them again, and runs each fuzz target.
+# UndefinedBehaviorSanitizer and runs them again, runs each fuzz target, and
+# builds the Debian package from build/release and checks it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-deps.sh"
@@ -18,4 +19,5 @@ if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   "$top/scripts/build.sh" asan
   (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs")
   "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+  "$top/scripts/package.sh" --check
 fi

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <cstdio>
 
 #include "AboutForm.h"
+#include "CommandLine.h"
 #include "CoreForm.h"
 #include "DialogForm.h"
 #include "FormDiag.h"
@@ -11,6 +13,7 @@
 #include "ModelWindows.h"
 #include "PDFExportForm.h"
 #include "PopupForm.h"
+#include "ProgramState.h"
 
 namespace {
 // Start-up benchmark (bench/startup): with VESTRIN_BENCH_EXIT_ON_SHOW=1 the
@@ -29,13 +32,33 @@ class ExitAfterFirstPaint : public QObject {
  private:
   bool done_ = false;
 };
+
+// Help, version or a command line the program cannot follow: the text goes
+// to the terminal and the program ends without opening a window.
+int Answer(const TCommandLine& commandLine) {
+  const QByteArray text = commandLine.Text.toLocal8Bit();
+  const bool failed = commandLine.Action == TCommandLine::TAction::Fail;
+  std::fputs(text.constData(), failed ? stderr : stdout);
+  return failed ? kUsageExitCode : 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setOrganizationName("OEM");
+  QCoreApplication::setApplicationName(kProgramTitle);
+  QCoreApplication::setApplicationVersion(kProgramVersion);
+
+  QStringList rawArguments;
+  for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
+  if (!StartsWindows(rawArguments)) {
+    QCoreApplication text(argc, argv);
+    return Answer(ParseCommandLine(QCoreApplication::arguments()));
+  }
+
   QApplication app(argc, argv);
-  QApplication::setOrganizationName("OEM");
-  QApplication::setApplicationName("VESTRIN");
-  QApplication::setApplicationVersion("3.0.4");
+  // Parsed again now that QApplication has taken its own options (-platform ...).
+  const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
+  if (commandLine.Action != TCommandLine::TAction::Run) return Answer(commandLine);
   // The selection window is hidden while a model window runs; closing the
   // model window must not end the program, only closing the selection window.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -52,6 +75,7 @@ int main(int argc, char** argv) {
   (void)modbus, (void)popup, (void)dialog, (void)diag, (void)about, (void)pdf;
 
   core->SetModelWindowFactory(CreateModelWindow);
+  core->StartFile = commandLine.DatasetFile;
   QObject::connect(core, &TCoreForm::Closed, &app, &QCoreApplication::quit);
   if (qEnvironmentVariableIntValue("VESTRIN_BENCH_EXIT_ON_SHOW") == 1)
     core->installEventFilter(new ExitAfterFirstPaint(core));

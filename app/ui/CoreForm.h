@@ -68,6 +68,10 @@ class TCoreForm : public QMainWindow {
   TFileDialog OpenDialog1;  // dataset files
   TFileDialog SaveDialog1;  // dataset files; FileName is also the file handed to a model window
   TFileDialog SavePDFDialog;
+  // A dataset named on the program's command line. It opens as "Öffnen ..."
+  // would, right after the start-up tick (About window, device detection),
+  // so that these never interrupt the model window.
+  QString StartFile;
 
   // --- Operations used by other windows --------------------------------------
   void UpdateRecentFiles();

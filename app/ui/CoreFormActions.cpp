@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 #include "AboutForm.h"
 #include "AboutText.h"
@@ -292,6 +294,12 @@ void TCoreForm::Timer1Timer() {
       if (st.ShowStartInfo) MHilfeAboutClick();
       ButtonAutoStart->setVisible(st.ComConfirmed);
       if (st.ComAutoStart && st.ComConfirmed) AutoDetectDevice();
+      if (!StartFile.isEmpty()) {
+        // Queued, so that the model window's modal run does not happen
+        // inside this timer's slot.
+        QTimer::singleShot(
+            0, this, [this, file = std::exchange(StartFile, QString())] { OpenDataset(file); });
+      }
       break;
     }
     case kPresenceGuardTag:

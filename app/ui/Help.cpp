@@ -27,7 +27,7 @@ HelpHook& Hook() {
   return hook;
 }
 
-QString HelpRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/"); }
+QString HelpRoot() { return HelpRootFor(QCoreApplication::applicationDirPath()); }
 
 // Page path inside a language folder: the keyword without "HTML/"; the start
 // page for an empty rest. Anything that could leave the help folder is refused.
@@ -61,6 +61,16 @@ class HelpKeyFilter : public QObject {
 };
 
 }  // namespace
+
+QString HelpRootFor(const QString& programFolder) {
+  // The build tree keeps the pages next to the program; an installed program
+  // (<prefix>/bin) finds them in its data folder, <prefix>/share/vestrin.
+  const QString besideProgram = programFolder + QStringLiteral("/help/");
+  const QString installed = programFolder + QStringLiteral("/../share/vestrin/help/");
+  for (const QString& root : {besideProgram, installed})
+    if (QFileInfo(root).isDir()) return QDir::cleanPath(root) + '/';
+  return besideProgram;  // named in the message about a missing page
+}
 
 void SetHelpBaseFolder(const QString& folder) { BaseFolder() = folder; }
 QString HelpBaseFolder() { return BaseFolder(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Help pages: HTML files in a folder per language next to the program
-// (<bin>/help/de/, en/, fr/), shown by the system's default browser.
+// Help pages: HTML files in a folder per language (help/de/, en/, fr/), next
+// to the program in the build tree or in <prefix>/share/vestrin once
+// installed, shown by the system's default browser.
 // A keyword names a page as "HTML/" + folder + "/" + page, for example
 // "HTML/kr71300/output.html"; "HTML/" alone is the language's start page.
 //
@@ -18,6 +19,11 @@ class QWidget;
 // selection window translates its texts.
 void SetHelpBaseFolder(const QString& folder);
 QString HelpBaseFolder();
+
+// Folder holding the language folders for a program in `programFolder`:
+// <programFolder>/help/ when present (build tree), otherwise
+// <programFolder>/../share/vestrin/help/ when present (installed); ends in '/'.
+QString HelpRootFor(const QString& programFolder);
 
 // Full path of the page for a keyword in the current language folder. When
 // that language has no such page (a language without help pages), the German

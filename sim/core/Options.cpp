@@ -481,13 +481,29 @@ std::string ParseCommandLine(SimOptions& options, const std::vector<std::string>
   return {};
 }
 
+namespace {
+// Headings of the option list, before the first option of each group; the
+// README's option tables have the same groups.
+const std::map<std::string_view, const char*>& GroupHeadings() {
+  static const std::map<std::string_view, const char*> headings = {
+      {"model", "Line and files:"},     {"code", "Identification:"},
+      {"sensor", "Configuration:"},     {"status", "Live values (run time):"},
+      {"silent", "Faults (run time):"},
+  };
+  return headings;
+}
+}  // namespace
+
 std::string UsageText() {
   std::string text =
       "Usage: vestrin-sim --model NAME [options]\n"
       "Simulates a transmitter as a Modbus RTU slave at address 68 (9600 baud, 8E2).\n"
       "A profile file and the control file take the same options, one per line,\n"
-      "as \"name value\"; only the options marked * may appear in the control file.\n\n";
+      "as \"name value\"; only the options marked * may appear in the control file.\n"
+      "  -h, --help                      show this help and exit\n";
   for (const OptionRow& r : Rows()) {
+    if (const auto heading = GroupHeadings().find(r.name); heading != GroupHeadings().end())
+      text += std::string("\n") + heading->second + "\n";
     std::string left = std::string("  --") + r.name;
     if (r.argument[0] != '\0') left += std::string(" ") + r.argument;
     if (r.scope == Scope::kRuntime) left += " *";
