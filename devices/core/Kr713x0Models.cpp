@@ -1,7 +1,9 @@
-// The four family members side by side: device code, table column, lists and
-// the few connection rules in which they differ.
+// The four family members side by side: table column, lists and the few
+// connection rules in which they differ. Their identity (row, device code,
+// name, help folder) is the model table's (app/core/ModelTable.h).
 #include "Kr713x0Strings.h"
 #include "Kr713x0Tables.h"
+#include "ModelTable.h"
 #include "ProgramState.h"
 
 namespace {
@@ -21,17 +23,28 @@ const TConnectionItem kCompensationItems[] = {
   {"rsaus",    2, "IDB_TC_INT"},
 };
 
+// The model's identity (row, name, help folder, device code) comes from the
+// model table; this table adds what the family's members differ in.
+TKr713x0ModelInfo Member(TKr713x0Model model, DeviceRowIndex row, int rangeColumn,
+                         std::span<const TSensorEntry> sensors,
+                         std::span<const TConnectionItem> connections, TConnectionRule rule,
+                         const char* connectionLabelKey, const char* formTitle) {
+  const TModelDescriptor& d = *ModelForRow(row);
+  return {model,       row,         d.Name, d.HelpFolder, d.CodeLo, d.CodeHi, rangeColumn, sensors,
+          connections, rule,        connectionLabelKey,    formTitle};
+}
+
 // Built on first use: the rows refer to tables of other files.
 const TKr713x0ModelInfo* Models() {
   static const TKr713x0ModelInfo models[] = {
-  {TKr713x0Model::Kr71300, 3, "kr71300", "kr71300", 2, 2, 0, Kr71300Sensors(), kWireItems,
-   TConnectionRule::Wires, "rsanschluss", "Pt-Temperatur-Messumformer KR 71300"},
-  {TKr713x0Model::Kr71500, 4, "kr71500", "kr71500", 2, 4, 1, Kr71500Sensors(), kWireItems,
-   TConnectionRule::Wires, "rsanschluss", "Ni-Temperatur-Messumformer KR 71500"},
-  {TKr713x0Model::Kr71700, 5, "kr71700", "kr71700", 2, 6, 2, Kr71700Sensors(), kKtyItems,
-   TConnectionRule::KtyWires, "rsanschluss", "KTY-Temperatur-Messumformer KR 71700"},
-  {TKr713x0Model::Kr71900, 6, "kr71900", "KR71900", 2, 8, 3, Kr71900Sensors(), kCompensationItems,
-   TConnectionRule::Compensation, "rskompensation", "Thermoelement-Messumformer KR 71900"},
+  Member(TKr713x0Model::Kr71300, kRowKR71300, 0, Kr71300Sensors(), kWireItems,
+         TConnectionRule::Wires, "rsanschluss", "Pt-Temperatur-Messumformer KR 71300"),
+  Member(TKr713x0Model::Kr71500, kRowKR71500, 1, Kr71500Sensors(), kWireItems,
+         TConnectionRule::Wires, "rsanschluss", "Ni-Temperatur-Messumformer KR 71500"),
+  Member(TKr713x0Model::Kr71700, kRowKR71700, 2, Kr71700Sensors(), kKtyItems,
+         TConnectionRule::KtyWires, "rsanschluss", "KTY-Temperatur-Messumformer KR 71700"),
+  Member(TKr713x0Model::Kr71900, kRowKR71900, 3, Kr71900Sensors(), kCompensationItems,
+         TConnectionRule::Compensation, "rskompensation", "Thermoelement-Messumformer KR 71900"),
   };
   return models;
 }

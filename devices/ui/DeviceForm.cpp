@@ -558,8 +558,13 @@ std::vector<uint8_t> TDeviceForm::DatasetFileImage() const {
 TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
 const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }
 
-uint8_t TDeviceForm::ModelCodeLo() const { return State().DeviceTable[row_].CodeLo(); }
-uint8_t TDeviceForm::ModelCodeHi() const { return State().DeviceTable[row_].CodeHi(); }
+const TModelDescriptor& TDeviceForm::Model() const { return *ModelForRow(row_); }
+QString TDeviceForm::UnitName() const { return QString::fromLatin1(Model().Name); }
+QString TDeviceForm::HelpFolder() const { return QString::fromLatin1(Model().HelpFolder); }
+bool TDeviceForm::SupportsFahrenheit() const { return Model().Offers.Fahrenheit; }
+bool TDeviceForm::HasSimulation() const { return Model().Offers.Simulation; }
+uint8_t TDeviceForm::ModelCodeLo() const { return Model().CodeLo; }
+uint8_t TDeviceForm::ModelCodeHi() const { return Model().CodeHi; }
 
 bool TDeviceForm::Send(uint8_t function, const std::vector<uint8_t>& data) {
   TModbusForm* modbus = Forms().ModbusForm;

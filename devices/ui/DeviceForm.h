@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DeviceRecord.h"
+#include "ModelTable.h"
 #include "ReportPage.h"
 
 class QAction;
@@ -149,14 +150,15 @@ class TDeviceForm : public QDialog {
   // Creation; the model's constructor calls it last.
   void FormCreate();
 
-  // Model: the unit whose texts the window uses ("kr71300", ...), its help
-  // folder, its resource strings.
+  // Model: the unit of the model's own texts (the frame's are FrameStrings).
   virtual ResourceUnit& Strings() const = 0;
-  virtual QString UnitName() const = 0;
-  virtual QString HelpFolder() const = 0;
-  // Model: whether the window has the °C/°F and simulation entries.
-  virtual bool SupportsFahrenheit() const { return true; }
-  virtual bool HasSimulation() const { return true; }
+  // From the model table: the model's name ("kr71300"), its help folder and
+  // whether the window has the °C/°F and simulation entries.
+  const TModelDescriptor& Model() const;
+  QString UnitName() const;
+  QString HelpFolder() const;
+  bool SupportsFahrenheit() const;
+  bool HasSimulation() const;
   // Model: the sensor-change handler (refills the dependent lists).
   virtual void SensorChange() = 0;
   // Model: start-up tick, step 3 (first sensor and connection, sensor change)

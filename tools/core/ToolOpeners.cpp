@@ -1,31 +1,18 @@
 #include "ToolOpeners.h"
 
-#include <array>
+#include "ModelTable.h"
 
 namespace {
-
-// clang-format off
-// Row order of the device table: K38R71400, K38R72100, KR71100, KR71300,
-// KR71500, KR71700, KR71900.
-const std::array<TToolOpener, 7> kOpeners = {{
-  // CodeLo CodeHi  Ext  ModelName     Simulation
-  {  0,     0,      -1,  "k38r71400",  false },
-  {  0,     1,      -1,  "k38r72100",  true  },
-  {  2,     0,      -1,  "kr71100",    true  },
-  {  2,     2,      -1,  "kr71300",    true  },
-  {  2,     4,      -1,  "kr71500",    true  },
-  {  2,     6,      -1,  "kr71700",    true  },
-  {  2,     8,      -1,  "kr71900",    true  },
-}};
-// clang-format on
 
 constexpr uint16_t kFirstFirmwareWithOutputRange = 0x0200;
 
 }  // namespace
 
 std::optional<TToolOpener> ToolOpenerForRow(int row) {
-  if (row < 0 || row >= static_cast<int>(kOpeners.size())) return std::nullopt;
-  return kOpeners[static_cast<size_t>(row)];
+  const TModelDescriptor* model = ModelForRow(row);
+  if (!model) return std::nullopt;
+  return TToolOpener{model->CodeLo, model->CodeHi, model->ToolsExpectedExt, model->Name,
+                     model->Offers.Simulation};
 }
 
 bool DeviceFits(const TDeviceIdent& ident, uint8_t expectedCodeLo, uint8_t expectedCodeHi,

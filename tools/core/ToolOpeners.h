@@ -1,8 +1,9 @@
 #pragma once
 // What a model window tells the diagnosis and simulation windows before it
 // shows them: the device code the connected device must report, the rule for
-// the extension byte and the model's help folder. One row per device-table
-// row, so a window opens the tools by passing its row and nothing else.
+// the extension byte and the model's help folder, taken from the model table
+// (app/core/ModelTable.h), so a window opens the tools by passing its row and
+// nothing else.
 
 #include <QString>
 #include <cstdint>

@@ -203,8 +203,6 @@ bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
 // --- Model identity ------------------------------------------------------------
 
 ResourceUnit& TKr713x0Form::Strings() const { return Kr713x0Strings(); }
-QString TKr713x0Form::UnitName() const { return QString::fromLatin1(info_.UnitName); }
-QString TKr713x0Form::HelpFolder() const { return QString::fromLatin1(info_.HelpFolder); }
 QString TKr713x0Form::Text(const char* key) const { return Kr713x0Strings()[key]; }
 
 void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(DeviceRecord(), info_.CodeHi); }

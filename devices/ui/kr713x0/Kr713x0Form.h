@@ -98,8 +98,6 @@ class TKr713x0Form : public TDeviceForm {
 
  protected:
   ResourceUnit& Strings() const override;
-  QString UnitName() const override;
-  QString HelpFolder() const override;
   void SensorChange() override { SensorComboBoxChange(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
