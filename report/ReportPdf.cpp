@@ -91,7 +91,7 @@ QString ReportCompanyLine(const QString& company, const QString& address) {
 TReportDocInfo ReportDocInfo(const TReportPage& page) {
   TReportDocInfo info;
   info.Title = page.Tag.isEmpty() ? page.Title : page.Title + " - " + page.Tag;
-  info.Author = "VESTRIN";
+  info.Author = kProgramTitle;
   info.Subject = page.Subject;
   info.Creator = QString("VESTRIN ") + page.VersionText + " " + kProgramVersion;
   return info;

@@ -139,7 +139,7 @@ void PrintExtraPage(QPainter& p, const TPaperGeometry& g, const TReportExtraPage
 void SetPrintDialogHook(PrintDialogHook hook) { Hook() = std::move(hook); }
 
 bool PaintReportOnPrinter(QPrinter& printer, const TReportPage& page) {
-  printer.setDocName("VESTRIN");
+  printer.setDocName(kProgramTitle);
   QPainter p;
   if (!p.begin(&printer)) return false;
   p.setRenderHint(QPainter::Antialiasing, true);

@@ -12,7 +12,8 @@
 
 // Program title and version, shown in captions and stored with the settings.
 inline constexpr char kProgramTitle[] = "VESTRIN";
-inline constexpr char kProgramVersion[] = "3.0.4";
+// The version is the build's project version (CMakeLists.txt).
+inline constexpr char kProgramVersion[] = VESTRIN_VERSION;
 
 // Identification of the connected device, filled by the presence check.
 // Initial values are those of "no device seen yet": CodeLo 255 matches no model.

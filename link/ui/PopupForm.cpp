@@ -25,7 +25,7 @@ TPopupForm::TPopupForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
   setObjectName("PopupForm");
-  setWindowTitle(QStringLiteral("VESTRIN"));
+  setWindowTitle(kProgramTitle);
   setModal(false);
 
   Image1 = new QLabel(this);
@@ -102,7 +102,7 @@ void TPopupForm::FormShow() {
   PopupStrings().Translate(State().Language);
   finished_ = false;
   Button1->setText(PopupStrings()["rsabbrechen"]);
-  setWindowTitle(QStringLiteral("VESTRIN"));
+  setWindowTitle(kProgramTitle);
   QPalette pal = Memo1->palette();
   pal.setColor(QPalette::Base, palette().color(QPalette::Window));
   Memo1->setPalette(pal);
@@ -227,7 +227,7 @@ QString TPopupForm::OutcomeText() const {
       return PopupStrings()["rskommunikationsfehler"];
     case TransferFailure::SpecialDevice:
       return FormatCatalogText(PopupStrings()["rssondergeraetewerdenn"],
-                               {QStringLiteral("VESTRIN")});
+                               {QString::fromLatin1(kProgramTitle)});
     case TransferFailure::UnknownDevice:
       break;
   }
