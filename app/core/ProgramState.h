@@ -26,13 +26,21 @@ struct TDeviceIdent {
   uint16_t PcMode = 1;  // register 22: 0 = DIP switches active, 1 = PC settings
 };
 
+// Where a model window's device transfer stands. The values are the
+// design's, kept for comparison with its step tables.
+enum class TTransferState : int32_t {
+  Idle = 0,
+  Running = 1,       // a read or write chain is under way (a write stays here)
+  ReadFinished = 3,  // the read chain's last answer arrived; the window shows it
+};
+
 struct TProgramState {
   std::array<TDeviceRow, 7> DeviceTable = BuiltInDeviceTable();
   int32_t SelectedDevice = -1;
   bool FileModified = false;
   bool DeviceModified = false;
   int32_t ComStep = 0;        // step code of the Modbus transaction in flight, 0 = none
-  int32_t TransferState = 0;  // 0 idle, 1 running, 3 read finished
+  TTransferState TransferState = TTransferState::Idle;
   TDeviceIdent DeviceIdent;
   bool ComConfirmed = false;
   bool ComAutoStart = true;

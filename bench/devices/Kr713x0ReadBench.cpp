@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
   State().SelectedDevice = 3;
   auto* form = new TKR71300Form(core);
-  form->DevTimerTimer();
+  form->onTransferTimer();
 
   Rule rules[] = {{"length and CRC", false, {}}, {"25 ms gap only", true, {}}};
   // Read by read in turn, so that a slow phase of the machine hits both alike;
@@ -121,16 +121,16 @@ int main(int argc, char** argv) {
       modbus->Master().FrameGapOnly = rule.gapOnly;
       QElapsedTimer t;
       t.start();
-      form->DeviceLoadData();
-      while (State().TransferState != 3 && t.elapsed() < 20000)
+      form->readFromDevice();
+      while (State().TransferState != TTransferState::ReadFinished && t.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       const double elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
-      if (State().TransferState != 3) {
+      if (State().TransferState != TTransferState::ReadFinished) {
         std::fprintf(stderr, "bench_devices_read: read %d (%s) did not finish\n", i, rule.name);
         return 1;
       }
       // Let the polling tick show the record before the next read.
-      while (State().TransferState != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      while (State().TransferState != TTransferState::Idle) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       if (i > 0) rule.ms.push_back(elapsed);
       popup->hide();
     }

@@ -62,12 +62,12 @@ TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) 
   EditMessStelle = new QLineEdit(Client);
   EditMessStelle->setObjectName("EditMessStelle");
   EditMessStelle->setMaxLength(16);
-  connect(EditMessStelle, &QLineEdit::textEdited, this, [this] { EditMessStelleChange(); });
+  connect(EditMessStelle, &QLineEdit::textEdited, this, [this] { onTagEdited(); });
   CreateButtons();
 
   DevTimer = new TTaggedTimer(this);
   DevTimer->setObjectName("DevTimer");
-  connect(DevTimer, &QTimer::timeout, this, &TDeviceForm::DevTimerTimer);
+  connect(DevTimer, &QTimer::timeout, this, &TDeviceForm::onTransferTimer);
 }
 
 TDeviceForm::~TDeviceForm() {
@@ -136,24 +136,24 @@ void TDeviceForm::CreateMenu() {
   MenuItem20 = separator(MenuItem14, "MenuItem20");
   MenuItem21 = action(MenuItem14, "MenuItem21", "Über TALVONEX ...", kIconAbout);
 
-  connect(MenuItem3, &QAction::triggered, this, [this] { LoadButtonClick(); });
-  connect(MenuItem4, &QAction::triggered, this, [this] { SaveButtonClick(MenuItem4); });
-  connect(MenuItem5, &QAction::triggered, this, [this] { SaveButtonClick(MenuItem5); });
-  connect(MenuItem7, &QAction::triggered, this, [this] { MenuItem7Click(); });
-  connect(MenuItem8, &QAction::triggered, this, [this] { MenuItem8Click(); });
-  connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
-  connect(MenuDeviceLoad, &QAction::triggered, this, [this] { DeviceLoadData(); });
-  connect(MenuDeviceSave, &QAction::triggered, this, [this] { DeviceSaveData(); });
-  connect(MenuDeviceDiag, &QAction::triggered, this, [this] { MenuDeviceDiagClick(); });
-  connect(MenuItem13, &QAction::triggered, this, [this] { MenuItem13Click(); });
-  connect(MenuItem11, &QAction::triggered, this, [this] { MenuItem11Click(0); });
-  connect(MenuItem12, &QAction::triggered, this, [this] { MenuItem11Click(1); });
-  connect(MenuItem22, &QAction::triggered, this, [this] { MenuItem11Click(2); });
-  connect(MenuItem18, &QAction::triggered, this, [this] { MenuItem18Click(MenuItem18); });
-  connect(MenuItem19, &QAction::triggered, this, [this] { MenuItem18Click(MenuItem19); });
-  connect(MenuItem15, &QAction::triggered, this, [this] { MenuItem15Click(); });
-  connect(MenuItem16, &QAction::triggered, this, [this] { MenuItem16Click(); });
-  connect(MenuItem21, &QAction::triggered, this, [this] { MenuItem21Click(); });
+  connect(MenuItem3, &QAction::triggered, this, [this] { openDatasetFile(); });
+  connect(MenuItem4, &QAction::triggered, this, [this] { saveDatasetFile(MenuItem4); });
+  connect(MenuItem5, &QAction::triggered, this, [this] { saveDatasetFile(MenuItem5); });
+  connect(MenuItem7, &QAction::triggered, this, [this] { exportPdf(); });
+  connect(MenuItem8, &QAction::triggered, this, [this] { printReport(); });
+  connect(MenuItem2, &QAction::triggered, this, [this] { backToDeviceSelection(); });
+  connect(MenuDeviceLoad, &QAction::triggered, this, [this] { readFromDevice(); });
+  connect(MenuDeviceSave, &QAction::triggered, this, [this] { writeToDevice(); });
+  connect(MenuDeviceDiag, &QAction::triggered, this, [this] { openDiagnosis(); });
+  connect(MenuItem13, &QAction::triggered, this, [this] { openSimulation(); });
+  connect(MenuItem11, &QAction::triggered, this, [this] { onLanguageChosen(0); });
+  connect(MenuItem12, &QAction::triggered, this, [this] { onLanguageChosen(1); });
+  connect(MenuItem22, &QAction::triggered, this, [this] { onLanguageChosen(2); });
+  connect(MenuItem18, &QAction::triggered, this, [this] { onTemperatureUnitChosen(MenuItem18); });
+  connect(MenuItem19, &QAction::triggered, this, [this] { onTemperatureUnitChosen(MenuItem19); });
+  connect(MenuItem15, &QAction::triggered, this, [this] { showHelpTopics(); });
+  connect(MenuItem16, &QAction::triggered, this, [this] { openWebsite(); });
+  connect(MenuItem21, &QAction::triggered, this, [this] { showAbout(); });
 }
 
 void TDeviceForm::CreateButtons() {
@@ -169,17 +169,17 @@ void TDeviceForm::CreateButtons() {
   SaveButton = button("SaveButton", "Datensatz speichern", kIconSave);
   GetButton = button("GetButton", "Aus dem Gerät laden", kIconLoadFromDevice);
   PutButton = button("PutButton", "Im Gerät speichern", kIconSaveToDevice);
-  connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
-  connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
-  connect(GetButton, &QPushButton::clicked, this, [this] { DeviceLoadData(); });
-  connect(PutButton, &QPushButton::clicked, this, [this] { DeviceSaveData(); });
+  connect(LoadButton, &QPushButton::clicked, this, [this] { openDatasetFile(); });
+  connect(SaveButton, &QPushButton::clicked, this, [this] { saveDatasetFile(SaveButton); });
+  connect(GetButton, &QPushButton::clicked, this, [this] { readFromDevice(); });
+  connect(PutButton, &QPushButton::clicked, this, [this] { writeToDevice(); });
 }
 
 // --- Creation, timer, closing ----------------------------------------------
 
 void TDeviceForm::FormCreate() {
   State().ComStep = 0;
-  State().TransferState = 0;
+  State().TransferState = TTransferState::Idle;
   SetRecordDefaults();
   // The online help and the website have no pages behind them.
   MenuItem15->setVisible(false);
@@ -203,13 +203,13 @@ void TDeviceForm::FormCreate() {
     SensorComboBox->view()->viewport()->setMouseTracking(true);
     SensorComboBox->view()->viewport()->installEventFilter(this);
     if (auto* dd = qobject_cast<TDropDownComboBox*>(SensorComboBox)) {
-      connect(dd, &TDropDownComboBox::DropDown, this, &TDeviceForm::SensorComboBoxDropDown);
-      connect(dd, &TDropDownComboBox::CloseUp, this, &TDeviceForm::SensorComboBoxCloseUp);
+      connect(dd, &TDropDownComboBox::DropDown, this, &TDeviceForm::onSensorListOpened);
+      connect(dd, &TDropDownComboBox::CloseUp, this, &TDeviceForm::onSensorListClosed);
     }
   }
 }
 
-void TDeviceForm::DevTimerTimer() {
+void TDeviceForm::onTransferTimer() {
   switch (DevTimer->Tag) {
     case kTagStartup: {
       DevTimer->stop();
@@ -235,9 +235,9 @@ void TDeviceForm::DevTimerTimer() {
       break;
     }
     case kTagPolling:
-      if (State().TransferState == 3) {
+      if (State().TransferState == TTransferState::ReadFinished) {
         ShowRecord();
-        State().TransferState = 0;
+        State().TransferState = TTransferState::Idle;
         DevTimer->stop();
       }
       break;
@@ -264,7 +264,7 @@ void TDeviceForm::closeEvent(QCloseEvent* event) {
 
 void TDeviceForm::reject() {}
 
-void TDeviceForm::MenuItem2Click() { close(); }
+void TDeviceForm::backToDeviceSelection() { close(); }
 
 // --- Caption and prompts -----------------------------------------------------
 
@@ -298,14 +298,14 @@ int AskQuestion(FrameText question, const char* picture) {
 bool TDeviceForm::QuerySaveFile() {
   if (!State().FileModified) return true;
   const int answer = AskQuestion(FrameText::AskSaveFile, "IDB_SAVE_BIG");
-  if (answer == TDialogForm::kYes) SaveButtonClick(MenuItem5);
+  if (answer == TDialogForm::kYes) saveDatasetFile(MenuItem5);
   return answer != TDialogForm::kCancel;
 }
 
 bool TDeviceForm::QuerySendToDevice() {
   if (!State().DeviceModified) return true;
   const int answer = AskQuestion(FrameText::AskSendToDevice, "IDB_SAVEDEV_BIG");
-  if (answer == TDialogForm::kYes) DeviceSaveData();
+  if (answer == TDialogForm::kYes) writeToDevice();
   return answer != TDialogForm::kCancel;
 }
 
@@ -357,16 +357,16 @@ QString TDeviceForm::TempUnitText() const {
   return State().TempUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C");
 }
 
-void TDeviceForm::EditMessStelleChange() {
+void TDeviceForm::onTagEdited() {
   SetFixedText(DeviceRecord().Messstelle, EditMessStelle->text());
 }
 
-void TDeviceForm::MenuItem11Click(int tag) {
+void TDeviceForm::onLanguageChosen(int tag) {
   if (Forms().CoreForm) Forms().CoreForm->MSpracheClick(tag);
   ApplyLanguage();
 }
 
-void TDeviceForm::MenuItem18Click(QObject* sender) {
+void TDeviceForm::onTemperatureUnitChosen(QObject* sender) {
   State().TempUnit = sender == MenuItem19 ? 1 : 0;
   MenuItem18->setChecked(State().TempUnit == 0);
   MenuItem19->setChecked(State().TempUnit == 1);
@@ -385,26 +385,26 @@ void TDeviceForm::InstallResponseHandler() {
       });
 }
 
-void TDeviceForm::MenuDeviceDiagClick() {
+void TDeviceForm::openDiagnosis() {
   ShowDiagnosis(this);
   InstallResponseHandler();
 }
 
-void TDeviceForm::MenuItem13Click() {
+void TDeviceForm::openSimulation() {
   ShowSimulation(this);
   InstallResponseHandler();
 }
 
-void TDeviceForm::MenuItem7Click() { ExportReportPdf(this, BuildReportPage()); }
-void TDeviceForm::MenuItem8Click() { PrintReport(this, BuildReportPage()); }
+void TDeviceForm::exportPdf() { ExportReportPdf(this, BuildReportPage()); }
+void TDeviceForm::printReport() { PrintReport(this, BuildReportPage()); }
 
-void TDeviceForm::MenuItem15Click() {
+void TDeviceForm::showHelpTopics() {
   if (Forms().CoreForm) Forms().CoreForm->MHilfeThemenClick();
 }
-void TDeviceForm::MenuItem16Click() {
+void TDeviceForm::openWebsite() {
   if (Forms().CoreForm) Forms().CoreForm->MZurWebsiteClick();
 }
-void TDeviceForm::MenuItem21Click() {
+void TDeviceForm::showAbout() {
   if (Forms().CoreForm) Forms().CoreForm->MHilfeAboutClick();
 }
 
@@ -412,14 +412,14 @@ void TDeviceForm::MenuItem21Click() {
 
 QString TDeviceForm::SensorHint(int) const { return {}; }
 
-void TDeviceForm::SensorComboBoxDropDown() {
+void TDeviceForm::onSensorListOpened() {
   if (ComboItemHint) {
     ComboItemHint->HideHint();
     UpdateSensorHint();
   }
 }
 
-void TDeviceForm::SensorComboBoxCloseUp() {
+void TDeviceForm::onSensorListClosed() {
   if (ComboItemHint) ComboItemHint->HideHint();
 }
 
@@ -452,7 +452,7 @@ bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Dataset files -----------------------------------------------------------
 
-void TDeviceForm::LoadButtonClick() {
+void TDeviceForm::openDatasetFile() {
   if (!QuerySaveFile() || !QuerySendToDevice()) return;
   TCoreForm* core = Forms().CoreForm;
   if (!core) return;
@@ -473,7 +473,7 @@ void TDeviceForm::LoadButtonClick() {
   if (loaded) core->UpdateRecentFiles();
 }
 
-void TDeviceForm::SaveButtonClick(QObject* sender) {
+void TDeviceForm::saveDatasetFile(QObject* sender) {
   TCoreForm* core = Forms().CoreForm;
   if (!core) return;
   QString path = State().CurrentFile;
@@ -571,7 +571,7 @@ bool TDeviceForm::Send(uint8_t function, const std::vector<uint8_t>& data) {
   return modbus && modbus->SendRequest(function, data.data(), static_cast<int>(data.size()));
 }
 
-void TDeviceForm::DeviceLoadData() {
+void TDeviceForm::readFromDevice() {
   if (!QuerySaveFile()) return;
   TPopupForm* popup = Forms().PopupForm;
   TModbusForm* modbus = Forms().ModbusForm;
@@ -600,7 +600,7 @@ void TDeviceForm::DeviceLoadData() {
     return;
   }
   readRecord_.MatchState = 1;
-  State().TransferState = 1;
+  State().TransferState = TTransferState::Running;
   DevTimer->Tag = kTagPolling;
   DevTimer->setInterval(kPollingMs);
   DevTimer->start();
@@ -610,7 +610,7 @@ void TDeviceForm::DeviceLoadData() {
 void TDeviceForm::CommitRead() {
   State().ComStep = 0;
   DeviceRecord() = readRecord_;
-  State().TransferState = 3;
+  State().TransferState = TTransferState::ReadFinished;
   State().DeviceModified = false;
   if (Forms().PopupForm) Forms().PopupForm->Succeed();
   UpdateViews();
@@ -621,7 +621,7 @@ void TDeviceForm::FinishWrite() {
   if (Forms().PopupForm) Forms().PopupForm->Succeed();
 }
 
-void TDeviceForm::DeviceSaveData() {
+void TDeviceForm::writeToDevice() {
   TPopupForm* popup = Forms().PopupForm;
   if (!popup) return;
   // A write reports a failure with the status the record holds (the last
@@ -644,7 +644,7 @@ void TDeviceForm::DeviceSaveData() {
     ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
     popup->Resume();
   }
-  State().TransferState = 1;
+  State().TransferState = TTransferState::Running;
   DevTimer->Tag = kTagPolling;
   DevTimer->setInterval(kPollingMs);
   DevTimer->start();

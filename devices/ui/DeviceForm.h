@@ -123,28 +123,28 @@ class TDeviceForm : public QDialog {
 
   // --- Event handlers -------------------------------------------------------
   bool FormCloseQuery();
-  void MenuItem2Click();
-  void DevTimerTimer();
-  void LoadButtonClick();
+  void backToDeviceSelection();
+  void onTransferTimer();
+  void openDatasetFile();
   // `sender`: MenuItem4 ("Speichern"), MenuItem5 ("Speichern unter ...") or
   // SaveButton; only "Speichern" with a current file skips the dialog.
-  void SaveButtonClick(QObject* sender);
+  void saveDatasetFile(QObject* sender);
   // The read and write skeletons; the K38R windows, which write without the
-  // popup's start question and the checks, replace DeviceSaveData.
-  virtual void DeviceLoadData();
-  virtual void DeviceSaveData();
-  void EditMessStelleChange();
-  void MenuItem11Click(int tag);
-  void MenuItem18Click(QObject* sender);
-  void MenuItem13Click();
-  void MenuDeviceDiagClick();
-  void MenuItem7Click();
-  void MenuItem8Click();
-  void MenuItem15Click();
-  void MenuItem16Click();
-  void MenuItem21Click();
-  void SensorComboBoxDropDown();
-  void SensorComboBoxCloseUp();
+  // popup's start question and the checks, replace writeToDevice.
+  virtual void readFromDevice();
+  virtual void writeToDevice();
+  void onTagEdited();
+  void onLanguageChosen(int tag);
+  void onTemperatureUnitChosen(QObject* sender);
+  void openSimulation();
+  void openDiagnosis();
+  void exportPdf();
+  void printReport();
+  void showHelpTopics();
+  void openWebsite();
+  void showAbout();
+  void onSensorListOpened();
+  void onSensorListClosed();
 
  protected:
   // Creation; the model's constructor calls it last.
@@ -203,7 +203,7 @@ class TDeviceForm : public QDialog {
   // started.
   const TDeviceRecord& WriteRecord() const;
   // Ends a completed read: the working copy becomes the shared record,
-  // TransferState 3, DeviceModified cleared, the popup no longer busy.
+  // TransferState ReadFinished, DeviceModified cleared, the popup no longer busy.
   void CommitRead();
   // Ends a completed write: the popup no longer busy.
   void FinishWrite();

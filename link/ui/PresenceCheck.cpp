@@ -35,7 +35,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
   TProgramState& s = State();
   bool result = false;
   s.ComStep = 0;
-  s.TransferState = 0;
+  s.TransferState = TTransferState::Idle;
   modbus.ParkResponseHandler();
 
   const bool configured = modbus.PortName != QLatin1String("-");
@@ -80,7 +80,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
   // A later check without a port must not take this one's success for its own.
   timer1.Tag = 0;
   s.ComStep = 0;
-  s.TransferState = 0;
+  s.TransferState = TTransferState::Idle;
   modbus.RestoreResponseHandler();
   running = false;
   return result;

@@ -11,7 +11,7 @@ class TTaggedTimer;
 // Returns true when the device answered the whole sequence before the guard
 // fired. Afterwards State().DeviceIdent holds what the device answered,
 // State().ComConfirmed (and the stored `COMconfirmed`, written only when it
-// changes) tells whether the check succeeded, ComStep and TransferState are 0,
+// changes) tells whether the check succeeded, ComStep is 0 and TransferState idle,
 // timer1 is stopped with Tag 0 and the port is left open.
 // `timer1`'s tick handler calls PresenceGuardTick while its Tag is 3.
 // A port that cannot be opened (reported to the user by the master) fails the

@@ -26,7 +26,7 @@ class Framework : public ::testing::Test {
     env = std::make_unique<TDevicesTestEnv>();
     State().SelectedDevice = 3;
     form = std::make_unique<TKR71300Form>(env->core);
-    form->DevTimerTimer();  // the start-up tick, without waiting for it
+    form->onTransferTimer();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
     State().FileModified = false;  // no prompt when the window goes
@@ -40,7 +40,7 @@ class Framework : public ::testing::Test {
   }
   void SaveAs(const QString& path) {
     env->fileAnswer = path;
-    form->SaveButtonClick(form->MenuItem5);
+    form->saveDatasetFile(form->MenuItem5);
   }
 
   QTemporaryDir dir;
@@ -113,18 +113,18 @@ TEST_F(Framework, SaveWritesDirectlyOnlyForSpeichernWithACurrentFile) {
   SaveAs(Path("a.dat"));
   ASSERT_EQ(env->dialogs.size(), 1u);
   Edit();
-  form->SaveButtonClick(form->MenuItem4);  // "Speichern"
+  form->saveDatasetFile(form->MenuItem4);  // "Speichern"
   EXPECT_EQ(env->dialogs.size(), 1u);
   EXPECT_FALSE(State().FileModified);
-  form->SaveButtonClick(form->SaveButton);
-  form->SaveButtonClick(form->MenuItem5);
+  form->saveDatasetFile(form->SaveButton);
+  form->saveDatasetFile(form->MenuItem5);
   EXPECT_EQ(env->dialogs.size(), 3u);
 }
 
 TEST_F(Framework, NewFileProposesTagModelAndDate) {
   QTest::keyClicks(form->EditMessStelle, "TT 101");
   env->fileAnswer.clear();  // cancel: nothing written, nothing changed
-  form->SaveButtonClick(form->SaveButton);
+  form->saveDatasetFile(form->SaveButton);
   ASSERT_EQ(env->dialogs.size(), 1u);
   EXPECT_TRUE(env->dialogs[0].Proposed.endsWith(
       "TT_101_71300_" + QDate::currentDate().toString("yyyy-MM-dd") + ".dat"))
@@ -149,14 +149,14 @@ TEST_F(Framework, OpeningAFileAsksSaveThenTransferAndCancelAborts) {
   env->dialogs.clear();
   env->questions.clear();
   env->answers = {TDialogForm::kNo, TDialogForm::kCancel};
-  form->LoadButtonClick();
+  form->openDatasetFile();
   ASSERT_EQ(env->questions.size(), 2u);
   EXPECT_TRUE(env->questions[1].contains("zum Gerät übertragen"));
   EXPECT_TRUE(env->dialogs.empty()) << "cancelled before the dialog";
 
   env->questions.clear();
   env->answers = {TDialogForm::kCancel};
-  form->LoadButtonClick();
+  form->openDatasetFile();
   EXPECT_EQ(env->questions.size(), 1u);
   EXPECT_TRUE(env->dialogs.empty());
 }
@@ -172,7 +172,7 @@ TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
 
   env->questions.clear();
   env->fileAnswer = Path("pt1000.dat");
-  form->LoadButtonClick();
+  form->openDatasetFile();
   EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - pt1000.dat");
   EXPECT_EQ(State().CurrentFile, Path("pt1000.dat"));
@@ -190,7 +190,7 @@ TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
   env->core->SaveDialog1.FileName = Path("falling.dat");
   State().OpenFromFile = true;
   form = std::make_unique<TKR71300Form>(env->core);
-  form->DevTimerTimer();
+  form->onTransferTimer();
   EXPECT_FALSE(State().OpenFromFile);
   EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - falling.dat");
@@ -317,7 +317,7 @@ TEST_F(Framework, ShowRecordKeepsBothFlags) {
 TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
   form->SensorComboBox->setCurrentIndex(6);
   form->SensorComboBoxChange();
-  form->MenuItem11Click(1);
+  form->onLanguageChosen(1);
   EXPECT_EQ(State().Language, "en_EN");
   EXPECT_EQ(form->MenuItem21->text(), "About VESTRIN ...");
   EXPECT_EQ(form->Label2->text(), "Sensor type");
@@ -327,9 +327,9 @@ TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
   EXPECT_EQ(form->SensorComboBox->currentText(), "JPt 100   (Tc 3916)");
   EXPECT_EQ(form->KompensationComboBox->itemText(0), "4-wire");
   EXPECT_EQ(form->Label1->text(), "Pt Temperature Transmitter 71300");
-  form->MenuItem11Click(2);
+  form->onLanguageChosen(2);
   EXPECT_EQ(form->MenuItem2->text(),
             QString::fromUtf8("Retour à\u00a0 la sélection de l'appareil"));
   EXPECT_EQ(form->Label3->text(), "Connecteur");
-  form->MenuItem11Click(0);
+  form->onLanguageChosen(0);
 }

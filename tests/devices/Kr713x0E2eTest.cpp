@@ -57,7 +57,7 @@ class Kr713x0E2e : public ::testing::Test {
         form = std::make_unique<TKR71900Form>(env->core);
         break;
     }
-    form->DevTimerTimer();
+    form->onTransferTimer();
   }
   void TearDown() override {
     State().FileModified = false;
@@ -68,7 +68,7 @@ class Kr713x0E2e : public ::testing::Test {
   // Reads and waits until the record is shown (the polling tick ran).
   bool Read() {
     form->GetButton->click();
-    return WaitUntil([&] { return State().TransferState == 0 && !form->DevTimer->isActive(); });
+    return WaitUntil([&] { return State().TransferState == TTransferState::Idle && !form->DevTimer->isActive(); });
   }
   // Presses "Im Gerät speichern" and answers the popup's question.
   void Write(bool start) {
@@ -156,7 +156,7 @@ TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
   form->KennlinieRadioGroup->SetItemIndex(1);
   form->FehlerRadioGroup->SetItemIndex(1);
   form->EditMessStelle->setText("TT 202");
-  form->EditMessStelleChange();
+  form->onTagEdited();
   const uint32_t before = ProgTimeStampNow();
   Write(true);
   ASSERT_TRUE(WriteDone());
@@ -185,7 +185,7 @@ TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
 TEST_F(Kr713x0E2e, WriteInDipModeWarnsAndSendsOnlyTheTag) {
   Start({"--model", "KR71300", "--mode", "dip"});
   form->EditMessStelle->setText("TT 9");
-  form->EditMessStelleChange();
+  form->onTagEdited();
   Write(true);
   ASSERT_TRUE(WriteDone());
   ASSERT_EQ(env->messages.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(Kr713x0E2e, CancelAtStartSendsNothing) {
   EXPECT_EQ(env->popup->Mode(), PopupMode::Cancelled);
   EXPECT_TRUE(WaitUntil([&] { return !env->popup->isVisible(); }));
   EXPECT_EQ(sim.traffic().size(), before);
-  EXPECT_EQ(State().TransferState, 0);
+  EXPECT_EQ(State().TransferState, TTransferState::Idle);
 }
 
 TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
@@ -221,7 +221,7 @@ TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
 TEST_F(Kr713x0E2e, DeviceStoppingMidReadLeavesTheWindowAsItWas) {
   Start({"--model", "KR71300", "--sensor", "1", "--tag", "REMOTE"});
   form->EditMessStelle->setText("LOCAL");
-  form->EditMessStelleChange();
+  form->onTagEdited();
   const std::vector<uint8_t> before = EncodeForCompare();
   // Four requests for the presence check, three of the read chain, then silence.
   ASSERT_TRUE(sim.control("answer-first 7"));

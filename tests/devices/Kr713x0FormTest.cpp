@@ -39,7 +39,7 @@ class Kr713x0Window : public ::testing::Test {
         form = std::make_unique<TKR71900Form>(env.core);
         break;
     }
-    form->DevTimerTimer();
+    form->onTransferTimer();
   }
   void TearDown() override {
     State().FileModified = false;
@@ -84,7 +84,7 @@ TEST_F(Kr713x0Window, Pt2000LimitsTheListsAndTheStoredEnd) {
 TEST_F(Kr713x0Window, FahrenheitKeepsTheStoredRangeAndReselectsIt) {
   Open(TKr713x0Model::Kr71300);
   SelectRange("-200", "100");
-  form->MenuItem18Click(form->MenuItem19);
+  form->onTemperatureUnitChosen(form->MenuItem19);
   EXPECT_EQ(State().TempUnit, 1);
   EXPECT_TRUE(form->MenuItem19->isChecked());
   EXPECT_FALSE(form->MenuItem18->isChecked());
@@ -98,7 +98,7 @@ TEST_F(Kr713x0Window, FahrenheitKeepsTheStoredRangeAndReselectsIt) {
   SelectRange("-58", "302");
   EXPECT_NEAR(DeviceRecord().Pc.StartTemp, -50.0f, 1e-4);
   EXPECT_NEAR(DeviceRecord().Pc.EndTemp, 150.0f, 1e-4);
-  form->MenuItem18Click(form->MenuItem18);
+  form->onTemperatureUnitChosen(form->MenuItem18);
   EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
   EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
 }
@@ -325,7 +325,7 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
   for (auto m : {TKr713x0Model::Kr71300, TKr713x0Model::Kr71900}) {
     Open(m);
     for (int lang : {0, 1, 2}) {
-      form->MenuItem11Click(lang);
+      form->onLanguageChosen(lang);
       const std::string where = Kr713x0Info(m).UnitName + std::string(" language ") +
                                 std::to_string(lang) + ": ";
       const std::pair<QLabel*, QWidget*> captions[] = {
@@ -365,7 +365,7 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
         EXPECT_LE(b->sizeHint().width(), b->width()) << where << b->text().toStdString();
     }
     // Back in German the captions have their normal size again.
-    form->MenuItem11Click(0);
+    form->onLanguageChosen(0);
     EXPECT_EQ(form->Label2->font(), form->font()) << Kr713x0Info(m).UnitName;
     State().FileModified = false;
     form.reset();

@@ -22,7 +22,7 @@ class Kr713x0Views : public ::testing::Test {
     State().Reset();
     State().Language = "de_DE";
     form = std::make_unique<TKR71300Form>();
-    form->DevTimerTimer();  // the start-up tick, without waiting for it
+    form->onTransferTimer();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
     State().FileModified = false;  // no save prompt on close
@@ -70,7 +70,7 @@ TEST_F(Kr713x0Views, FahrenheitKeepsSwitchesAndCurve) {
   form->FehlerRadioGroup->SetItemIndex(1);
   const QImage s1 = Picture(form->ImageDipS1), s2 = Picture(form->ImageDipS2);
   const TCharacteristic curve = form->DiagramGeometry.Curve;
-  form->MenuItem18Click(form->MenuItem19);
+  form->onTemperatureUnitChosen(form->MenuItem19);
   EXPECT_EQ(form->StartTempComboBox->currentText(), "32");
   EXPECT_EQ(Picture(form->ImageDipS1), s1);
   EXPECT_EQ(Picture(form->ImageDipS2), s2);

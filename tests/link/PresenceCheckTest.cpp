@@ -42,7 +42,7 @@ class PresenceCheckTest : public ::testing::Test {
 };
 
 TEST_F(PresenceCheckTest, AnsweringDeviceIsIdentifiedAndTheMasterHandedBack) {
-  State().TransferState = 1;
+  State().TransferState = TTransferState::Running;
   EXPECT_TRUE(RunPresenceCheck(form, timer1));
   const TDeviceIdent& id = State().DeviceIdent;
   EXPECT_EQ(id.CodeLo, 2);
@@ -55,7 +55,7 @@ TEST_F(PresenceCheckTest, AnsweringDeviceIsIdentifiedAndTheMasterHandedBack) {
   EXPECT_TRUE(State().ComConfirmed);
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "1");
   EXPECT_EQ(State().ComStep, 0);
-  EXPECT_EQ(State().TransferState, 0);
+  EXPECT_EQ(State().TransferState, TTransferState::Idle);
   EXPECT_EQ(timer1.Tag, 0);
   EXPECT_FALSE(timer1.isActive());
   EXPECT_TRUE(port->isOpen());
