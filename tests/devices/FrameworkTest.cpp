@@ -163,10 +163,10 @@ TEST_F(Framework, OpeningAFileAsksSaveThenTransferAndCancelAborts) {
 
 TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
   form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
-  form->SensorComboBoxChange();
+  form->onSensorChanged();
   SaveAs(Path("pt1000.dat"));
   form->SensorComboBox->setCurrentIndex(0);
-  form->SensorComboBoxChange();
+  form->onSensorChanged();
   State().DeviceModified = false;
   State().FileModified = false;
 
@@ -217,7 +217,7 @@ TEST_F(Framework, SavingClearsTheTransferQuestionButAFailedSaveDoesNot) {
 // Every rejected file: its message, and the record and current file as they were.
 TEST_F(Framework, RejectedFilesChangeNothing) {
   form->SensorComboBox->setCurrentIndex(2);
-  form->SensorComboBoxChange();
+  form->onSensorChanged();
   SaveAs(Path("good.dat"));
   QFile good(Path("good.dat"));
   ASSERT_TRUE(good.open(QIODevice::ReadOnly));
@@ -316,7 +316,7 @@ TEST_F(Framework, ShowRecordKeepsBothFlags) {
 
 TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
   form->SensorComboBox->setCurrentIndex(6);
-  form->SensorComboBoxChange();
+  form->onSensorChanged();
   form->onLanguageChosen(1);
   EXPECT_EQ(State().Language, "en_EN");
   EXPECT_EQ(form->MenuItem21->text(), "About VESTRIN ...");

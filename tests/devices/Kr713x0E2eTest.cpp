@@ -145,13 +145,13 @@ TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
 TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
   Start({"--model", "KR71300"});
   form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
-  form->SensorComboBoxChange();
+  form->onSensorChanged();
   form->KompensationComboBox->setCurrentIndex(1);
-  form->KompensationComboBoxChange();
+  form->onConnectionChanged();
   form->StartTempComboBox->setCurrentText("-50");
-  form->StartTempComboBoxChange(form->StartTempComboBox);
+  form->onRangeChanged(form->StartTempComboBox);
   form->EndTempComboBox->setCurrentText("150");
-  form->StartTempComboBoxChange(form->EndTempComboBox);
+  form->onRangeChanged(form->EndTempComboBox);
   form->AusgangRadioGroup->SetItemIndex(3);
   form->KennlinieRadioGroup->SetItemIndex(1);
   form->FehlerRadioGroup->SetItemIndex(1);

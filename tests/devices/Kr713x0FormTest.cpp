@@ -47,13 +47,13 @@ class Kr713x0Window : public ::testing::Test {
   }
   void SelectSensor(int i) {
     form->SensorComboBox->setCurrentIndex(i);
-    form->SensorComboBoxChange();
+    form->onSensorChanged();
   }
   void SelectRange(const QString& start, const QString& end) {
     form->StartTempComboBox->setCurrentText(start);
-    form->StartTempComboBoxChange(form->StartTempComboBox);
+    form->onRangeChanged(form->StartTempComboBox);
     form->EndTempComboBox->setCurrentText(end);
-    form->StartTempComboBoxChange(form->EndTempComboBox);
+    form->onRangeChanged(form->EndTempComboBox);
   }
   static QStringList Items(QComboBox* c) {
     QStringList l;
@@ -119,7 +119,7 @@ TEST_F(Kr713x0Window, OutputRewritesTheErrorItems) {
 TEST_F(Kr713x0Window, ConnectionChangeSetsNoFlag) {
   Open(TKr713x0Model::Kr71300);
   form->KompensationComboBox->setCurrentIndex(2);
-  form->KompensationComboBoxChange();
+  form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   EXPECT_FALSE(State().FileModified);
   EXPECT_FALSE(State().DeviceModified);
@@ -130,7 +130,7 @@ TEST_F(Kr713x0Window, ConnectionListsAndCodesPerModel) {
   EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"3-Leiter", "2-Leiter"}));
   EXPECT_EQ(DeviceRecord().Pc.Connection, 1);
   form->KompensationComboBox->setCurrentIndex(1);
-  form->KompensationComboBoxChange();
+  form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   // The start list never reaches 200 °C on this model.
   for (int i = 0; i < form->SensorComboBox->count(); ++i) {
@@ -142,7 +142,7 @@ TEST_F(Kr713x0Window, ConnectionListsAndCodesPerModel) {
   EXPECT_EQ(form->Label3->text(), "Kompensation");
   EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"intern", "aus"}));
   form->KompensationComboBox->setCurrentIndex(1);
-  form->KompensationComboBoxChange();
+  form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   EXPECT_EQ(form->ComputeDipWord() & 0x10u, 0x10u);
 }

@@ -146,16 +146,16 @@ void TKr713x0Form::CreateControls() {
 
   // User actions only (activated / Click); the code runs the handlers itself
   // where a change must follow.
-  connect(SensorComboBox, &QComboBox::activated, this, [this] { SensorComboBoxChange(); });
+  connect(SensorComboBox, &QComboBox::activated, this, [this] { onSensorChanged(); });
   connect(KompensationComboBox, &QComboBox::activated, this,
-          [this] { KompensationComboBoxChange(); });
+          [this] { onConnectionChanged(); });
   connect(StartTempComboBox, &QComboBox::activated, this,
-          [this] { StartTempComboBoxChange(StartTempComboBox); });
+          [this] { onRangeChanged(StartTempComboBox); });
   connect(EndTempComboBox, &QComboBox::activated, this,
-          [this] { StartTempComboBoxChange(EndTempComboBox); });
-  connect(AusgangRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::AusgangRadioGroupClick);
-  connect(KennlinieRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::KennlinieRadioGroupClick);
-  connect(FehlerRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::FehlerRadioGroupClick);
+          [this] { onRangeChanged(EndTempComboBox); });
+  connect(AusgangRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onOutputChanged);
+  connect(KennlinieRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onCharacteristicChanged);
+  connect(FehlerRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onErrorBehaviourChanged);
 }
 
 void TKr713x0Form::SetHelpKeywords() {
@@ -192,9 +192,9 @@ bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Image1 || watched == DiagrammImage) {
     if (type == QEvent::MouseMove) {
       const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == Image1 ? Image1MouseMove(pos) : DiagrammImageMouseMove(pos);
+      watched == Image1 ? onTerminalHover(pos) : onDiagramHover(pos);
     } else if (type == QEvent::Leave) {
-      watched == Image1 ? Image1MouseLeave() : DiagrammImageMouseLeave();
+      watched == Image1 ? onTerminalLeft() : onDiagramLeft();
     }
   }
   return TDeviceForm::eventFilter(watched, event);
@@ -241,13 +241,13 @@ void TKr713x0Form::ApplyLanguage() {
   for (const TSensorEntry& s : info_.Sensors) SensorComboBox->addItem(s.Name(State().Language));
   SensorComboBox->setCurrentIndex(selected);
 
-  SensorComboBoxChange();
+  onSensorChanged();
   LoadTerminalPictures();
 }
 
 // --- Sensor, ranges, connection -------------------------------------------------
 
-void TKr713x0Form::SensorComboBoxChange() {
+void TKr713x0Form::onSensorChanged() {
   TDeviceRecord& r = DeviceRecord();
   const TSensorEntry* sensor = SelectedSensor();
   if (sensor) r.Pc.SensorCode = sensor->Code;
@@ -310,7 +310,7 @@ void TKr713x0Form::SelectStoredRange(QComboBox* list, int listTag, float& stored
   list->setCurrentIndex(index);
 }
 
-void TKr713x0Form::StartTempComboBoxChange(QComboBox* sender) {
+void TKr713x0Form::onRangeChanged(QComboBox* sender) {
   TDeviceRecord& r = DeviceRecord();
   // Only the list the user changed takes its value; the other keeps the
   // stored one even if its entry shows a rounded value.
@@ -321,7 +321,7 @@ void TKr713x0Form::StartTempComboBoxChange(QComboBox* sender) {
   MarkModified();
 }
 
-void TKr713x0Form::KompensationComboBoxChange() {
+void TKr713x0Form::onConnectionChanged() {
   DeviceRecord().Pc.Connection =
       ConnectionCodeForIndex(info_, KompensationComboBox->currentIndex());
   UpdateViews();
@@ -329,7 +329,7 @@ void TKr713x0Form::KompensationComboBoxChange() {
 
 // --- Output, characteristic, error -------------------------------------------------
 
-void TKr713x0Form::AusgangRadioGroupClick() {
+void TKr713x0Form::onOutputChanged() {
   const int output = Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex());
   DeviceRecord().Pc.Ausgang = static_cast<uint8_t>(output);
   const auto& items = kKr713x0ErrorItems[output];
@@ -337,12 +337,12 @@ void TKr713x0Form::AusgangRadioGroupClick() {
   MarkModified();
 }
 
-void TKr713x0Form::KennlinieRadioGroupClick() {
+void TKr713x0Form::onCharacteristicChanged() {
   DeviceRecord().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, KennlinieRadioGroup->ItemIndex()));
   MarkModified();
 }
 
-void TKr713x0Form::FehlerRadioGroupClick() {
+void TKr713x0Form::onErrorBehaviourChanged() {
   DeviceRecord().Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerRadioGroup->ItemIndex()));
   MarkModified();
 }
@@ -376,11 +376,11 @@ void TKr713x0Form::ShowRecord() {
   const TParamSet set = r.Pc;
 
   SensorComboBox->setCurrentIndex(SensorIndexForCode(info_, set.SensorCode));
-  SensorComboBoxChange();
+  onSensorChanged();
   KompensationComboBox->setCurrentIndex(ConnectionIndexForCode(info_, set.Connection));
   // The stored code follows the entry shown (the sensor change stored the
   // entry selected before).
-  KompensationComboBoxChange();
+  onConnectionChanged();
 
   // The sensor change has rebuilt the range lists from the record and moved a
   // value the lists lack to the first start or the last end entry. Select
@@ -444,7 +444,7 @@ uint32_t TKr713x0Form::ComputeDipWord() const {
 void TKr713x0Form::StartupSelect() {
   SensorComboBox->setCurrentIndex(0);
   KompensationComboBox->setCurrentIndex(0);
-  SensorComboBoxChange();
+  onSensorChanged();
 }
 
 void TKr713x0Form::PresetDefaultRange() {

@@ -82,23 +82,23 @@ class TKr713x0Form : public TDeviceForm {
   void UpdateDipPictures();
   void LoadTerminalPictures() override;
   // Terminal hover: the highlight and the terminal's name as hint.
-  void Image1MouseMove(const QPoint& pos);
-  void Image1MouseLeave();
+  void onTerminalHover(const QPoint& pos);
+  void onTerminalLeft();
   // Diagram readout under the mouse.
-  void DiagrammImageMouseMove(const QPoint& pos);
-  void DiagrammImageMouseLeave();
+  void onDiagramHover(const QPoint& pos);
+  void onDiagramLeft();
 
   // --- Event handlers -------------------------------------------------------
-  void SensorComboBoxChange();
-  void KompensationComboBoxChange();
-  void StartTempComboBoxChange(QComboBox* sender);
-  void AusgangRadioGroupClick();
-  void KennlinieRadioGroupClick();
-  void FehlerRadioGroupClick();
+  void onSensorChanged();
+  void onConnectionChanged();
+  void onRangeChanged(QComboBox* sender);
+  void onOutputChanged();
+  void onCharacteristicChanged();
+  void onErrorBehaviourChanged();
 
  protected:
   ResourceUnit& Strings() const override;
-  void SensorChange() override { SensorComboBoxChange(); }
+  void SensorChange() override { onSensorChanged(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;

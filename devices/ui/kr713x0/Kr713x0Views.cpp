@@ -61,7 +61,7 @@ void TKr713x0Form::LoadTerminalPictures() {
   Image1Overlay->hide();
 }
 
-void TKr713x0Form::Image1MouseMove(const QPoint& pos) {
+void TKr713x0Form::onTerminalHover(const QPoint& pos) {
   Image1Overlay->show();
   if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
     const QString hint = TerminalHint(*r, Text(r->String));
@@ -76,15 +76,15 @@ void TKr713x0Form::Image1MouseMove(const QPoint& pos) {
   }
 }
 
-void TKr713x0Form::Image1MouseLeave() {
+void TKr713x0Form::onTerminalLeft() {
   Image1->setToolTip(QString());
   QToolTip::hideText();
   Image1Overlay->hide();
 }
 
-void TKr713x0Form::DiagrammImageMouseMove(const QPoint& pos) {
+void TKr713x0Form::onDiagramHover(const QPoint& pos) {
   const TReadoutTexts texts{Text("rstemp"), " " + TempUnitText(), Text("rscausgang")};
   ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
 }
 
-void TKr713x0Form::DiagrammImageMouseLeave() { ValueLabel->clear(); }
+void TKr713x0Form::onDiagramLeft() { ValueLabel->clear(); }
