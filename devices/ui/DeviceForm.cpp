@@ -559,7 +559,6 @@ TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
 const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }
 
 const TModelDescriptor& TDeviceForm::Model() const { return *ModelForRow(row_); }
-QString TDeviceForm::UnitName() const { return QString::fromLatin1(Model().Name); }
 QString TDeviceForm::HelpFolder() const { return QString::fromLatin1(Model().HelpFolder); }
 bool TDeviceForm::SupportsFahrenheit() const { return Model().Offers.Fahrenheit; }
 bool TDeviceForm::HasSimulation() const { return Model().Offers.Simulation; }

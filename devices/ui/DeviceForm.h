@@ -152,10 +152,9 @@ class TDeviceForm : public QDialog {
 
   // Model: the unit of the model's own texts (the frame's are FrameStrings).
   virtual ResourceUnit& Strings() const = 0;
-  // From the model table: the model's name ("kr71300"), its help folder and
-  // whether the window has the °C/°F and simulation entries.
+  // From the model table: the model, its help folder and whether the window
+  // has the °C/°F and simulation entries.
   const TModelDescriptor& Model() const;
-  QString UnitName() const;
   QString HelpFolder() const;
   bool SupportsFahrenheit() const;
   bool HasSimulation() const;

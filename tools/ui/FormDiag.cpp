@@ -219,13 +219,7 @@ void TFormDiag::DiagTimerTimer() {
       return;
     }
     if (!present) {
-      // The device has gone: the last values must not stay on screen behind
-      // the message as if they were still current.
-      BlankValues();
-      SetPanelColor(false);
-      SetLamps(0);
-      ShowMessage(this, DiagStrings()["rsfehlercom"], QMessageBox::Warning);
-      reject();
+      ReportNoCommunication();
       return;
     }
     const TDeviceIdent& id = st.DeviceIdent;
@@ -254,9 +248,6 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
     // master has finished handing this answer over.
     st.ComStep = 0;
     DiagTimer->stop();
-    BlankValues();
-    SetPanelColor(false);
-    SetLamps(0);
     QMetaObject::invokeMethod(this, &TFormDiag::ReportNoCommunication, Qt::QueuedConnection);
     return;
   }
@@ -277,6 +268,11 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
 
 void TFormDiag::ReportNoCommunication() {
   if (!isVisible()) return;
+  // The device has gone: the last values must not stay on screen behind the
+  // message as if they were still current.
+  BlankValues();
+  SetPanelColor(false);
+  SetLamps(0);
   ShowMessage(this, DiagStrings()["rsfehlercom"], QMessageBox::Warning);
   reject();
 }

@@ -80,7 +80,8 @@ class TFormDiag : public QDialog {
   void SetPanelColor(bool good);
   void BlankValues();
   void Send(const TDiagAction& action);
-  // The device answers as another slave: say "no communication" and close.
+  // The device does not answer (or answers as another slave): blank the
+  // values, say "no communication" and close.
   void ReportNoCommunication();
   void InstallHandler();
 
