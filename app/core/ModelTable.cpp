@@ -5,17 +5,20 @@
 namespace {
 
 constexpr TModelOffers kKr713x0Offers{true, true, true, false, false};
+// The K38R transmitters write without the start question and have no PC mode.
+constexpr TWriteRules kAsksAndWarns{true, true};
+constexpr TWriteRules kWritesAtOnce{false, false};
 
 // clang-format off
 constexpr std::array<TModelDescriptor, 7> kModels = {{
   // Row            Number   German / English / French description
-  //                                                             CodeLo CodeHi  picture             name         help folder  payload  offers                              ExtHi rule
+  //                                                             CodeLo CodeHi  picture             name         help folder  payload  offers                              ExtHi rule, write
   {kRowK38R71400, "71400", "Temperatur-Messumformer",     "Temperature Transmitter",     "Transmetteur de température",
-                                                                 0,     0,      "IDB_K38R71400_64", "k38r71400", "k38r71400", 57,      {false, true, false, false, false}, -1},
+                                                                 0,     0,      "IDB_K38R71400_64", "k38r71400", "k38r71400", 57,      {false, true, false, false, false}, -1, kWritesAtOnce},
   {kRowK38R72100, "72100", "Universal-Messumformer",      "Universal Transmitter",       "Transmetteur universel",
-                                                                 0,     1,      "IDB_K38R72100_64", "k38r72100", "k38r72100", 74,      {false, true, true, false, false},  -1},
+                                                                 0,     1,      "IDB_K38R72100_64", "k38r72100", "k38r72100", 74,      {false, true, true, false, false},  -1, kWritesAtOnce},
   {kRowKR71100,   "71100", "Temperatur-Messumformer",     "Temperature Transmitter",     "Transmetteur de température",
-                                                                 2,     0,      "IDB_KR71100_64",   "kr71100",   "kr71100",   268,     {true, true, true, true, true},     -1},
+                                                                 2,     0,      "IDB_KR71100_64",   "kr71100",   "kr71100",   268,     {true, true, true, true, true},     -1, kAsksAndWarns},
   {kRowKR71300,   "71300", "Pt-Temperatur-Messumformer",  "Pt Temperature Transmitter",  "Pt Transmetteur de température",
                                                                  2,     2,      "IDB_KR71100_64",   "kr71300",   "kr71300",   260,     kKr713x0Offers,                     -1},
   {kRowKR71500,   "71500", "Ni-Temperatur-Messumformer",  "Ni Temperature Transmitter",  "Ni Transmetteur de température",

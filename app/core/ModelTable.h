@@ -22,6 +22,12 @@ struct TModelOffers {
   bool CharacteristicEditor = false;  // the 21-point user characteristic
 };
 
+// How a write to the device begins.
+struct TWriteRules {
+  bool AskToStart = true;        // the popup offers "Starten" and waits for it
+  bool WarnUnlessPcMode = true;  // a device working with its switches is told so
+};
+
 struct TModelDescriptor {
   DeviceRowIndex Row;
   const char* Number;  // "71300", the model's number in the list
@@ -41,6 +47,7 @@ struct TModelDescriptor {
   // equal v; v < 0: it must not equal -v. Every model passes -1: devices
   // reporting 1 are variants the tools do not support.
   int32_t ToolsExpectedExt;
+  TWriteRules Write;
 };
 
 std::span<const TModelDescriptor> ModelTable();

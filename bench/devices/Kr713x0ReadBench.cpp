@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
   State().SelectedDevice = 3;
   auto* form = new TKR71300Form(core);
-  form->onTransferTimer();
+  form->onStartupTick();
 
   Rule rules[] = {{"length and CRC", false, {}}, {"25 ms gap only", true, {}}};
   // Read by read in turn, so that a slow phase of the machine hits both alike;

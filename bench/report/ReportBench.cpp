@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   Kr713x0Strings().Translate(State().Language);
   FrameStrings().Translate(State().Language);
   TKR71300Form form;
-  form.onTransferTimer();  // start-up tick: lists, pictures, texts
+  form.onStartupTick();  // start-up tick: lists, pictures, texts
   TDeviceRecord& r = DeviceRecord();
   SetFixedText(r.Messstelle, "TT-4711");
   r.SerialNo = 1234;

@@ -162,7 +162,7 @@ TModbusRequest TimeStampWriteRequest(uint32_t stamp) {
 
 TModbusRequest CommandWriteRequest() { return WriteOne(kCommandRegister, kCommandSave); }
 
-TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
+TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                    const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
                                    uint32_t timeStamp) {
   // The decoders read fixed byte positions; a short answer must not make them
@@ -171,7 +171,7 @@ TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int lengt
   if (frame && length > 0)
     std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
 
-  TKr713x0Action a;
+  TStepAction a;
   const auto chain = Kr713x0ReadChain();
   for (size_t i = 0; i < chain.size(); ++i) {
     if (chain[i].Step != step) continue;
@@ -217,4 +217,21 @@ TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int lengt
       break;  // not ours: the transaction just ends
   }
   return a;
+}
+
+TTransferStep TKr713x0TransferSteps::FirstRead() const {
+  return {kStepReadSerial, Kr713x0FirstReadRequest()};
+}
+
+TTransferStep TKr713x0TransferSteps::FirstWrite(const TDeviceRecord& written) const {
+  return {kStepWriteTag, Kr713x0TagWriteRequest(written)};
+}
+
+bool TKr713x0TransferSteps::IsReadStep(int32_t step) const { return IsKr713x0ReadStep(step); }
+
+TStepAction TKr713x0TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                                const TTransferContext& context,
+                                                TDeviceRecord& record) const {
+  return Kr713x0HandleAnswer(step, frame, length, info_, record, context.PcMode,
+                             context.TimeStamp);
 }

@@ -11,11 +11,7 @@
 
 #include "DeviceRecord.h"
 #include "Kr713x0Tables.h"
-
-struct TModbusRequest {
-  uint8_t Function = 0;
-  std::vector<uint8_t> Data;
-};
+#include "TransferSteps.h"
 
 // Step codes: the value of ComStep while the answer to a request is awaited.
 enum TKr713x0Step : int32_t {
@@ -57,20 +53,13 @@ bool IsKr713x0ReadStep(int32_t step);
 TModbusRequest Kr713x0FirstReadRequest();
 TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r);
 
-// What to do after an answer.
-struct TKr713x0Action {
-  std::optional<TModbusRequest> Next;  // request to send, with NextStep as ComStep
-  int32_t NextStep = 0;                // 0 when the chain ends here or the step is unknown
-  bool ReadFinished = false;           // the last read answer arrived
-  bool WriteFinished = false;          // the write chain ended (also after the tag in DIP mode)
-};
-
 // Decodes the answer for `step` into `r` and names the next request. `pcMode`
 // is DeviceIdent.PcMode == 1 (a device in DIP mode only gets its tag);
-// `timeStamp` is what the time-stamp request sends. Steps outside the two
+// `timeStamp` is what the time-stamp request sends. The write chain also
+// ends after the tag in DIP mode. Steps outside the two
 // chains (0, 1, anything else) only end the transaction. Bytes beyond
 // `length` read as 0.
-TKr713x0Action Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
+TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                    const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
                                    uint32_t timeStamp);
 
@@ -80,3 +69,17 @@ TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r);
 TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r);
 TModbusRequest TimeStampWriteRequest(uint32_t stamp);
 TModbusRequest CommandWriteRequest();
+
+// The chains of one of the four models, as the base window runs them.
+class TKr713x0TransferSteps : public TTransferSteps {
+ public:
+  explicit TKr713x0TransferSteps(const TKr713x0ModelInfo& info) : info_(info) {}
+  TTransferStep FirstRead() const override;
+  TTransferStep FirstWrite(const TDeviceRecord& written) const override;
+  bool IsReadStep(int32_t step) const override;
+  TStepAction HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                           const TTransferContext& context, TDeviceRecord& record) const override;
+
+ private:
+  const TKr713x0ModelInfo& info_;
+};

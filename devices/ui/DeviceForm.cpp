@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,6 @@
 #include "RecordHelpers.h"
 #include "Report.h"
 #include "ResourceUnit.h"
-#include "TaggedTimer.h"
 #include "Temperature.h"
 #include "TextFit.h"
 #include "Tools.h"
@@ -65,9 +65,11 @@ TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) 
   connect(EditMessStelle, &QLineEdit::textEdited, this, [this] { onTagEdited(); });
   CreateButtons();
 
-  DevTimer = new TTaggedTimer(this);
-  DevTimer->setObjectName("DevTimer");
-  connect(DevTimer, &QTimer::timeout, this, &TDeviceForm::onTransferTimer);
+  startupTimer = new QTimer(this);
+  startupTimer->setObjectName("DevTimer");
+  startupTimer->setSingleShot(true);
+  startupTimer->setInterval(kStartupMs);
+  connect(startupTimer, &QTimer::timeout, this, &TDeviceForm::onStartupTick);
 }
 
 TDeviceForm::~TDeviceForm() {
@@ -195,9 +197,7 @@ void TDeviceForm::FormCreate() {
   UpdateCaption();
   MenuItem18->setChecked(State().TempUnit == 0);
   MenuItem19->setChecked(State().TempUnit == 1);
-  DevTimer->Tag = kTagStartup;
-  DevTimer->setInterval(kStartupMs);
-  DevTimer->start();
+  startupTimer->start();
   if (SensorComboBox) {
     ComboItemHint = new TComboItemHint(nullptr);
     SensorComboBox->view()->viewport()->setMouseTracking(true);
@@ -209,41 +209,26 @@ void TDeviceForm::FormCreate() {
   }
 }
 
-void TDeviceForm::onTransferTimer() {
-  switch (DevTimer->Tag) {
-    case kTagStartup: {
-      DevTimer->stop();
-      DevTimer->Tag = kTagIdle;
-      LoadTerminalPictures();
-      ApplyLanguage();
-      StartupSelect();
-      TModbusForm* modbus = Forms().ModbusForm;
-      if (modbus && modbus->PortName != "-") {
-        modbus->OpenPort(kSlaveAddress, true);
-        InstallResponseHandler();
-      }
-      PresetDefaultRange();
-      if (State().OpenFromFile) {
-        State().OpenFromFile = false;
-        if (Forms().CoreForm) LoadDatasetFile(Forms().CoreForm->SaveDialog1.FileName);
-        ShowRecord();
-      }
-      UpdateViews();
-      State().FileModified = false;
-      State().DeviceModified = false;
-      UpdateCaption();
-      break;
-    }
-    case kTagPolling:
-      if (State().TransferState == TTransferState::ReadFinished) {
-        ShowRecord();
-        State().TransferState = TTransferState::Idle;
-        DevTimer->stop();
-      }
-      break;
-    default:
-      DevTimer->stop();
+void TDeviceForm::onStartupTick() {
+  startupTimer->stop();  // runs once, also when called before the tick
+  LoadTerminalPictures();
+  ApplyLanguage();
+  StartupSelect();
+  TModbusForm* modbus = Forms().ModbusForm;
+  if (modbus && modbus->PortName != "-") {
+    modbus->OpenPort(kSlaveAddress, true);
+    InstallResponseHandler();
   }
+  PresetDefaultRange();
+  if (State().OpenFromFile) {
+    State().OpenFromFile = false;
+    if (Forms().CoreForm) LoadDatasetFile(Forms().CoreForm->SaveDialog1.FileName);
+    ShowRecord();
+  }
+  UpdateViews();
+  State().FileModified = false;
+  State().DeviceModified = false;
+  UpdateCaption();
 }
 
 bool TDeviceForm::FormCloseQuery() {
@@ -257,7 +242,7 @@ void TDeviceForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  DevTimer->stop();
+  startupTimer->stop();
   event->accept();
   done(QDialog::Rejected);
 }
@@ -555,9 +540,6 @@ std::vector<uint8_t> TDeviceForm::DatasetFileImage() const {
   return FrameDataset(DatasetCodec().Encode(r));
 }
 
-TDeviceRecord& TDeviceForm::ReadRecord() { return readRecord_; }
-const TDeviceRecord& TDeviceForm::WriteRecord() const { return writeRecord_; }
-
 const TModelDescriptor& TDeviceForm::Model() const { return *ModelForRow(row_); }
 QString TDeviceForm::HelpFolder() const { return QString::fromLatin1(Model().HelpFolder); }
 bool TDeviceForm::SupportsFahrenheit() const { return Model().Offers.Fahrenheit; }
@@ -565,9 +547,12 @@ bool TDeviceForm::HasSimulation() const { return Model().Offers.Simulation; }
 uint8_t TDeviceForm::ModelCodeLo() const { return Model().CodeLo; }
 uint8_t TDeviceForm::ModelCodeHi() const { return Model().CodeHi; }
 
-bool TDeviceForm::Send(uint8_t function, const std::vector<uint8_t>& data) {
+bool TDeviceForm::Send(const TTransferStep& step) {
+  State().ComStep = step.Step;
   TModbusForm* modbus = Forms().ModbusForm;
-  return modbus && modbus->SendRequest(function, data.data(), static_cast<int>(data.size()));
+  const std::vector<uint8_t>& data = step.Request.Data;
+  return modbus &&
+         modbus->SendRequest(step.Request.Function, data.data(), static_cast<int>(data.size()));
 }
 
 void TDeviceForm::readFromDevice() {
@@ -600,10 +585,28 @@ void TDeviceForm::readFromDevice() {
   }
   readRecord_.MatchState = 1;
   State().TransferState = TTransferState::Running;
-  DevTimer->Tag = kTagPolling;
-  DevTimer->setInterval(kPollingMs);
-  DevTimer->start();
-  StartReadChain();
+  Send(TransferSteps().FirstRead());
+}
+
+void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) {
+  const int32_t step = State().ComStep;
+  const TTransferSteps& steps = TransferSteps();
+  TTransferContext context;
+  context.Flags = flags;
+  context.PcMode = State().DeviceIdent.PcMode == 1;
+  context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
+  TDeviceRecord& record = steps.IsReadStep(step) ? readRecord_ : writeRecord_;
+  const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
+  if (a.Next)
+    Send({a.NextStep, *a.Next});
+  else if (a.ReadFinished)
+    CommitRead();
+  else if (a.WriteFinished)
+    FinishWrite();
+  else if (a.Failed)
+    FailTransfer();
+  else
+    State().ComStep = 0;
 }
 
 void TDeviceForm::CommitRead() {
@@ -613,11 +616,31 @@ void TDeviceForm::CommitRead() {
   State().DeviceModified = false;
   if (Forms().PopupForm) Forms().PopupForm->Succeed();
   UpdateViews();
+  // Shown once the master has finished with this answer: filling the lists
+  // raises change handlers that must not run inside the completion handler.
+  QMetaObject::invokeMethod(this, &TDeviceForm::ShowReadRecord, Qt::QueuedConnection);
+}
+
+void TDeviceForm::ShowReadRecord() {
+  if (State().TransferState != TTransferState::ReadFinished) return;
+  ShowRecord();
+  State().TransferState = TTransferState::Idle;
+  emit TransferFinished(true);
 }
 
 void TDeviceForm::FinishWrite() {
   State().ComStep = 0;
+  State().TransferState = TTransferState::Idle;
   if (Forms().PopupForm) Forms().PopupForm->Succeed();
+  emit TransferFinished(true);
+}
+
+void TDeviceForm::FailTransfer() {
+  State().ComStep = 0;
+  State().TransferState = TTransferState::Idle;
+  if (Forms().PopupForm)
+    Forms().PopupForm->Fail(TransferFailureFromMatchState(DeviceRecord().MatchState));
+  emit TransferFinished(false);
 }
 
 void TDeviceForm::writeToDevice() {
@@ -626,8 +649,10 @@ void TDeviceForm::writeToDevice() {
   // A write reports a failure with the status the record holds (the last
   // read's or file's), as it always did; only a read sets it afresh.
   const TransferFailure failure = TransferFailureFromMatchState(DeviceRecord().MatchState);
-  // The popup offers "Starten" and "Abbrechen" and waits for the user's choice.
-  if (!popup->Begin(FrameString(FrameText::WritingDevice), true, failure)) return;
+  // The popup offers "Starten" and "Abbrechen" and waits for the user's
+  // choice, unless the model writes at once.
+  const TWriteRules rules = Model().Write;
+  if (!popup->Begin(FrameString(FrameText::WritingDevice), rules.AskToStart, failure)) return;
 
   if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
     popup->Fail(failure);
@@ -638,18 +663,15 @@ void TDeviceForm::writeToDevice() {
     popup->Fail(failure);
     return;
   }
-  if (id.PcMode != 1) {
+  if (rules.WarnUnlessPcMode && id.PcMode != 1) {
     popup->Pause();
     ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
     popup->Resume();
   }
   State().TransferState = TTransferState::Running;
-  DevTimer->Tag = kTagPolling;
-  DevTimer->setInterval(kPollingMs);
-  DevTimer->start();
   popup->SlowDown();
   // The chain sends what the window held when the write started, even if a
   // file is opened or a value changed while the answers come in.
   writeRecord_ = DeviceRecord();
-  StartWriteChain();
+  Send(TransferSteps().FirstWrite(writeRecord_));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The skeleton every model window shares: frame, menu, caption with its
 // modified marker, the two save prompts, language and °C/°F switches, the
-// DevTimer start-up tick and transfer polling, the read and write skeletons
-// around the progress popup, dataset open/save and the measuring-point tag.
+// start-up tick, the device read and write (presence and model check,
+// progress popup, the model's step tables, working copies), dataset
+// open/save and the measuring-point tag.
 // A model window adds its controls and data and fills in the operations
 // marked "model" below; it must call FormCreate() at the end of its
 // constructor, once its controls exist.
@@ -16,6 +17,7 @@
 #include "DeviceRecord.h"
 #include "ModelTable.h"
 #include "ReportPage.h"
+#include "TransferSteps.h"
 
 class QAction;
 class QPoint;
@@ -27,7 +29,7 @@ class QMenuBar;
 class QPushButton;
 class ResourceUnit;
 class TComboItemHint;
-class TTaggedTimer;
+class QTimer;
 
 class TDeviceForm : public QDialog {
   Q_OBJECT
@@ -35,17 +37,20 @@ class TDeviceForm : public QDialog {
   // Client area of every model window, fixed.
   static constexpr int kClientWidth = 774;
   static constexpr int kClientHeight = 475;
-  // DevTimer tags: idle, start-up tick pending, watching a transfer.
-  static constexpr int kTagIdle = 100;
-  static constexpr int kTagStartup = 101;
-  static constexpr int kTagPolling = 102;
+  // The window fills its lists and reads a file it was opened with once it
+  // is on screen, 100 ms after creation.
   static constexpr int kStartupMs = 100;
-  static constexpr int kPollingMs = 500;
   static constexpr int kSlaveAddress = 68;
 
   // `row` is the model's row in the device table.
   TDeviceForm(int row, QWidget* parent = nullptr);
   ~TDeviceForm() override;
+
+ signals:
+  // A device read or write ended: all answers arrived, or it failed.
+  void TransferFinished(bool succeeded);
+
+ public:
 
   int DeviceRow() const { return row_; }
 
@@ -87,7 +92,7 @@ class TDeviceForm : public QDialog {
   QPushButton* SaveButton = nullptr;  // "Datensatz speichern"
   QPushButton* GetButton = nullptr;   // "Aus dem Gerät laden"
   QPushButton* PutButton = nullptr;   // "Im Gerät speichern"
-  TTaggedTimer* DevTimer = nullptr;
+  QTimer* startupTimer = nullptr;  // single shot; objectName "DevTimer"
   // The model's sensor list (windows with one create it); its open list
   // shows the long description of the hovered entry.
   QComboBox* SensorComboBox = nullptr;
@@ -106,8 +111,6 @@ class TDeviceForm : public QDialog {
   // Reads and checks a dataset file with the model's codec and shows what
   // is wrong with a rejected one; true when the record took it.
   bool LoadDatasetFile(const QString& path);
-  // Model: the completion handler (frame, result flags, byte count).
-  virtual void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) = 0;
   // Model: the configuration report of what the window shows.
   virtual TReportPage BuildReportPage() const = 0;
 
@@ -118,21 +121,23 @@ class TDeviceForm : public QDialog {
   float ToDisplaySpan(float span) const;
   QString TempUnitText() const;  // "°C" or "°F"
 
-  // Installs OnDeviceResponse in the master (start-up and after the tools).
+  // Installs the window's answer handler in the master (start-up and after
+  // the tools).
   void InstallResponseHandler();
 
   // --- Event handlers -------------------------------------------------------
   bool FormCloseQuery();
   void backToDeviceSelection();
-  void onTransferTimer();
+  void onStartupTick();
   void openDatasetFile();
   // `sender`: MenuItem4 ("Speichern"), MenuItem5 ("Speichern unter ...") or
   // SaveButton; only "Speichern" with a current file skips the dialog.
   void saveDatasetFile(QObject* sender);
-  // The read and write skeletons; the K38R windows, which write without the
-  // popup's start question and the checks, replace writeToDevice.
-  virtual void readFromDevice();
-  virtual void writeToDevice();
+  // Device read and write over the model's step tables; the model table's
+  // write rules say whether the write asks to start and warns about a
+  // device in DIP mode.
+  void readFromDevice();
+  void writeToDevice();
   void onTagEdited();
   void onLanguageChosen(int tag);
   void onTemperatureUnitChosen(QObject* sender);
@@ -170,11 +175,10 @@ class TDeviceForm : public QDialog {
   virtual QString SensorHint(int index) const;
   // Model: reset before a read of `record` (identification and device info).
   virtual void ResetRecordForRead(TDeviceRecord& record) const;
-  // Model: the first request of the read chain / write chain. The read
-  // chain fills the working copy ReadRecord(); the model copies it into the
-  // shared record when the last answer arrived (CommitRead).
-  virtual void StartReadChain() = 0;
-  virtual void StartWriteChain() = 0;
+  // Model: the read and write chains. A read fills a working copy that
+  // becomes the window's record when its last answer arrived; a write sends
+  // the record as it was when the write started.
+  virtual const TTransferSteps& TransferSteps() const = 0;
   // Model: what a dataset file of this model holds. The payload starts with
   // the device code; files with a shorter payload are refused, longer ones
   // (later versions) are handed to Apply whole.
@@ -196,23 +200,23 @@ class TDeviceForm : public QDialog {
 
   // Common texts of ApplyLanguage: menus, buttons, tag label, title.
   void ApplyCommonTexts();
-  // The record a read fills until its last answer arrived.
-  TDeviceRecord& ReadRecord();
-  // The record a write sends: the shared record as it was when the write
-  // started.
-  const TDeviceRecord& WriteRecord() const;
-  // Ends a completed read: the working copy becomes the shared record,
-  // TransferState ReadFinished, DeviceModified cleared, the popup no longer busy.
-  void CommitRead();
-  // Ends a completed write: the popup no longer busy.
-  void FinishWrite();
-  // Sends a request in the master; false when it was refused.
-  bool Send(uint8_t function, const std::vector<uint8_t>& data);
   // The device code of this window's model.
   uint8_t ModelCodeLo() const;
   uint8_t ModelCodeHi() const;
 
  private:
+  // The master's completion handler: runs the chain in flight.
+  void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length);
+  // Sends a step's request; false when the master refused it.
+  bool Send(const TTransferStep& step);
+  // Ends a completed read: the working copy becomes the shared record,
+  // DeviceModified cleared, the popup no longer busy; the window shows it.
+  void CommitRead();
+  // Ends a completed write: the popup no longer busy.
+  void FinishWrite();
+  // Ends a chain that cannot go on: the popup reports the failure.
+  void FailTransfer();
+  void ShowReadRecord();
   void CreateMenu();
   void CreateButtons();
   void UpdateSensorHint();

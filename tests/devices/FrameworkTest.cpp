@@ -26,7 +26,7 @@ class Framework : public ::testing::Test {
     env = std::make_unique<TDevicesTestEnv>();
     State().SelectedDevice = 3;
     form = std::make_unique<TKR71300Form>(env->core);
-    form->onTransferTimer();  // the start-up tick, without waiting for it
+    form->onStartupTick();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
     State().FileModified = false;  // no prompt when the window goes
@@ -52,8 +52,7 @@ class Framework : public ::testing::Test {
 
 TEST_F(Framework, StartUpLeavesAnUnchangedDefaultWindow) {
   EXPECT_EQ(form->Client->size(), QSize(774, 475));
-  EXPECT_EQ(form->DevTimer->Tag, TDeviceForm::kTagIdle);
-  EXPECT_FALSE(form->DevTimer->isActive());
+  EXPECT_FALSE(form->startupTimer->isActive());
   EXPECT_FALSE(State().FileModified);
   EXPECT_FALSE(State().DeviceModified);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300");
@@ -190,7 +189,7 @@ TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
   env->core->SaveDialog1.FileName = Path("falling.dat");
   State().OpenFromFile = true;
   form = std::make_unique<TKR71300Form>(env->core);
-  form->onTransferTimer();
+  form->onStartupTick();
   EXPECT_FALSE(State().OpenFromFile);
   EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - falling.dat");

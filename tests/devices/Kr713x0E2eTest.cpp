@@ -57,7 +57,7 @@ class Kr713x0E2e : public ::testing::Test {
         form = std::make_unique<TKR71900Form>(env->core);
         break;
     }
-    form->onTransferTimer();
+    form->onStartupTick();
   }
   void TearDown() override {
     State().FileModified = false;
@@ -65,10 +65,10 @@ class Kr713x0E2e : public ::testing::Test {
     env.reset();
     EXPECT_TRUE(sim.stop());
   }
-  // Reads and waits until the record is shown (the polling tick ran).
+  // Reads and waits until the record is shown.
   bool Read() {
     form->GetButton->click();
-    return WaitUntil([&] { return State().TransferState == TTransferState::Idle && !form->DevTimer->isActive(); });
+    return WaitUntil([&] { return State().TransferState == TTransferState::Idle; });
   }
   // Presses "Im Gerät speichern" and answers the popup's question.
   void Write(bool start) {

@@ -39,7 +39,7 @@ class Kr713x0Window : public ::testing::Test {
         form = std::make_unique<TKR71900Form>(env.core);
         break;
     }
-    form->onTransferTimer();
+    form->onStartupTick();
   }
   void TearDown() override {
     State().FileModified = false;
@@ -348,10 +348,12 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
         }
         EXPECT_LT(label->geometry().right(), control->x()) << text;
         // Nothing else of the window lies under a caption.
-        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-          if (other != label && other->isVisibleTo(form.get()))
+        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (other != label && other->isVisibleTo(form.get())) {
             EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                 << text << " under " << other->objectName().toStdString();
+          }
+        }
         if (label->font() != form->font()) {
           // Shrunk only as far as needed: half a point more would not fit.
           QFont larger = label->font();

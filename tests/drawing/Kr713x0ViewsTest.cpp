@@ -22,7 +22,7 @@ class Kr713x0Views : public ::testing::Test {
     State().Reset();
     State().Language = "de_DE";
     form = std::make_unique<TKR71300Form>();
-    form->onTransferTimer();  // the start-up tick, without waiting for it
+    form->onStartupTick();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
     State().FileModified = false;  // no save prompt on close

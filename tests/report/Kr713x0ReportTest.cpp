@@ -43,7 +43,7 @@ class Kr713x0Report : public ReportFileTest {
     strings.Translate(c.Language);
     FrameStrings().Translate(c.Language);
     auto form = std::make_unique<Form>();
-    form->onTransferTimer();  // the start-up tick fills the lists
+    form->onStartupTick();  // the start-up tick fills the lists
     TDeviceRecord& r = DeviceRecord();
     SetFixedText(r.Messstelle, c.Tag);
     r.SerialNo = c.SerialNo;

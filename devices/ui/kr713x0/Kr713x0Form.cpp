@@ -29,7 +29,7 @@
 #include "TextFit.h"
 
 TKr713x0Form::TKr713x0Form(TKr713x0Model model, QWidget* parent)
-    : TDeviceForm(Kr713x0Info(model).DeviceRow, parent), info_(Kr713x0Info(model)) {
+    : TDeviceForm(Kr713x0Info(model).DeviceRow, parent), info_(Kr713x0Info(model)), steps_(info_) {
   setObjectName(QStringLiteral("T%1Form").arg(QString::fromLatin1(info_.UnitName).toUpper()));
   CreateControls();
   SetHelpKeywords();
@@ -470,35 +470,3 @@ TDeviceForm::TDatasetCodec TKr713x0Form::DatasetCodec() const {
   return {kKr713x0PayloadSize, EncodeKr713x0Payload, ApplyKr713x0Payload};
 }
 
-// --- Device transfers -------------------------------------------------------------------------
-
-void TKr713x0Form::StartReadChain() {
-  const TModbusRequest request = Kr713x0FirstReadRequest();
-  State().ComStep = kStepReadSerial;
-  Send(request.Function, request.Data);
-}
-
-void TKr713x0Form::StartWriteChain() {
-  const TModbusRequest request = Kr713x0TagWriteRequest(WriteRecord());
-  State().ComStep = kStepWriteTag;
-  Send(request.Function, request.Data);
-}
-
-void TKr713x0Form::OnDeviceResponse(const uint8_t* frame, uint32_t, int length) {
-  const int32_t step = State().ComStep;
-  TDeviceRecord scratch = WriteRecord();
-  TDeviceRecord& record = IsKr713x0ReadStep(step) ? ReadRecord() : scratch;
-  const TKr713x0Action a =
-      Kr713x0HandleAnswer(step, frame, length, info_, record, State().DeviceIdent.PcMode == 1,
-                          ProgTimeStamp(QDateTime::currentDateTime()));
-  if (a.Next) {
-    State().ComStep = a.NextStep;
-    Send(a.Next->Function, a.Next->Data);
-  } else if (a.ReadFinished) {
-    CommitRead();
-  } else if (a.WriteFinished) {
-    FinishWrite();
-  } else {
-    State().ComStep = 0;
-  }
-}

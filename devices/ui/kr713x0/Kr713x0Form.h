@@ -10,6 +10,7 @@
 #include "DeviceForm.h"
 #include "DiagramGeometry.h"
 #include "Kr713x0Tables.h"
+#include "Kr713x0Transfer.h"
 
 class QComboBox;
 class QFrame;
@@ -62,7 +63,6 @@ class TKr713x0Form : public TDeviceForm {
   void ShowRecord() override;
   // Span check, connection picture, diagram, DIP pictures.
   void UpdateViews() override;
-  void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) override;
   TReportPage BuildReportPage() const override;  // Kr713x0Report.cpp
 
   void BuildRangeLists();
@@ -102,8 +102,7 @@ class TKr713x0Form : public TDeviceForm {
   void StartupSelect() override;
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;
-  void StartReadChain() override;
-  void StartWriteChain() override;
+  const TTransferSteps& TransferSteps() const override { return steps_; }
   TDatasetCodec DatasetCodec() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +113,7 @@ class TKr713x0Form : public TDeviceForm {
   QString Text(const char* key) const;
 
   const TKr713x0ModelInfo& info_;
+  TKr713x0TransferSteps steps_;
 };
 
 // The four model windows.

@@ -1,0 +1,55 @@
+#pragma once
+// A model's device read and write as step tables. The base window runs them:
+// it sends the first request of a chain, keeps its step code while the answer
+// is awaited, and hands each answer to HandleAnswer, which decodes it into the
+// record and names the next request. No port is needed to run a chain.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "DeviceRecord.h"
+
+struct TModbusRequest {
+  uint8_t Function = 0;
+  std::vector<uint8_t> Data;
+};
+
+// A request with the step code that is current while its answer is awaited.
+struct TTransferStep {
+  int32_t Step = 0;
+  TModbusRequest Request;
+};
+
+// What to do after an answer.
+struct TStepAction {
+  std::optional<TModbusRequest> Next;  // request to send, with NextStep as step code
+  int32_t NextStep = 0;                // 0 when the chain ends here or the step is unknown
+  bool ReadFinished = false;           // the last read answer arrived
+  bool WriteFinished = false;          // the write chain ended
+  bool Failed = false;                 // the chain cannot go on; nothing more is sent
+};
+
+// What a chain may need besides the answer.
+struct TTransferContext {
+  uint32_t Flags = 0;      // the master's result flags of the answer (exception, ...)
+  bool PcMode = true;      // the device works with the PC settings (register 22)
+  uint32_t TimeStamp = 0;  // what a time-stamp request sends
+};
+
+class TTransferSteps {
+ public:
+  virtual ~TTransferSteps() = default;
+  virtual TTransferStep FirstRead() const = 0;
+  // `written`: the record as it was when the write started.
+  virtual TTransferStep FirstWrite(const TDeviceRecord& written) const = 0;
+  // True for the step codes of the read chain: their answers go into the
+  // read's working copy, the others into the write's.
+  virtual bool IsReadStep(int32_t step) const = 0;
+  // Decodes the answer for `step` into `record` and names what follows.
+  // Steps outside the chains only end the transaction. Bytes beyond `length`
+  // read as 0.
+  virtual TStepAction HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                   const TTransferContext& context,
+                                   TDeviceRecord& record) const = 0;
+};
