@@ -4,15 +4,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "AboutForm.h"
 #include "CommandLine.h"
 #include "CoreForm.h"
-#include "DialogForm.h"
-#include "FormDiag.h"
-#include "ModbusForm.h"
-#include "ModelWindows.h"
-#include "PDFExportForm.h"
-#include "PopupForm.h"
+#include "Program.h"
 #include "ProgramState.h"
 
 namespace {
@@ -63,18 +57,9 @@ int main(int argc, char** argv) {
   // model window must not end the program, only closing the selection window.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // The windows that live for the whole run, in this order: the later ones
-  // read what the earlier ones set up (settings, language, port).
-  auto* core = new TCoreForm;
-  auto* modbus = new TModbusForm(core);
-  auto* popup = new TPopupForm(core);
-  auto* dialog = new TDialogForm(core);
-  auto* diag = new TFormDiag(core);
-  auto* about = new TAboutForm(core);
-  auto* pdf = new TPDFExportForm(core);
-  (void)modbus, (void)popup, (void)dialog, (void)diag, (void)about, (void)pdf;
-
-  core->SetModelWindowFactory(CreateModelWindow);
+  // The device session and the windows that live for the whole run.
+  auto* program = new TProgram;
+  TCoreForm* core = program->Core;
   core->StartFile = commandLine.DatasetFile;
   QObject::connect(core, &TCoreForm::Closed, &app, &QCoreApplication::quit);
   if (qEnvironmentVariableIntValue("VESTRIN_BENCH_EXIT_ON_SHOW") == 1)
@@ -82,6 +67,6 @@ int main(int argc, char** argv) {
 
   core->show();
   const int rc = app.exec();
-  delete core;
+  delete program;
   return rc;
 }

@@ -34,6 +34,7 @@
 #include "FormDiag.h"
 #include "Forms.h"
 #include "Kr713x0Form.h"
+#include "Program.h"
 #include "Kr713x0Transfer.h"
 #include "Messages.h"
 #include "ModbusForm.h"
@@ -92,15 +93,11 @@ int main(int argc, char** argv) {
   // and with settings of their own.
   QSettings(QStringLiteral("OEM"), QStringLiteral("VESTRIN-bench")).clear();
   qputenv("VESTRIN_PORT", port.toLocal8Bit());
-  auto* core = new TCoreForm;
+  TProgram program;
+  TCoreForm* core = program.Core;
   core->Timer1->stop();
   core->Timer1->Tag = 0;
-  auto* modbus = new TModbusForm(core);
-  auto* popup = new TPopupForm(core);
-  new TDialogForm(core);
-  new TFormDiag(core);
-  new TAboutForm(core);
-  new TPDFExportForm(core);
+  TModbusForm* modbus = program.Modbus;
   State().ShowStartInfo = false;
   SetMessageHook([](const QString& text, QMessageBox::Icon) {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -110,7 +107,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   State().SelectedDevice = 3;
-  auto* form = new TKR71300Form(core);
+  auto* form = new TKR71300Form(program.Session, program, core);
   form->onStartupTick();
 
   Rule rules[] = {{"length and CRC", false, {}}, {"25 ms gap only", true, {}}};
@@ -132,7 +129,7 @@ int main(int argc, char** argv) {
       // Let the polling tick show the record before the next read.
       while (State().TransferState != TTransferState::Idle) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       if (i > 0) rule.ms.push_back(elapsed);
-      popup->hide();
+      program.ProgressPopup->hide();
     }
   }
 
@@ -162,7 +159,7 @@ int main(int argc, char** argv) {
 
   State().FileModified = false;
   delete form;
-  delete core;
+  delete form;
   QSettings(QStringLiteral("OEM"), QStringLiteral("VESTRIN-bench")).clear();
   sim.terminate();
   sim.waitForFinished(5000);

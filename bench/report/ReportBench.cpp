@@ -17,6 +17,7 @@
 
 #include "DeviceRecord.h"
 #include "Kr713x0Form.h"
+#include "Program.h"
 #include "FrameStrings.h"
 #include "Kr713x0Strings.h"
 #include "ProgramState.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
   State().Language = "de_DE";
   Kr713x0Strings().Translate(State().Language);
   FrameStrings().Translate(State().Language);
-  TKR71300Form form;
+  // The program around the window, as it runs.
+  TProgram program;
+  TKR71300Form form(program.Session, program);
   form.onStartupTick();  // start-up tick: lists, pictures, texts
   TDeviceRecord& r = DeviceRecord();
   SetFixedText(r.Messstelle, "TT-4711");

@@ -21,26 +21,25 @@
 #include <QVBoxLayout>
 
 #include "ComboItemHint.h"
-#include "CoreForm.h"
 #include "DatasetFile.h"
 #include "DeviceStamp.h"
+#include "DeviceSession.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "FrameStrings.h"
-#include "Forms.h"
 #include "MenuIcons.h"
 #include "Messages.h"
-#include "ModbusForm.h"
 #include "PopupForm.h"
 #include "ProgramState.h"
 #include "RecordHelpers.h"
-#include "Report.h"
 #include "ResourceUnit.h"
 #include "Temperature.h"
+#include "WindowServices.h"
 #include "TextFit.h"
-#include "Tools.h"
 
-TDeviceForm::TDeviceForm(int row, QWidget* parent) : QDialog(parent), row_(row) {
+TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
+                         QWidget* parent)
+    : QDialog(parent), row_(row), session_(session), services_(services) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -180,8 +179,8 @@ void TDeviceForm::CreateButtons() {
 // --- Creation, timer, closing ----------------------------------------------
 
 void TDeviceForm::FormCreate() {
-  State().ComStep = 0;
-  State().TransferState = TTransferState::Idle;
+  Program().ComStep = 0;
+  Program().TransferState = TTransferState::Idle;
   SetRecordDefaults();
   // The online help and the website have no pages behind them.
   MenuItem15->setVisible(false);
@@ -189,14 +188,14 @@ void TDeviceForm::FormCreate() {
   MenuItem20->setVisible(false);
   MenuItem13->setVisible(HasSimulation());
   if (!SupportsFahrenheit()) {
-    State().TempUnit = 0;
+    Program().TempUnit = 0;
     MenuItem17->setVisible(false);
     MenuItem18->setVisible(false);
     MenuItem19->setVisible(false);
   }
   UpdateCaption();
-  MenuItem18->setChecked(State().TempUnit == 0);
-  MenuItem19->setChecked(State().TempUnit == 1);
+  MenuItem18->setChecked(Program().TempUnit == 0);
+  MenuItem19->setChecked(Program().TempUnit == 1);
   startupTimer->start();
   if (SensorComboBox) {
     ComboItemHint = new TComboItemHint(nullptr);
@@ -214,26 +213,25 @@ void TDeviceForm::onStartupTick() {
   LoadTerminalPictures();
   ApplyLanguage();
   StartupSelect();
-  TModbusForm* modbus = Forms().ModbusForm;
-  if (modbus && modbus->PortName != "-") {
-    modbus->OpenPort(kSlaveAddress, true);
+  if (session_.HasPort()) {
+    session_.OpenPort(kSlaveAddress, true);
     InstallResponseHandler();
   }
   PresetDefaultRange();
-  if (State().OpenFromFile) {
-    State().OpenFromFile = false;
-    if (Forms().CoreForm) LoadDatasetFile(Forms().CoreForm->SaveDialog1.FileName);
+  if (Program().OpenFromFile) {
+    Program().OpenFromFile = false;
+    LoadDatasetFile(services_.DatasetSaveDialog().FileName);
     ShowRecord();
   }
   UpdateViews();
-  State().FileModified = false;
-  State().DeviceModified = false;
+  Program().FileModified = false;
+  Program().DeviceModified = false;
   UpdateCaption();
 }
 
 bool TDeviceForm::FormCloseQuery() {
   if (!QuerySaveFile()) return false;
-  if (Forms().ModbusForm) Forms().ModbusForm->SetResponseHandler(nullptr);
+  session_.SetResponseHandler(nullptr);
   return true;
 }
 
@@ -254,19 +252,19 @@ void TDeviceForm::backToDeviceSelection() { close(); }
 // --- Caption and prompts -----------------------------------------------------
 
 void TDeviceForm::UpdateCaption() {
-  QString caption = "VESTRIN :: " + State().DeviceTable[row_].Name;
-  if (!State().CurrentFile.isEmpty()) {
-    caption += " - " + QFileInfo(State().CurrentFile).fileName();
-    if (State().FileModified) caption += " *";
-  } else if (!State().OemCompany.isEmpty()) {
-    caption += " :: " + State().OemCompany;
+  QString caption = "VESTRIN :: " + Program().DeviceTable[row_].Name;
+  if (!Program().CurrentFile.isEmpty()) {
+    caption += " - " + QFileInfo(Program().CurrentFile).fileName();
+    if (Program().FileModified) caption += " *";
+  } else if (!Program().OemCompany.isEmpty()) {
+    caption += " :: " + Program().OemCompany;
   }
   setWindowTitle(caption);
 }
 
 namespace {
 
-int AskQuestion(FrameText question, const char* picture) {
+int AskQuestion(IWindowServices& services, FrameText question, const char* picture) {
   TDialogRequest q;
   q.Text = FrameString(question);
   q.YesCaption = FrameString(FrameText::Yes);
@@ -275,21 +273,21 @@ int AskQuestion(FrameText question, const char* picture) {
   q.DefaultResult = TDialogForm::kYes;
   q.Width = 390;
   q.Picture = picture;
-  return Forms().DialogForm ? Forms().DialogForm->Ask(q) : TDialogForm::kNo;
+  return services.Ask(q);
 }
 
 }  // namespace
 
 bool TDeviceForm::QuerySaveFile() {
-  if (!State().FileModified) return true;
-  const int answer = AskQuestion(FrameText::AskSaveFile, "IDB_SAVE_BIG");
+  if (!Program().FileModified) return true;
+  const int answer = AskQuestion(services_, FrameText::AskSaveFile, "IDB_SAVE_BIG");
   if (answer == TDialogForm::kYes) saveDatasetFile(MenuItem5);
   return answer != TDialogForm::kCancel;
 }
 
 bool TDeviceForm::QuerySendToDevice() {
-  if (!State().DeviceModified) return true;
-  const int answer = AskQuestion(FrameText::AskSendToDevice, "IDB_SAVEDEV_BIG");
+  if (!Program().DeviceModified) return true;
+  const int answer = AskQuestion(services_, FrameText::AskSendToDevice, "IDB_SAVEDEV_BIG");
   if (answer == TDialogForm::kYes) writeToDevice();
   return answer != TDialogForm::kCancel;
 }
@@ -297,10 +295,10 @@ bool TDeviceForm::QuerySendToDevice() {
 // --- Texts, units, tag -------------------------------------------------------
 
 void TDeviceForm::ApplyCommonTexts() {
-  FrameStrings().Translate(State().Language);
-  Strings().Translate(State().Language);
-  const TDeviceRow& row = State().DeviceTable[row_];
-  Label1->setText(DeviceDescription(row, State().Language) + " " + row.Name);
+  FrameStrings().Translate(Program().Language);
+  Strings().Translate(Program().Language);
+  const TDeviceRow& row = Program().DeviceTable[row_];
+  Label1->setText(DeviceDescription(row, Program().Language) + " " + row.Name);
   MessstelleLabel->setText(FrameString(FrameText::MeasuringPoint));
   MenuItem1->setTitle(FrameString(FrameText::File));
   MenuItem3->setText(FrameString(FrameText::Open));
@@ -330,31 +328,31 @@ void TDeviceForm::ApplyCommonTexts() {
 }
 
 float TDeviceForm::ToDisplayTemp(float celsius) const {
-  return static_cast<float>(::ToDisplayTemp(celsius, State().TempUnit));
+  return static_cast<float>(::ToDisplayTemp(celsius, Program().TempUnit));
 }
 float TDeviceForm::FromDisplayTemp(float shown) const {
-  return static_cast<float>(::FromDisplayTemp(shown, State().TempUnit));
+  return static_cast<float>(::FromDisplayTemp(shown, Program().TempUnit));
 }
 float TDeviceForm::ToDisplaySpan(float span) const {
-  return static_cast<float>(::ToDisplaySpan(span, State().TempUnit));
+  return static_cast<float>(::ToDisplaySpan(span, Program().TempUnit));
 }
 QString TDeviceForm::TempUnitText() const {
-  return State().TempUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C");
+  return Program().TempUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C");
 }
 
 void TDeviceForm::onTagEdited() {
-  SetFixedText(DeviceRecord().Messstelle, EditMessStelle->text());
+  SetFixedText(Record().Messstelle, EditMessStelle->text());
 }
 
 void TDeviceForm::onLanguageChosen(int tag) {
-  if (Forms().CoreForm) Forms().CoreForm->MSpracheClick(tag);
+  services_.ChooseLanguage(tag);
   ApplyLanguage();
 }
 
 void TDeviceForm::onTemperatureUnitChosen(QObject* sender) {
-  State().TempUnit = sender == MenuItem19 ? 1 : 0;
-  MenuItem18->setChecked(State().TempUnit == 0);
-  MenuItem19->setChecked(State().TempUnit == 1);
+  Program().TempUnit = sender == MenuItem19 ? 1 : 0;
+  MenuItem18->setChecked(Program().TempUnit == 0);
+  MenuItem19->setChecked(Program().TempUnit == 1);
   if (SensorComboBox) SensorComboBox->setFocus();
   SensorChange();
 }
@@ -362,35 +360,34 @@ void TDeviceForm::onTemperatureUnitChosen(QObject* sender) {
 // --- Tools, report, help -----------------------------------------------------
 
 void TDeviceForm::InstallResponseHandler() {
-  if (!Forms().ModbusForm) return;
   // The handler outlives nothing: a window that is gone ignores late answers.
-  Forms().ModbusForm->SetResponseHandler(
+  session_.SetResponseHandler(
       [self = QPointer<TDeviceForm>(this)](const uint8_t* frame, uint32_t flags, int length) {
         if (self) self->OnDeviceResponse(frame, flags, length);
       });
 }
 
 void TDeviceForm::openDiagnosis() {
-  ShowDiagnosis(this);
+  services_.ShowDiagnosis(this);
   InstallResponseHandler();
 }
 
 void TDeviceForm::openSimulation() {
-  ShowSimulation(this);
+  services_.ShowSimulation(this);
   InstallResponseHandler();
 }
 
-void TDeviceForm::exportPdf() { ExportReportPdf(this, BuildReportPage()); }
-void TDeviceForm::printReport() { PrintReport(this, BuildReportPage()); }
+void TDeviceForm::exportPdf() { services_.ExportPdf(this, BuildReportPage()); }
+void TDeviceForm::printReport() { services_.Print(this, BuildReportPage()); }
 
 void TDeviceForm::showHelpTopics() {
-  if (Forms().CoreForm) Forms().CoreForm->MHilfeThemenClick();
+  services_.ShowHelpTopics();
 }
 void TDeviceForm::openWebsite() {
-  if (Forms().CoreForm) Forms().CoreForm->MZurWebsiteClick();
+  services_.OpenWebsite();
 }
 void TDeviceForm::showAbout() {
-  if (Forms().CoreForm) Forms().CoreForm->MHilfeAboutClick();
+  services_.ShowAbout();
 }
 
 // --- Sensor-list hint --------------------------------------------------------
@@ -439,56 +436,54 @@ bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TDeviceForm::openDatasetFile() {
   if (!QuerySaveFile() || !QuerySendToDevice()) return;
-  TCoreForm* core = Forms().CoreForm;
-  if (!core) return;
-  const QString current = State().CurrentFile;
+  TFileDialog& openDialog = services_.DatasetOpenDialog();
+  TFileDialog& saveDialog = services_.DatasetSaveDialog();
+  const QString current = Program().CurrentFile;
   if (!current.isEmpty()) {
-    core->OpenDialog1.InitialDir = QFileInfo(current).absolutePath();
-    core->OpenDialog1.FileName = current;
+    openDialog.InitialDir = QFileInfo(current).absolutePath();
+    openDialog.FileName = current;
   } else {
-    core->OpenDialog1.FileName.clear();
+    openDialog.FileName.clear();
   }
-  if (!ExecuteOpenDialog(this, core->OpenDialog1)) return;
-  const QString path = core->OpenDialog1.FileName;
+  if (!ExecuteOpenDialog(this, openDialog)) return;
+  const QString path = openDialog.FileName;
   const bool loaded = LoadDatasetFile(path);
-  core->SaveDialog1.FileName = path;
-  core->SaveDialog1.InitialDir = QFileInfo(path).absolutePath();
+  saveDialog.FileName = path;
+  saveDialog.InitialDir = QFileInfo(path).absolutePath();
   UpdateCaption();
   ShowRecord();
-  if (loaded) core->UpdateRecentFiles();
+  if (loaded) services_.UpdateRecentFiles();
 }
 
 void TDeviceForm::saveDatasetFile(QObject* sender) {
-  TCoreForm* core = Forms().CoreForm;
-  if (!core) return;
-  QString path = State().CurrentFile;
+  QString path = Program().CurrentFile;
   if (path.isEmpty() || sender == MenuItem5 || sender == SaveButton) {
-    TFileDialog& dialog = core->SaveDialog1;
-    if (State().CurrentFile.isEmpty()) {
+    TFileDialog& dialog = services_.DatasetSaveDialog();
+    if (Program().CurrentFile.isEmpty()) {
       const QString name =
-          DefaultDatasetFileName(FixedTextToString(DeviceRecord().Messstelle),
-                                 State().DeviceTable[row_].Model, QDate::currentDate());
+          DefaultDatasetFileName(FixedTextToString(Record().Messstelle),
+                                 Program().DeviceTable[row_].Model, QDate::currentDate());
       dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
     }
     if (!ExecuteSaveDialog(this, dialog)) return;
     path = dialog.FileName;
   }
-  const bool deviceModified = State().DeviceModified;
-  State().DeviceModified = false;
-  State().CurrentFile = path;
+  const bool deviceModified = Program().DeviceModified;
+  Program().DeviceModified = false;
+  Program().CurrentFile = path;
   UpdateCaption();
 
   const std::vector<uint8_t> image = DatasetFileImage();
   if (WriteDatasetBytes(path, image) != TDatasetWriteResult::Ok) {
     // Nothing was saved: the data still differ from the file and the device.
-    State().DeviceModified = deviceModified;
+    Program().DeviceModified = deviceModified;
     ShowMessage(this, FrameString(FrameText::FileWriteError), QMessageBox::Warning);
     return;
   }
-  State().FileModified = false;
-  core->OpenDialog1.InitialDir = QFileInfo(path).absolutePath();
+  Program().FileModified = false;
+  services_.DatasetOpenDialog().InitialDir = QFileInfo(path).absolutePath();
   UpdateCaption();
-  core->UpdateRecentFiles();
+  services_.UpdateRecentFiles();
 }
 
 // --- Device read and write ---------------------------------------------------
@@ -509,7 +504,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
     case TDatasetError::None:
       break;
     case TDatasetError::WrongModel:
-      DeviceRecord().MatchState = 0;
+      Record().MatchState = 0;
       ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
       return false;
     case TDatasetError::Version:
@@ -522,10 +517,10 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
       ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
       return false;
   }
-  DeviceRecord().MatchState = 1;
-  codec.Apply(payload, DeviceRecord());
-  State().FileModified = false;
-  State().CurrentFile = path;
+  Record().MatchState = 1;
+  codec.Apply(payload, Record());
+  Program().FileModified = false;
+  Program().CurrentFile = path;
   UpdateCaption();
   return true;
 }
@@ -534,7 +529,7 @@ std::vector<uint8_t> TDeviceForm::DatasetFileImage() const {
   // A file written by this window always carries this window's model code,
   // even when the record still holds the identification of a failed read
   // (255) or of a device of another model: otherwise no window could open it.
-  TDeviceRecord r = DeviceRecord();
+  TDeviceRecord r = Record();
   r.CodeLo = ModelCodeLo();
   r.CodeHi = ModelCodeHi();
   return FrameDataset(DatasetCodec().Encode(r));
@@ -548,52 +543,49 @@ uint8_t TDeviceForm::ModelCodeLo() const { return Model().CodeLo; }
 uint8_t TDeviceForm::ModelCodeHi() const { return Model().CodeHi; }
 
 bool TDeviceForm::Send(const TTransferStep& step) {
-  State().ComStep = step.Step;
-  TModbusForm* modbus = Forms().ModbusForm;
+  Program().ComStep = step.Step;
   const std::vector<uint8_t>& data = step.Request.Data;
-  return modbus &&
-         modbus->SendRequest(step.Request.Function, data.data(), static_cast<int>(data.size()));
+  return session_.SendRequest(step.Request.Function, data.data(), static_cast<int>(data.size()));
 }
 
 void TDeviceForm::readFromDevice() {
   if (!QuerySaveFile()) return;
-  TPopupForm* popup = Forms().PopupForm;
-  TModbusForm* modbus = Forms().ModbusForm;
-  if (!popup || !modbus) return;
+  TPopupForm* popup = services_.Popup();
+  if (!popup) return;
   popup->Begin(FrameString(FrameText::ReadingDevice), false);
-  if (modbus->PortName == "-") return;  // the popup runs out and reports it
+  if (!session_.HasPort()) return;  // the popup runs out and reports it
 
   // The read fills a working copy: a device that stops answering part way
   // leaves the window's data as they were.
-  readRecord_ = DeviceRecord();
+  readRecord_ = Record();
   ResetRecordForRead(readRecord_);
-  DeviceRecord().MatchState = 1;
-  if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
+  Record().MatchState = 1;
+  if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);
     return;
   }
-  const TDeviceIdent& id = State().DeviceIdent;
+  const TDeviceIdent& id = Program().DeviceIdent;
   readRecord_.CodeLo = id.CodeLo;
   readRecord_.CodeHi = id.CodeHi;
   readRecord_.ExtHi = id.ExtHi;
   readRecord_.ExtLo = id.ExtLo;
   readRecord_.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    DeviceRecord().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
-    popup->Fail(TransferFailureFromMatchState(DeviceRecord().MatchState));
+    Record().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
+    popup->Fail(TransferFailureFromMatchState(Record().MatchState));
     return;
   }
   readRecord_.MatchState = 1;
-  State().TransferState = TTransferState::Running;
+  Program().TransferState = TTransferState::Running;
   Send(TransferSteps().FirstRead());
 }
 
 void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) {
-  const int32_t step = State().ComStep;
+  const int32_t step = Program().ComStep;
   const TTransferSteps& steps = TransferSteps();
   TTransferContext context;
   context.Flags = flags;
-  context.PcMode = State().DeviceIdent.PcMode == 1;
+  context.PcMode = Program().DeviceIdent.PcMode == 1;
   context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
   TDeviceRecord& record = steps.IsReadStep(step) ? readRecord_ : writeRecord_;
   const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
@@ -606,15 +598,15 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   else if (a.Failed)
     FailTransfer();
   else
-    State().ComStep = 0;
+    Program().ComStep = 0;
 }
 
 void TDeviceForm::CommitRead() {
-  State().ComStep = 0;
-  DeviceRecord() = readRecord_;
-  State().TransferState = TTransferState::ReadFinished;
-  State().DeviceModified = false;
-  if (Forms().PopupForm) Forms().PopupForm->Succeed();
+  Program().ComStep = 0;
+  Record() = readRecord_;
+  Program().TransferState = TTransferState::ReadFinished;
+  Program().DeviceModified = false;
+  if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   UpdateViews();
   // Shown once the master has finished with this answer: filling the lists
   // raises change handlers that must not run inside the completion handler.
@@ -622,43 +614,43 @@ void TDeviceForm::CommitRead() {
 }
 
 void TDeviceForm::ShowReadRecord() {
-  if (State().TransferState != TTransferState::ReadFinished) return;
+  if (Program().TransferState != TTransferState::ReadFinished) return;
   ShowRecord();
-  State().TransferState = TTransferState::Idle;
+  Program().TransferState = TTransferState::Idle;
   emit TransferFinished(true);
 }
 
 void TDeviceForm::FinishWrite() {
-  State().ComStep = 0;
-  State().TransferState = TTransferState::Idle;
-  if (Forms().PopupForm) Forms().PopupForm->Succeed();
+  Program().ComStep = 0;
+  Program().TransferState = TTransferState::Idle;
+  if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   emit TransferFinished(true);
 }
 
 void TDeviceForm::FailTransfer() {
-  State().ComStep = 0;
-  State().TransferState = TTransferState::Idle;
-  if (Forms().PopupForm)
-    Forms().PopupForm->Fail(TransferFailureFromMatchState(DeviceRecord().MatchState));
+  Program().ComStep = 0;
+  Program().TransferState = TTransferState::Idle;
+  if (TPopupForm* popup = services_.Popup())
+    popup->Fail(TransferFailureFromMatchState(Record().MatchState));
   emit TransferFinished(false);
 }
 
 void TDeviceForm::writeToDevice() {
-  TPopupForm* popup = Forms().PopupForm;
+  TPopupForm* popup = services_.Popup();
   if (!popup) return;
   // A write reports a failure with the status the record holds (the last
   // read's or file's), as it always did; only a read sets it afresh.
-  const TransferFailure failure = TransferFailureFromMatchState(DeviceRecord().MatchState);
+  const TransferFailure failure = TransferFailureFromMatchState(Record().MatchState);
   // The popup offers "Starten" and "Abbrechen" and waits for the user's
   // choice, unless the model writes at once.
   const TWriteRules rules = Model().Write;
   if (!popup->Begin(FrameString(FrameText::WritingDevice), rules.AskToStart, failure)) return;
 
-  if (!Forms().CoreForm || !Forms().CoreForm->CheckDevicePresent()) {
+  if (!services_.CheckDevicePresent()) {
     popup->Fail(failure);
     return;
   }
-  const TDeviceIdent& id = State().DeviceIdent;
+  const TDeviceIdent& id = Program().DeviceIdent;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
     popup->Fail(failure);
     return;
@@ -668,10 +660,13 @@ void TDeviceForm::writeToDevice() {
     ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
     popup->Resume();
   }
-  State().TransferState = TTransferState::Running;
+  Program().TransferState = TTransferState::Running;
   popup->SlowDown();
   // The chain sends what the window held when the write started, even if a
   // file is opened or a value changed while the answers come in.
-  writeRecord_ = DeviceRecord();
+  writeRecord_ = Record();
   Send(TransferSteps().FirstWrite(writeRecord_));
 }
+
+TProgramState& TDeviceForm::Program() const { return session_.Program(); }
+TDeviceRecord& TDeviceForm::Record() const { return session_.Record(); }

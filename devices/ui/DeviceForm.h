@@ -27,7 +27,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class IWindowServices;
 class ResourceUnit;
+class TDeviceSession;
+struct TProgramState;
 class TComboItemHint;
 class QTimer;
 
@@ -42,8 +45,10 @@ class TDeviceForm : public QDialog {
   static constexpr int kStartupMs = 100;
   static constexpr int kSlaveAddress = 68;
 
-  // `row` is the model's row in the device table.
-  TDeviceForm(int row, QWidget* parent = nullptr);
+  // `row` is the model's row in the device table; the window edits the
+  // session's record and asks `services` for everything outside itself.
+  TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
+              QWidget* parent = nullptr);
   ~TDeviceForm() override;
 
  signals:
@@ -200,6 +205,13 @@ class TDeviceForm : public QDialog {
 
   // Common texts of ApplyLanguage: menus, buttons, tag label, title.
   void ApplyCommonTexts();
+
+  // What the window works with: the session's program state (language,
+  // unit, modified flags) and record, and the program's services.
+  TDeviceSession& Session() const { return session_; }
+  TProgramState& Program() const;
+  TDeviceRecord& Record() const;
+  IWindowServices& Services() const { return services_; }
   // The device code of this window's model.
   uint8_t ModelCodeLo() const;
   uint8_t ModelCodeHi() const;
@@ -223,6 +235,8 @@ class TDeviceForm : public QDialog {
   void UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos);
 
   int row_;
+  TDeviceSession& session_;
+  IWindowServices& services_;
   TDeviceRecord readRecord_;
   TDeviceRecord writeRecord_;
 };

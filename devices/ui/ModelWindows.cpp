@@ -3,42 +3,47 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <array>
-#include <functional>
 
+#include "DeviceSession.h"
 #include "Kr713x0Form.h"
 #include "ProgramState.h"
 
 namespace {
 
-QDialog* Placeholder(int row, QWidget* parent) {
+QDialog* Placeholder(int row, TDeviceSession& session, IWindowServices&, QWidget* parent) {
+  const TDeviceRow& model = session.Program().DeviceTable.at(static_cast<size_t>(row));
   auto* dlg = new QDialog(parent);
-  dlg->setWindowTitle("VESTRIN :: " + State().DeviceTable[row].Name);
+  dlg->setWindowTitle(QStringLiteral("%1 :: %2").arg(kProgramTitle, model.Name));
   auto* layout = new QVBoxLayout(dlg);
-  layout->addWidget(new QLabel(State().DeviceTable[row].Model, dlg));
+  layout->addWidget(new QLabel(model.Model, dlg));
   dlg->resize(774, 475);
   return dlg;
 }
 
-struct ModelWindowEntry {
-  const char* model;
-  std::function<QDialog*(int, QWidget*)> create;
-};
+template <typename Window>
+QDialog* Create(int, TDeviceSession& session, IWindowServices& services, QWidget* parent) {
+  return new Window(session, services, parent);
+}
 
+using TWindowFactory = QDialog* (*)(int, TDeviceSession&, IWindowServices&, QWidget*);
+
+// The window class of each model-table row.
 // clang-format off
-const std::array<ModelWindowEntry, 7> kModelWindows = {{
-  {"71400", Placeholder},  // TK38R71400Form
-  {"72100", Placeholder},  // TK38R72100Form
-  {"71100", Placeholder},  // TKR71100Form
-  {"71300", [](int, QWidget* p) -> QDialog* { return new TKR71300Form(p); }},
-  {"71500", [](int, QWidget* p) -> QDialog* { return new TKR71500Form(p); }},
-  {"71700", [](int, QWidget* p) -> QDialog* { return new Tkr71700Form(p); }},
-  {"71900", [](int, QWidget* p) -> QDialog* { return new TKR71900Form(p); }},
-}};
+constexpr std::array<TWindowFactory, 7> kModelWindows = {
+  Placeholder,            // K38R71400
+  Placeholder,            // K38R72100
+  Placeholder,            // KR71100
+  Create<TKR71300Form>,
+  Create<TKR71500Form>,
+  Create<Tkr71700Form>,
+  Create<TKR71900Form>,
+};
 // clang-format on
 
 }  // namespace
 
-QDialog* CreateModelWindow(int row, QWidget* parent) {
+QDialog* CreateModelWindow(int row, TDeviceSession& session, IWindowServices& services,
+                           QWidget* parent) {
   if (row < 0 || row >= static_cast<int>(kModelWindows.size())) return nullptr;
-  return kModelWindows[row].create(row, parent);
+  return kModelWindows[static_cast<size_t>(row)](row, session, services, parent);
 }

@@ -1,7 +1,12 @@
 #pragma once
 #include <QDialog>
 
-// Creates the configuration window of device-table row 0..6 (the one table of
-// model -> window class). Rows whose window does not exist yet get an empty
-// placeholder window.
-QDialog* CreateModelWindow(int row, QWidget* parent);
+class IWindowServices;
+class TDeviceSession;
+
+// Creates the configuration window of model-table row 0..6 on `session`, with
+// the program's `services` (the one table of model -> window class). Rows
+// whose window does not exist yet get an empty placeholder window; nullptr
+// for a row that is none.
+QDialog* CreateModelWindow(int row, TDeviceSession& session, IWindowServices& services,
+                           QWidget* parent);

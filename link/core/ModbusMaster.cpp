@@ -7,7 +7,6 @@
 
 #include "ComPort.h"
 #include "Crc16.h"
-#include "ProgramState.h"
 
 // Hex dumps of every frame at debug level: QT_LOGGING_RULES="link.modbus.debug=true".
 Q_LOGGING_CATEGORY(lcModbus, "link.modbus", QtInfoMsg)
@@ -267,8 +266,8 @@ void TModbusMaster::CompleteFrame() {
       // A copy: the handler may install another handler or close the port.
       TResponseHandler handler = OnResponse;
       handler(RxBuffer.data(), flags, RxCount);
-    } else {
-      State().ComStep = 0;
+    } else if (OnUnclaimedAnswer) {
+      OnUnclaimedAnswer();
     }
   } else {
     qCDebug(lcModbus) << "crc error, repeat" << RetryCount;

@@ -6,7 +6,7 @@
 // (unknown length, damaged or over-long answers) is complete once the line
 // has been quiet for 25 ms.
 // It knows nothing about registers: callers build the data part, keep the
-// meaning of the exchange in State().ComStep and decode the answer themselves.
+// meaning of the exchange in their step code and decode the answer themselves.
 //
 // Everything runs on the GUI thread: the port's RxChar signal and the timer
 // tick are ordinary events. Tests and the fuzzer may call ModbusComPortRxChar()
@@ -103,6 +103,8 @@ class TModbusMaster : public QObject {
   bool FrameGapOnly = false;
   TResponseHandler OnResponse;
   TResponseHandler SavedResponse;
+  // Called for an answer that arrives while no handler is installed.
+  std::function<void()> OnUnclaimedAnswer;
 
   // The last request, kept for repeats.
   struct TLastRequest {

@@ -29,7 +29,8 @@ QStringList SplitPaths(const QByteArray& env) {
 }
 }  // namespace
 
-TModbusForm::TModbusForm(QWidget* parent) : QDialog(parent) {
+TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
+    : QDialog(parent), PortName(session.PortName), session_(session) {
   setObjectName("ModbusForm");
   setWindowTitle(QStringLiteral("Einstellungen - Kommunikation"));
 
@@ -62,51 +63,36 @@ TModbusForm::TModbusForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  ModbusTimer = master_.ModbusTimer;
-  master_.OnOpenFailed = [this](const QString& port, const QString& reason) {
+  ModbusTimer = Master().ModbusTimer;
+  Master().OnOpenFailed = [this](const QString& port, const QString& reason) {
     ReportOpenFailure(port, reason);
   };
-  SetComPort(new TSerialComPort(this));
+  SetComPort(new TSerialComPort(&session_));
 
   Forms().ModbusForm = this;
   // FormCreate
-  master_.OnResponse = nullptr;
-  master_.SavedResponse = nullptr;
+  Master().OnResponse = nullptr;
+  Master().SavedResponse = nullptr;
   PortName = QStringLiteral("-");
   LoadComSettings();
 }
 
 TModbusForm::~TModbusForm() {
-  master_.SetPort(nullptr);
+  Master().OnOpenFailed = nullptr;
   if (Forms().ModbusForm == this) Forms().ModbusForm = nullptr;
 }
 
-void TModbusForm::SetComPort(IComPort* port) {
-  if (port == ModbusComPort) return;
-  IComPort* old = ModbusComPort;
-  ModbusComPort = port;
-  if (port) {
-    port->setParent(this);
-    port->SetPortName(PortName);
-  }
-  master_.SetPort(port);
-  if (old) {
-    old->close();
-    delete old;
-  }
-}
-
-bool TModbusForm::OpenPort(int address, bool flag) { return master_.OpenPort(address, flag); }
-void TModbusForm::ClosePort() { master_.ClosePort(); }
+bool TModbusForm::OpenPort(int address, bool flag) { return session_.OpenPort(address, flag); }
+void TModbusForm::ClosePort() { session_.ClosePort(); }
 bool TModbusForm::SendRequest(uint8_t function, const uint8_t* data, int n) {
-  return master_.SendRequest(function, data, n);
+  return session_.SendRequest(function, data, n);
 }
-bool TModbusForm::ResendRequest() { return master_.ResendRequest(); }
+bool TModbusForm::ResendRequest() { return session_.ResendRequest(); }
 void TModbusForm::SetResponseHandler(TResponseHandler handler) {
-  master_.SetResponseHandler(std::move(handler));
+  session_.SetResponseHandler(std::move(handler));
 }
-void TModbusForm::ParkResponseHandler() { master_.ParkResponseHandler(); }
-void TModbusForm::RestoreResponseHandler() { master_.RestoreResponseHandler(); }
+void TModbusForm::ParkResponseHandler() { session_.ParkResponseHandler(); }
+void TModbusForm::RestoreResponseHandler() { session_.RestoreResponseHandler(); }
 
 QStringList TModbusForm::PortList() const {
   QStringList ports;
@@ -136,9 +122,9 @@ void TModbusForm::LoadComSettings() {
   // With no port chosen there is nothing to look up; the system's port scan
   // is the slowest part of start-up.
   if (PortName != QStringLiteral("-") && !PortList().contains(PortName)) PortName = QStringLiteral("-");
-  if (ModbusComPort) ModbusComPort->SetPortName(PortName);
+  if (ComPort()) ComPort()->SetPortName(PortName);
   State().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
-  master_.FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);
+  Master().FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);
 }
 
 void TModbusForm::SaveComSettings() {
@@ -161,16 +147,16 @@ void TModbusForm::FormActivate() {
   ComboBoxPort->clear();
   ComboBoxPort->addItems(PortList());
   ComboBoxPort->insertItem(0, QStringLiteral("-"));
-  const QString current = ModbusComPort ? ModbusComPort->PortName() : PortName;
+  const QString current = ComPort() ? ComPort()->PortName() : PortName;
   const int index = ComboBoxPort->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
   ComboBoxPort->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void TModbusForm::OKButtonClick() {
-  if (ModbusComPort && ModbusComPort->isOpen()) ClosePort();
+  if (ComPort() && ComPort()->isOpen()) ClosePort();
   PortName = ComboBoxPort->currentIndex() >= 0 ? ComboBoxPort->currentText() : QStringLiteral("-");
   SaveComSettings();
-  if (ModbusComPort) ModbusComPort->SetPortName(PortName);
+  if (ComPort()) ComPort()->SetPortName(PortName);
   // Opening at once shows a wrong choice to the user right here.
   if (PortName != QLatin1String("-")) OpenPort(TModbusMaster::kDefaultAddress, true);
   accept();

@@ -1,14 +1,14 @@
 #pragma once
-// The communication settings window: choice of the serial port, and owner of
-// the program's one Modbus master (ModbusComPort, ModbusTimer). Created once
-// at start (see app/main/main.cpp) and kept until the end; every window that
-// talks to the device goes through the forwarding operations below.
+// The communication settings window: choice of the serial port of the
+// device session, whose master it opens at once to show a wrong choice.
+// Created once at start (see app/main/main.cpp) and kept until the end.
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
+#include "DeviceSession.h"
 #include "ModbusMaster.h"
 
 class IComPort;
@@ -21,7 +21,7 @@ class QTimer;
 class TModbusForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TModbusForm(QWidget* parent = nullptr);
+  explicit TModbusForm(TDeviceSession& session, QWidget* parent = nullptr);
   ~TModbusForm() override;
 
   // Components. The captions are German defaults; the selection window sets
@@ -31,16 +31,17 @@ class TModbusForm : public QDialog {
   QCheckBox* CheckBox1 = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
-  IComPort* ModbusComPort = nullptr;  // owned by the window
-  QTimer* ModbusTimer = nullptr;      // the master's timer
+  QTimer* ModbusTimer = nullptr;  // the master's timer
 
-  // The configured port ("ttyUSB0", "/dev/pts/3", ...) or "-" for none.
-  QString PortName = QStringLiteral("-");
+  TDeviceSession& Session() const { return session_; }
+  // The session's configured port ("ttyUSB0", "/dev/pts/3", ...) or "-".
+  QString& PortName;
+  IComPort* ComPort() const { return session_.Port(); }
+  TModbusMaster& Master() { return session_.Master(); }
 
-  TModbusMaster& Master() { return master_; }
-
-  // Master operations (see ModbusMaster.h). A port that cannot be opened is
-  // shown to the user in a message box naming the port and the reason.
+  // The session's master operations (see ModbusMaster.h). A port that cannot
+  // be opened is shown to the user in a message box naming the port and the
+  // reason.
   bool OpenPort(int address, bool flag);
   void ClosePort();
   bool SendRequest(uint8_t function, const uint8_t* data, int n);
@@ -65,8 +66,8 @@ class TModbusForm : public QDialog {
   void OKButtonClick();
 
   // Puts another port behind the master (tests: a scripted port or a
-  // pseudo-terminal). The window takes ownership; the port gets PortName.
-  void SetComPort(IComPort* port);
+  // pseudo-terminal). The session takes ownership; the port gets PortName.
+  void SetComPort(IComPort* port) { session_.SetComPort(port); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -74,5 +75,5 @@ class TModbusForm : public QDialog {
  private:
   void ReportOpenFailure(const QString& port, const QString& reason);
 
-  TModbusMaster master_;
+  TDeviceSession& session_;
 };

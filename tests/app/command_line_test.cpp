@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 #include "AboutForm.h"
 #include "AppStrings.h"
@@ -26,9 +27,9 @@
 #include "Kr713x0Form.h"
 #include "Messages.h"
 #include "ModbusForm.h"
-#include "ModelWindows.h"
 #include "PDFExportForm.h"
 #include "PopupForm.h"
+#include "Program.h"
 #include "ProgramState.h"
 #include "RecordHelpers.h"
 #include "TaggedTimer.h"
@@ -147,17 +148,11 @@ class StartFile : public ::testing::Test {
     SetFileDialogHook([this](FileDialogKind, const TFileDialog&) { return dialogAnswer; });
     TDialogForm::SetAnswerHook([](TDialogForm&) { return TDialogForm::kNo; });
 
-    core = new TCoreForm;
-    new TModbusForm(core);
-    new TPopupForm(core);
-    new TDialogForm(core);
-    new TFormDiag(core);
-    new TAboutForm(core);
-    new TPDFExportForm(core);
-    core->SetModelWindowFactory(CreateModelWindow);
+    program = std::make_unique<TProgram>();
+    core = program->Core;
   }
   void TearDown() override {
-    delete core;
+    program.reset();
     Forms() = TForms{};
     SetMessageHook(nullptr);
     SetFileDialogHook(nullptr);
@@ -190,6 +185,7 @@ class StartFile : public ::testing::Test {
 
   QTemporaryDir configDir;
   QTemporaryDir dataDir;
+  std::unique_ptr<TProgram> program;
   TCoreForm* core = nullptr;
   QStringList messages;
   QString dialogAnswer;

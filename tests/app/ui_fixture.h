@@ -21,6 +21,8 @@
 #include "FileDialogs.h"
 #include "Forms.h"
 #include "Help.h"
+#include "DeviceRecord.h"
+#include "DeviceSession.h"
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "PopupForm.h"
@@ -78,7 +80,7 @@ class ShellWindows : public ::testing::Test {
     core = new TCoreForm;
     core->Timer1->stop();
     core->Timer1->Tag = 0;
-    modbus = new TModbusForm(core);
+    modbus = new TModbusForm(session, core);
     modbus->CheckBox1->setChecked(false);
     popup = new TPopupForm(core);
     dialog = new TDialogForm(core);
@@ -86,6 +88,7 @@ class ShellWindows : public ::testing::Test {
   }
 
   QTemporaryDir configDir;
+  TDeviceSession session{State(), DeviceRecord()};
   TCoreForm* core = nullptr;
   TModbusForm* modbus = nullptr;
   TPopupForm* popup = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's lasting windows as app/main/main.cpp creates them, for tests
-// of the model windows. Message boxes, the question dialog and the file
+// of the model windows together with the rest of the program. Message boxes, the question dialog and the file
 // dialogs are answered by hooks; every test starts from clean settings.
 
 #include <QCoreApplication>
@@ -13,16 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "AboutForm.h"
 #include "CoreForm.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
-#include "FormDiag.h"
-#include "Forms.h"
 #include "Messages.h"
 #include "ModbusForm.h"
-#include "PDFExportForm.h"
 #include "PopupForm.h"
+#include "Program.h"
 #include "ProgramState.h"
 #include "TaggedTimer.h"
 #include "TestEnv.h"
@@ -39,16 +36,14 @@ class TDevicesTestEnv {
     State().Reset();
     const QByteArray oldPort = qgetenv("VESTRIN_PORT");
     qputenv("VESTRIN_PORT", port.toLocal8Bit());
-    core = new TCoreForm;
+    program = std::make_unique<TProgram>();
+    qputenv("VESTRIN_PORT", oldPort);
+    core = program->Core;
     core->Timer1->stop();  // no About window, no automatic detection
     core->Timer1->Tag = 0;
-    modbus = new TModbusForm(core);
-    popup = new TPopupForm(core);
-    dialog = new TDialogForm(core);
-    new TFormDiag(core);
-    new TAboutForm(core);
-    new TPDFExportForm(core);
-    qputenv("VESTRIN_PORT", oldPort);
+    modbus = program->Modbus;
+    popup = program->ProgressPopup;
+    dialog = program->Dialog;
     State().Language = QStringLiteral("de_DE");
     State().ShowStartInfo = false;
     SetMessageHook([this](const QString& text, QMessageBox::Icon) { messages.push_back(text); });
@@ -68,7 +63,7 @@ class TDevicesTestEnv {
     SetMessageHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
     SetFileDialogHook(nullptr);
-    delete core;
+    program.reset();
     State().Reset();
   }
   TDevicesTestEnv(const TDevicesTestEnv&) = delete;
@@ -80,6 +75,13 @@ class TDevicesTestEnv {
     QString Folder;
   };
 
+  // A model window of this program.
+  template <typename Window>
+  std::unique_ptr<Window> Create() {
+    return std::make_unique<Window>(program->Session, *program, core);
+  }
+
+  std::unique_ptr<TProgram> program;
   TCoreForm* core = nullptr;
   TModbusForm* modbus = nullptr;
   TPopupForm* popup = nullptr;

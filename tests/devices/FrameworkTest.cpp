@@ -25,7 +25,7 @@ class Framework : public ::testing::Test {
   void SetUp() override {
     env = std::make_unique<TDevicesTestEnv>();
     State().SelectedDevice = 3;
-    form = std::make_unique<TKR71300Form>(env->core);
+    form = env->Create<TKR71300Form>();
     form->onStartupTick();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
@@ -188,7 +188,7 @@ TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
   State().CurrentFile.clear();
   env->core->SaveDialog1.FileName = Path("falling.dat");
   State().OpenFromFile = true;
-  form = std::make_unique<TKR71300Form>(env->core);
+  form = env->Create<TKR71300Form>();
   form->onStartupTick();
   EXPECT_FALSE(State().OpenFromFile);
   EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);

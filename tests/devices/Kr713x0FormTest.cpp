@@ -27,16 +27,16 @@ class Kr713x0Window : public ::testing::Test {
     State().SelectedDevice = Kr713x0Info(model).DeviceRow;
     switch (model) {
       case TKr713x0Model::Kr71300:
-        form = std::make_unique<TKR71300Form>(env.core);
+        form = env.Create<TKR71300Form>();
         break;
       case TKr713x0Model::Kr71500:
-        form = std::make_unique<TKR71500Form>(env.core);
+        form = env.Create<TKR71500Form>();
         break;
       case TKr713x0Model::Kr71700:
-        form = std::make_unique<Tkr71700Form>(env.core);
+        form = env.Create<Tkr71700Form>();
         break;
       case TKr713x0Model::Kr71900:
-        form = std::make_unique<TKR71900Form>(env.core);
+        form = env.Create<TKR71900Form>();
         break;
     }
     form->onStartupTick();

@@ -11,25 +11,26 @@
 
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
+#include "FakeSession.h"
 #include "Kr713x0Form.h"
-#include "ProgramState.h"
 #include "RadioGroup.h"
 
 namespace {
 class Kr713x0Views : public ::testing::Test {
  protected:
   void SetUp() override {
-    State().Reset();
-    State().Language = "de_DE";
-    form = std::make_unique<TKR71300Form>();
+    // The window alone, on a session of its own: nothing else of the
+    // program exists.
+    form = std::make_unique<TKR71300Form>(fake.session, fake.services);
     form->onStartupTick();  // the start-up tick, without waiting for it
   }
   void TearDown() override {
-    State().FileModified = false;  // no save prompt on close
+    fake.state.FileModified = false;  // no save prompt on close
     form.reset();
     QLocale::setDefault(QLocale::c());
   }
 
+  TFakeSession fake;
   static QImage Picture(QLabel* l) { return l->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
   static void Move(QWidget* w, QPoint p) {
     QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

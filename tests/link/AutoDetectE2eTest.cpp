@@ -10,6 +10,8 @@
 #include "Forms.h"
 #include "LinkTestEnv.h"
 #include "Messages.h"
+#include "DeviceRecord.h"
+#include "DeviceSession.h"
 #include "ModbusForm.h"
 #include "ProgramState.h"
 #include "SimProcess.h"
@@ -32,6 +34,7 @@ class AutoDetectE2eTest : public ::testing::Test {
   void TearDown() override { SetMessageHook(nullptr); }
 
   ScopedEnv extra{"VESTRIN_EXTRA_PORTS", ""};
+  TDeviceSession session{State(), DeviceRecord()};
   SimProcess sim;
   QStringList messages;
 };
@@ -42,13 +45,13 @@ TEST_F(AutoDetectE2eTest, ConnectedKr71300IsSelectedAtStartAndOnRequest) {
   ScopedEnv run("VESTRIN_PORT", sim.portPath().toLocal8Bit());
   // Created in the program's order: selection window, then its master.
   TCoreForm core;
-  auto* modbus = new TModbusForm(&core);
+  auto* modbus = new TModbusForm(session, &core);
   ASSERT_EQ(modbus->PortName, sim.portPath());
   core.show();
 
   // The start-up tick runs the detection and selects the model's entry.
   EXPECT_TRUE(WaitUntil([&] { return SelectedEntry(core) == "71300"; }));
-  EXPECT_TRUE(WaitUntil([&] { return !modbus->ModbusComPort->isOpen(); }));  // closed afterwards
+  EXPECT_TRUE(WaitUntil([&] { return !modbus->ComPort()->isOpen(); }));  // closed afterwards
   EXPECT_EQ(sim.traffic().filter("RX fn=03 reg=3000").size(), 1);
   EXPECT_EQ(State().DeviceIdent.CodeHi, 2);
 
@@ -56,7 +59,7 @@ TEST_F(AutoDetectE2eTest, ConnectedKr71300IsSelectedAtStartAndOnRequest) {
   core.ListView1->clearSelection();
   EXPECT_TRUE(core.AutoDetectDevice());
   EXPECT_EQ(SelectedEntry(core), "71300");
-  EXPECT_FALSE(modbus->ModbusComPort->isOpen());
+  EXPECT_FALSE(modbus->ComPort()->isOpen());
   EXPECT_TRUE(State().ComConfirmed);
   EXPECT_TRUE(messages.isEmpty());
 }
@@ -65,7 +68,7 @@ TEST_F(AutoDetectE2eTest, UnknownDeviceCodeSelectsNothing) {
   ASSERT_TRUE(sim.start({"--model", "KR71300", "--code", "0x0A02"})) << sim.error().toStdString();
   ScopedEnv run("VESTRIN_PORT", sim.portPath().toLocal8Bit());
   TCoreForm core;
-  new TModbusForm(&core);
+  new TModbusForm(session, &core);
   core.ListView1->clearSelection();
   EXPECT_FALSE(core.AutoDetectDevice());
   EXPECT_TRUE(core.ListView1->selectedItems().isEmpty());

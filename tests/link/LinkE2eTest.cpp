@@ -9,6 +9,8 @@
 #include "LinkTestEnv.h"
 #include "LinkTestUtil.h"
 #include "Messages.h"
+#include "DeviceRecord.h"
+#include "DeviceSession.h"
 #include "ModbusForm.h"
 #include "PresenceCheck.h"
 #include "ProgramState.h"
@@ -37,7 +39,7 @@ class LinkE2eTest : public ::testing::Test {
   void Start(const QStringList& args) {
     ASSERT_TRUE(sim.start(args)) << sim.error().toStdString();
     ScopedEnv run("VESTRIN_PORT", sim.portPath().toLocal8Bit());
-    form = std::make_unique<TModbusForm>();
+    form = std::make_unique<TModbusForm>(session);
     ASSERT_EQ(form->PortName, sim.portPath());
     QObject::connect(&timer1, &QTimer::timeout, [this] {
       if (timer1.Tag == kPresenceGuardTag) PresenceGuardTick(timer1);
@@ -65,6 +67,7 @@ class LinkE2eTest : public ::testing::Test {
   }
 
   ScopedEnv extra{"VESTRIN_EXTRA_PORTS", ""};
+  TDeviceSession session{State(), DeviceRecord()};
   SimProcess sim;
   std::unique_ptr<TModbusForm> form;
   TTaggedTimer timer1;
@@ -81,7 +84,7 @@ TEST_F(LinkE2eTest, Kr71300IsIdentifiedAndComConfirmedWrittenOnlyOnChange) {
   EXPECT_EQ(id.PcMode, 1);
   EXPECT_TRUE(State().ComConfirmed);
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "1");
-  EXPECT_TRUE(form->ModbusComPort->isOpen());
+  EXPECT_TRUE(form->ComPort()->isOpen());
   const QStringList rx = sim.traffic().filter("RX ");
   ASSERT_EQ(rx.size(), 4) << rx.join('\n').toStdString();
   EXPECT_TRUE(rx[0].contains("fn=03 reg=3000 cnt=2"));
@@ -179,7 +182,7 @@ TEST_F(LinkE2eTest, VanishingPortEndsQuietlyAndIsReportedOnTheNextOpen) {
   // next write, a USB adapter at once: either way the check fails without a
   // message and the port ends up closed.
   EXPECT_FALSE(RunPresenceCheck(*form, timer1));
-  EXPECT_FALSE(form->ModbusComPort->isOpen());
+  EXPECT_FALSE(form->ComPort()->isOpen());
   if (messages.isEmpty()) {
     // Now the port cannot even be opened: one message naming it, no hang.
     EXPECT_FALSE(RunPresenceCheck(*form, timer1));

@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "DeviceRecord.h"
+#include "DeviceSession.h"
 #include "FakeComPort.h"
 #include "LinkTestEnv.h"
+#include "LinkTestUtil.h"
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "ProgramState.h"
@@ -25,7 +28,7 @@ class ModbusFormTest : public ::testing::Test {
   // A window over the fake port, created after the test's settings and
   // environment are in place (its creation loads the settings).
   std::unique_ptr<TModbusForm> MakeForm() {
-    auto form = std::make_unique<TModbusForm>();
+    auto form = std::make_unique<TModbusForm>(session);
     port = new TFakeComPort;
     form->SetComPort(port);
     return form;
@@ -38,6 +41,7 @@ class ModbusFormTest : public ::testing::Test {
   }
   ScopedEnv extra{"VESTRIN_EXTRA_PORTS", "COM11, /dev/pts/77 ,,COM3"};
   ScopedEnv forced{"VESTRIN_PORT", ""};
+  TDeviceSession session{State(), DeviceRecord()};
   TFakeComPort* port = nullptr;
   QStringList messages;
 };
@@ -171,11 +175,23 @@ TEST_F(ModbusFormTest, PortThatCannotBeOpenedIsReportedByNameAndReason) {
   EXPECT_EQ(port->Written.size(), 1u);
 }
 
+TEST_F(ModbusFormTest, AnAnswerNobodyWaitsForEndsTheSessionsStep) {
+  ScopedEnv run("VESTRIN_PORT", "fake0");
+  auto form = MakeForm();
+  port->SetPortName("fake0");
+  port->Responder = [](const QByteArray&) { return WithCrc("4403020001"); };
+  ASSERT_TRUE(form->OpenPort(68, true));
+  State().ComStep = 5;
+  const uint8_t d[] = {0x0B, 0xB8, 0x00, 0x01};
+  ASSERT_TRUE(form->SendRequest(3, d, 4));
+  EXPECT_TRUE(WaitUntil([] { return State().ComStep == 0; }));
+}
+
 TEST_F(ModbusFormTest, RealSerialPortReportsAMissingDevice) {
   // No fake: the window's own QSerialPort on a path that does not exist.
   State().Language = "de_DE";
   ScopedEnv run("VESTRIN_PORT", "/dev/vestrin-no-such-port");
-  TModbusForm form;
+  TModbusForm form(session);
   EXPECT_FALSE(form.OpenPort(68, true));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(

@@ -316,11 +316,12 @@ TEST_F(ModbusMasterTest, FrameGapOnlyWaitsForTheGapAlsoForRegularAnswers) {
   EXPECT_EQ(port.Written.size(), 3u);
 }
 
-TEST_F(ModbusMasterTest, GoodAnswerWithoutHandlerEndsTheStep) {
-  State().ComStep = 5;
+TEST_F(ModbusMasterTest, GoodAnswerWithoutHandlerIsReportedAsUnclaimed) {
+  int unclaimed = 0;
+  master.OnUnclaimedAnswer = [&] { ++unclaimed; };
   ASSERT_TRUE(ReadRegs3000());
   Answer(WithCrc("4403020001"));
-  EXPECT_EQ(State().ComStep, 0);
+  EXPECT_EQ(unclaimed, 1);
 }
 
 TEST_F(ModbusMasterTest, DataLengthIsLimitedTo253Bytes) {

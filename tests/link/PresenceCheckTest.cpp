@@ -6,6 +6,8 @@
 #include "FakeTransmitter.h"
 #include "LinkTestEnv.h"
 #include "Messages.h"
+#include "DeviceRecord.h"
+#include "DeviceSession.h"
 #include "ModbusForm.h"
 #include "PresenceCheck.h"
 #include "ProgramState.h"
@@ -33,7 +35,8 @@ class PresenceCheckTest : public ::testing::Test {
   void TearDown() override { SetMessageHook(nullptr); }
 
   ScopedEnv extra{"VESTRIN_EXTRA_PORTS", ""};
-  TModbusForm form;
+  TDeviceSession session{State(), DeviceRecord()};
+  TModbusForm form{session};
   TFakeComPort* port = nullptr;
   TFakeTransmitter device;
   TTaggedTimer timer1;

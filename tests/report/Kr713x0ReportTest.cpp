@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DeviceRecord.h"
+#include "FakeSession.h"
 #include "Kr713x0Form.h"
 #include "FrameStrings.h"
 #include "Kr713x0Strings.h"
@@ -36,13 +37,17 @@ class Kr713x0Report : public ReportFileTest {
 
   // A window showing a record as read from a device: Pt 100 (or type K),
   // 3-wire (or "aus"), -50 ... 150 °C, 4 ... 20 mA, falling, error low.
+  // The window alone, on the program-wide state and record.
+  TDeviceSession session{State(), DeviceRecord()};
+  TFakeServices services;
+
   template <class Form>
   std::unique_ptr<Form> Configured(ResourceUnit& strings, const TConfig& c) {
     State().Language = c.Language;
     State().TempUnit = c.TempUnit;
     strings.Translate(c.Language);
     FrameStrings().Translate(c.Language);
-    auto form = std::make_unique<Form>();
+    auto form = std::make_unique<Form>(session, services);
     form->onStartupTick();  // the start-up tick fills the lists
     TDeviceRecord& r = DeviceRecord();
     SetFixedText(r.Messstelle, c.Tag);

@@ -27,7 +27,7 @@ class SimE2eTest : public ::testing::Test {
   // Opens the simulation the way the window of device-table row `row` does
   // and waits for the opening read.
   std::unique_ptr<TSimulationForm> Open(int row, bool waitForState = true) {
-    auto f = std::make_unique<TSimulationForm>(forms->core);
+    auto f = std::make_unique<TSimulationForm>(forms->Session(), forms->Services(), forms->core);
     EXPECT_TRUE(PrepareSimulation(*f, row));
     f->show();
     if (waitForState) {
@@ -186,7 +186,7 @@ TEST_F(SimE2eTest, ForeignModelOrSpecialBuildIsRefused) {
     SimProcess own;
     ASSERT_TRUE(own.start(c.args)) << own.error().toStdString();
     forms = std::make_unique<TLastingForms>(own.portPath());
-    auto f = std::make_unique<TSimulationForm>(forms->core);
+    auto f = std::make_unique<TSimulationForm>(forms->Session(), forms->Services(), forms->core);
     ASSERT_TRUE(PrepareSimulation(*f, c.row));
     f->show();
     ASSERT_TRUE(WaitUntil([&] { return !f->isVisible(); }));
@@ -235,7 +235,7 @@ TEST_F(SimE2eTest, NoUsableAnswerDuringTheOpeningReadGivesNoCommunication) {
     SimProcess own;
     ASSERT_TRUE(own.start(QStringList{"--model", "KR71300"} + c.faults)) << own.error().toStdString();
     forms = std::make_unique<TLastingForms>(own.portPath());
-    auto f = std::make_unique<TSimulationForm>(forms->core);
+    auto f = std::make_unique<TSimulationForm>(forms->Session(), forms->Services(), forms->core);
     ASSERT_TRUE(PrepareSimulation(*f, kRowKR71300));
     f->show();
     ASSERT_TRUE(WaitUntil([&] { return !f->isVisible(); }, 30000));

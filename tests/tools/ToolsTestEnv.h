@@ -11,15 +11,16 @@
 #include <QStringList>
 #include <QThread>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "CoreForm.h"
 #include "DialogForm.h"
 #include "FormDiag.h"
-#include "Forms.h"
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "PopupForm.h"
+#include "Program.h"
 #include "ProgramState.h"
 #include "TaggedTimer.h"
 #include "TestEnv.h"
@@ -46,19 +47,19 @@ class TLastingForms {
     State().Reset();
     ScopedEnv extra("VESTRIN_EXTRA_PORTS", "");
     ScopedEnv forced("VESTRIN_PORT", port.toLocal8Bit());
-    core = new TCoreForm;
+    program = std::make_unique<TProgram>();
+    core = program->Core;
     // No start-up tick (About window, automatic detection) in tests.
     core->Timer1->stop();
     core->Timer1->Tag = 0;
-    modbus = new TModbusForm(core);
-    new TPopupForm(core);
-    dialog = new TDialogForm(core);
-    diag = new TFormDiag(core);
+    modbus = program->Modbus;
+    dialog = program->Dialog;
+    diag = program->Diagnosis;
     core->ShowPortInStatus();
     State().Language = QStringLiteral("de_DE");
     State().ShowStartInfo = false;
     SetMessageHook([this](const QString& text, QMessageBox::Icon) {
-      messages.push_back({text, Forms().FormDiag ? Forms().FormDiag->mwTemp->text() : QString()});
+      messages.push_back({text, diag ? diag->mwTemp->text() : QString()});
     });
     TDialogForm::SetAnswerHook([this](TDialogForm& d) {
       ++questions;
@@ -70,7 +71,7 @@ class TLastingForms {
   ~TLastingForms() {
     SetMessageHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
-    delete core;
+    program.reset();
     State().Reset();
   }
   TLastingForms(const TLastingForms&) = delete;
@@ -90,6 +91,10 @@ class TLastingForms {
     (void)set;
   }
 
+  TDeviceSession& Session() { return program->Session; }
+  IWindowServices& Services() { return *program; }
+
+  std::unique_ptr<TProgram> program;
   TCoreForm* core = nullptr;
   TModbusForm* modbus = nullptr;
   TDialogForm* dialog = nullptr;

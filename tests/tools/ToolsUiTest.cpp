@@ -50,7 +50,7 @@ TEST(FormDiagTicks, TwoMissedTicksWithoutPollingBlankTheDisplay) {
 TEST(ToolEntryPoints, DiagnosisWithoutPortEndsWithAMessage) {
   TLastingForms forms{QString()};
   State().SelectedDevice = kRowKR71700;
-  ShowDiagnosis(forms.core);  // modal: returns once the window closed
+  forms.Services().ShowDiagnosis(forms.core);  // modal: returns once the window closed
   EXPECT_FALSE(forms.diag->isVisible());
   ASSERT_EQ(forms.messages.size(), 1u);
   EXPECT_EQ(forms.messages[0].Text, DiagStrings()["rsfehlercom"]);
@@ -61,10 +61,10 @@ TEST(ToolEntryPoints, DiagnosisWithoutPortEndsWithAMessage) {
 TEST(ToolEntryPoints, SimulationOnlyForModelsThatHaveIt) {
   TLastingForms forms{QString()};
   State().SelectedDevice = kRowK38R71400;
-  ShowSimulation(forms.core);  // nothing to show: returns at once
+  forms.Services().ShowSimulation(forms.core);  // nothing to show: returns at once
   EXPECT_TRUE(forms.messages.empty());
   State().SelectedDevice = kRowKR71100;
-  ShowSimulation(forms.core);
+  forms.Services().ShowSimulation(forms.core);
   ASSERT_EQ(forms.messages.size(), 1u);
   EXPECT_EQ(forms.messages[0].Text, SimulationStrings()["rsfehlercom"]);
   EXPECT_EQ(forms.questions, 0);  // nothing was running: no question on closing
@@ -77,7 +77,7 @@ TEST(SimulationWindow, RemembersItsPosition) {
     s.setValue("SimX", 123);
     s.setValue("SimY", 77);
   }
-  TSimulationForm f(forms.core);
+  TSimulationForm f(forms.Session(), forms.Services(), forms.core);
   ASSERT_TRUE(PrepareSimulation(f, kRowKR71300));
   f.show();
   EXPECT_EQ(f.pos(), QPoint(123, 77));
@@ -95,7 +95,7 @@ TEST(SimulationWindow, UnreadablePositionLeavesTheDefault) {
   TLastingForms forms{QString()};
   QPoint centred;
   {
-    TSimulationForm f(forms.core);
+    TSimulationForm f(forms.Session(), forms.Services(), forms.core);
     ASSERT_TRUE(PrepareSimulation(f, kRowKR71300));
     f.show();
     centred = f.pos();
@@ -106,7 +106,7 @@ TEST(SimulationWindow, UnreadablePositionLeavesTheDefault) {
     s.setValue("SimX", "left");
     s.setValue("SimY", centred.y() + 33);
   }
-  TSimulationForm g(forms.core);
+  TSimulationForm g(forms.Session(), forms.Services(), forms.core);
   ASSERT_TRUE(PrepareSimulation(g, kRowKR71300));
   g.show();
   EXPECT_EQ(g.pos(), QPoint(centred.x(), centred.y() + 33));

@@ -22,7 +22,7 @@ TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
       << sim.error().toStdString();
   TLastingForms forms(sim.portPath());
   State().SelectedDevice = kRowKR71300;
-  std::unique_ptr<QDialog> window(CreateModelWindow(kRowKR71300, forms.core));
+  std::unique_ptr<QDialog> window(CreateModelWindow(kRowKR71300, forms.Session(), forms.Services(), forms.core));
   auto* model = qobject_cast<TDeviceForm*>(window.get());
   ASSERT_TRUE(model);
   window->show();

@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "Bitmaps.h"
-#include "CoreForm.h"
 #include "DiagTables.h"
-#include "Forms.h"
 #include "Help.h"
 #include "Messages.h"
+#include "DeviceSession.h"
 #include "ProgramState.h"
+#include "WindowServices.h"
 #include "RegisterHelpers.h"
 #include "TaggedTimer.h"
 #include "ToolLink.h"
@@ -40,9 +40,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
 
 }  // namespace
 
-TFormDiag::TFormDiag(QWidget* parent) : QDialog(parent) {
+TFormDiag::TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget* parent)
+    : QDialog(parent), session_(session), services_(services) {
   setObjectName("FormDiag");
-  Forms().FormDiag = this;
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -121,8 +121,7 @@ TFormDiag::TFormDiag(QWidget* parent) : QDialog(parent) {
 
 TFormDiag::~TFormDiag() {
   // The handler captures this window; never leave it in the master.
-  if (handlerInstalled_) SetToolHandler(nullptr);
-  if (Forms().FormDiag == this) Forms().FormDiag = nullptr;
+  if (handlerInstalled_) session_.SetResponseHandler(nullptr);
 }
 
 std::array<QLabel*, 5> TFormDiag::Lamps() const {
@@ -135,7 +134,7 @@ bool TFormDiag::LampOn(int index) const {
 
 void TFormDiag::ApplyTexts() {
   ResourceUnit& s = DiagStrings();
-  setWindowTitle(s["rsdiagnose"] + " -" + PortStatusText());
+  setWindowTitle(s["rsdiagnose"] + " -" + services_.PortStatusText());
   Label1->setText(s["rstemperatur"]);
   Label2->setText(s["rsvergleichsstelle"]);
   Label3->setText(s["rsausgang"]);
@@ -155,7 +154,7 @@ void TFormDiag::hideEvent(QHideEvent* event) {
 }
 
 void TFormDiag::FormShow() {
-  DiagStrings().Translate(State().Language);
+  DiagStrings().Translate(session_.Program().Language);
   ApplyTexts();
   SetHelpKeyword(this, "HTML/" + (ModelName.isEmpty() ? QStringLiteral("common") : ModelName) +
                            "/diagnostic.html");
@@ -172,16 +171,16 @@ void TFormDiag::FormHide() {
   DiagTimer->stop();
   ModelName.clear();
   if (checking_) return;  // the presence check's own wait is still running; the tick cleans up
-  SetToolHandler(nullptr);
+  session_.SetResponseHandler(nullptr);
   handlerInstalled_ = false;
   // Without a handler the master ends the step itself when the answer comes;
   // a request nobody answers ends after the master's last repeat.
-  ProcessEventsUntil([] { return State().ComStep == 0 || !MasterBusy(); }, kMasterGiveUpMs);
-  State().ComStep = 0;
+  ProcessEventsUntil([this] { return session_.Program().ComStep == 0 || !session_.MasterBusy(); }, kMasterGiveUpMs);
+  session_.Program().ComStep = 0;
 }
 
 void TFormDiag::InstallHandler() {
-  SetToolHandler([this](const uint8_t* frame, uint32_t flags, int length) {
+  session_.SetResponseHandler([this](const uint8_t* frame, uint32_t flags, int length) {
     OnDiagResponse(frame, flags, length);
   });
   handlerInstalled_ = true;
@@ -189,7 +188,7 @@ void TFormDiag::InstallHandler() {
 
 void TFormDiag::DiagTimerTimer() {
   DiagTimer->stop();
-  TProgramState& st = State();
+  TProgramState& st = session_.Program();
 
   if (st.ComStep != 0) {
     // The previous cycle has not finished: start again from identification.
@@ -209,12 +208,12 @@ void TFormDiag::DiagTimerTimer() {
 
   if (DiagTimer->Tag == kTagStartRun) {
     checking_ = true;
-    const bool present = Forms().CoreForm && Forms().CoreForm->CheckDevicePresent();
+    const bool present = services_.CheckDevicePresent();
     checking_ = false;
     if (!isVisible()) {
       // Closed while the check was running: the check has just put this
       // window's handler back, so take it out again.
-      SetToolHandler(nullptr);
+      session_.SetResponseHandler(nullptr);
       handlerInstalled_ = false;
       return;
     }
@@ -240,7 +239,7 @@ void TFormDiag::DiagTimerTimer() {
 }
 
 void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length) {
-  TProgramState& st = State();
+  TProgramState& st = session_.Program();
   const TDiagAction a =
       Steps.OnAnswer(st.ComStep, frame, flags, length, st.TempUnit, DiagStrings()["rserrorout"]);
   if (a.NoCommunication) {
@@ -278,8 +277,8 @@ void TFormDiag::ReportNoCommunication() {
 }
 
 void TFormDiag::Send(const TDiagAction& action) {
-  State().ComStep = action.NextStep;
-  if (action.Request) SendToolRequest(*action.Request);
+  session_.Program().ComStep = action.NextStep;
+  if (action.Request) SendToolRequest(session_, *action.Request);
 }
 
 void TFormDiag::SetLamps(uint16_t status) {

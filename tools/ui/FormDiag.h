@@ -13,7 +13,9 @@
 #include "DiagSteps.h"
 
 class QFrame;
+class IWindowServices;
 class QLabel;
+class TDeviceSession;
 class QPushButton;
 class TTaggedTimer;
 
@@ -25,7 +27,9 @@ class TFormDiag : public QDialog {
   static constexpr int kTagPolling = 102;
   static constexpr int kTickMs = 500;
 
-  explicit TFormDiag(QWidget* parent = nullptr);
+  TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
+  TDeviceSession& Session() const { return session_; }
+  IWindowServices& Services() const { return services_; }
   ~TFormDiag() override;
 
   // --- Components -------------------------------------------------------------
@@ -87,4 +91,7 @@ class TFormDiag : public QDialog {
 
   bool handlerInstalled_ = false;
   bool checking_ = false;  // inside the presence check (it processes events)
+ private:
+  TDeviceSession& session_;
+  IWindowServices& services_;
 };

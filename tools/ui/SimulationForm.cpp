@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "CoreForm.h"
 #include "DialogForm.h"
-#include "Forms.h"
 #include "Help.h"
 #include "Messages.h"
+#include "DeviceSession.h"
 #include "ProgramState.h"
+#include "WindowServices.h"
 #include "SettingsStore.h"
 #include "SimButtonIcons.h"
 #include "TaggedTimer.h"
@@ -60,7 +60,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, bool bold =
 
 }  // namespace
 
-TSimulationForm::TSimulationForm(QWidget* parent) : QDialog(parent) {
+TSimulationForm::TSimulationForm(TDeviceSession& session, IWindowServices& services, QWidget* parent)
+    : QDialog(parent), session_(session), services_(services) {
   setObjectName("SimulationForm");
   setFixedSize(kClientWidth, kClientHeight);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -142,7 +143,7 @@ TSimulationForm::TSimulationForm(QWidget* parent) : QDialog(parent) {
 
 TSimulationForm::~TSimulationForm() {
   // The handler captures this window; never leave it in the master.
-  if (handlerInstalled_) SetToolHandler(nullptr);
+  if (handlerInstalled_) session_.SetResponseHandler(nullptr);
 }
 
 QToolButton* TSimulationForm::Button(TSimButton which) const {
@@ -183,7 +184,7 @@ bool TSimulationForm::ValueControlsVisible() const { return !TrackBar1->isHidden
 
 void TSimulationForm::ApplyTexts() {
   ResourceUnit& s = SimulationStrings();
-  setWindowTitle(s["rssimulation"] + " -" + PortStatusText());
+  setWindowTitle(s["rssimulation"] + " -" + services_.PortStatusText());
   ButtonClose->setText(s["rsschliessen"]);
   Label1->setText(s["rssimulation"]);
   SpeedButtonOFF->setToolTip(s["rssimulationenabschalt"]);
@@ -217,12 +218,12 @@ void TSimulationForm::FormShow() {
     const QPoint wanted(x.value_or(pos().x()), y.value_or(pos().y()));
     if ((x || y) && QGuiApplication::screenAt(wanted + QPoint(20, 20))) move(wanted);
   }
-  SimulationStrings().Translate(State().Language);
+  SimulationStrings().Translate(session_.Program().Language);
   ApplyTexts();
   if (ModelName.isEmpty()) ModelName = QStringLiteral("common");
   SetHelpKeyword(this, "HTML/" + ModelName + "/diagnostic.html");
 
-  SetToolHandler([this](const uint8_t* frame, uint32_t flags, int length) {
+  session_.SetResponseHandler([this](const uint8_t* frame, uint32_t flags, int length) {
     OnSimResponse(frame, flags, length);
   });
   handlerInstalled_ = true;
@@ -249,14 +250,14 @@ void TSimulationForm::FormHide() {
   }
   if (checking_) return;  // the presence check's own wait is still running; the tick cleans up
   // Writes still waiting (the "off" of the closing question) go out first.
-  ProcessEventsUntil([this] { return pending_.empty() && State().ComStep == 0; },
+  ProcessEventsUntil([this] { return pending_.empty() && session_.Program().ComStep == 0; },
                      2 * kMasterGiveUpMs);
   pending_.clear();
   sendGuard_->stop();
-  SetToolHandler(nullptr);
+  session_.SetResponseHandler(nullptr);
   handlerInstalled_ = false;
-  ProcessEventsUntil([] { return State().ComStep == 0 || !MasterBusy(); }, kMasterGiveUpMs);
-  State().ComStep = 0;
+  ProcessEventsUntil([this] { return session_.Program().ComStep == 0 || !session_.MasterBusy(); }, kMasterGiveUpMs);
+  session_.Program().ComStep = 0;
   inFlightStep_ = 0;
 }
 
@@ -276,7 +277,7 @@ bool TSimulationForm::FormCloseQuery() {
   q.DefaultResult = TDialogForm::kNo;
   q.Width = 500;
   q.Picture = QStringLiteral("IDB_INFO_BIG");
-  const int answer = Forms().DialogForm ? Forms().DialogForm->Ask(q) : TDialogForm::kCancel;
+  const int answer = services_.Ask(q);
   if (answer == TDialogForm::kNo) return true;
   if (answer == TDialogForm::kYes) {
     // Switch off, then close once the device had time to take it.
@@ -298,12 +299,12 @@ void TSimulationForm::SimTimerTimer() {
     case kTagOpening: {
       SimTimer->Tag = kTagIdle;
       checking_ = true;
-      const bool present = Forms().CoreForm && Forms().CoreForm->CheckDevicePresent();
+      const bool present = services_.CheckDevicePresent();
       checking_ = false;
       if (!isVisible()) {
         // Closed while the check was running: the check has just put this
         // window's handler back, so take it out again.
-        SetToolHandler(nullptr);
+        session_.SetResponseHandler(nullptr);
         handlerInstalled_ = false;
         return;
       }
@@ -312,13 +313,13 @@ void TSimulationForm::SimTimerTimer() {
         reject();
         return;
       }
-      const TDeviceIdent& id = State().DeviceIdent;
+      const TDeviceIdent& id = session_.Program().DeviceIdent;
       if (!DeviceFits(id, ExpectedCodeLo, ExpectedCodeHi, ExpectedExt)) {
         ShowMessage(this, SimulationStrings()["rsfehlersimunzulaessig"], QMessageBox::Warning);
         reject();
         return;
       }
-      Transmit(kSimSensorBlock, Steps.Begin(id, State().TempUnit));
+      Transmit(kSimSensorBlock, Steps.Begin(id, session_.Program().TempUnit));
       return;
     }
     case kTagValue:
@@ -338,12 +339,12 @@ void TSimulationForm::SimTimerTimer() {
 // --- Device answers --------------------------------------------------------------------
 
 void TSimulationForm::OnSimResponse(const uint8_t* frame, uint32_t flags, int length) {
-  const int step = State().ComStep;
+  const int step = session_.Program().ComStep;
   const TSimSteps::TAnswer a = Steps.OnAnswer(step, frame, flags, length);
   sendGuard_->stop();
   inFlightStep_ = 0;
   if (a.NoCommunication) {
-    State().ComStep = 0;
+    session_.Program().ComStep = 0;
     pending_.clear();
     // The message waits until the master has finished handing this answer over.
     QMetaObject::invokeMethod(this, &TSimulationForm::ReportNoCommunication,
@@ -354,7 +355,7 @@ void TSimulationForm::OnSimResponse(const uint8_t* frame, uint32_t flags, int le
     Transmit(a.NextStep, *a.Request);
     return;
   }
-  State().ComStep = 0;
+  session_.Program().ComStep = 0;
   if (a.StateRead) ShowDeviceState();
   TransmitNext();
 }
@@ -480,18 +481,18 @@ void TSimulationForm::Queue(int step, TToolRequest request) {
 }
 
 void TSimulationForm::TransmitNext() {
-  if (pending_.empty() || State().ComStep != 0 || inFlightStep_ != 0) return;
+  if (pending_.empty() || session_.Program().ComStep != 0 || inFlightStep_ != 0) return;
   const TPending next = std::move(pending_.front());
   pending_.pop_front();
   Transmit(next.Step, next.Request);
 }
 
 void TSimulationForm::Transmit(int step, const TToolRequest& request) {
-  State().ComStep = step;
+  session_.Program().ComStep = step;
   inFlightStep_ = step;
-  if (!SendToolRequest(request)) {
+  if (!SendToolRequest(session_, request)) {
     // No port: nothing will answer.
-    State().ComStep = 0;
+    session_.Program().ComStep = 0;
     inFlightStep_ = 0;
     pending_.clear();
     return;
@@ -514,13 +515,13 @@ void TSimulationForm::SendGuardExpired() {
   if (inFlightStep_ == 0) return;
   if (inFlightStep_ == kSimSensorBlock || inFlightStep_ == kSimOutputBlock ||
       inFlightStep_ == kSimState) {
-    if (State().ComStep == inFlightStep_) State().ComStep = 0;
+    if (session_.Program().ComStep == inFlightStep_) session_.Program().ComStep = 0;
     inFlightStep_ = 0;
     pending_.clear();
     ReportNoCommunication();
     return;
   }
-  if (State().ComStep == inFlightStep_) State().ComStep = 0;
+  if (session_.Program().ComStep == inFlightStep_) session_.Program().ComStep = 0;
   inFlightStep_ = 0;
   TransmitNext();
 }

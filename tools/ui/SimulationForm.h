@@ -14,7 +14,9 @@
 
 class QButtonGroup;
 class QDoubleSpinBox;
+class IWindowServices;
 class QLabel;
+class TDeviceSession;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -33,7 +35,7 @@ class TSimulationForm : public QDialog {
   static constexpr int kValueDelayMs = 200;
   static constexpr int kCloseDelayMs = 500;
 
-  explicit TSimulationForm(QWidget* parent = nullptr);
+  TSimulationForm(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
   ~TSimulationForm() override;
 
   // --- Components -------------------------------------------------------------
@@ -125,4 +127,7 @@ class TSimulationForm : public QDialog {
   bool handlerInstalled_ = false;
   bool checking_ = false;
   bool closeAllowed_ = false;
+ private:
+  TDeviceSession& session_;
+  IWindowServices& services_;
 };

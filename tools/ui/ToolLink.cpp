@@ -3,31 +3,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QLabel>
 #include <QTimer>
 
-#include "CoreForm.h"
-#include "Forms.h"
-#include "ModbusForm.h"
+#include "DeviceSession.h"
 
-bool SendToolRequest(const TToolRequest& request) {
-  TModbusForm* modbus = Forms().ModbusForm;
-  if (!modbus) return false;
-  return modbus->SendRequest(request.Function, request.Data.data(),
+bool SendToolRequest(TDeviceSession& session, const TToolRequest& request) {
+  return session.SendRequest(request.Function, request.Data.data(),
                              static_cast<int>(request.Data.size()));
-}
-
-void SetToolHandler(TResponseHandler handler) {
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->SetResponseHandler(std::move(handler));
-}
-
-bool MasterBusy() {
-  TModbusForm* modbus = Forms().ModbusForm;
-  if (!modbus) return false;
-  // After its last time-out the master is back in state 0 with its timer
-  // stopped; a repeat restarts both within the same tick.
-  const TModbusMaster& m = modbus->Master();
-  return m.RxState != 0 || (m.ModbusTimer && m.ModbusTimer->isActive());
 }
 
 bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -40,11 +22,4 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
     loop.exec();
   }
   return true;
-}
-
-QString PortStatusText() {
-  if (TCoreForm* core = Forms().CoreForm; core && core->StatusPanel1)
-    return core->StatusPanel1->text();
-  if (TModbusForm* modbus = Forms().ModbusForm) return " " + modbus->PortName;
-  return QString();
 }

@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include "FormDiag.h"
-#include "Forms.h"
-#include "ModbusForm.h"
+#include "DeviceSession.h"
 #include "ProgramState.h"
 #include "SimulationForm.h"
 #include "ToolLink.h"
+#include "WindowServices.h"
 #include "ToolOpeners.h"
 #include "ToolsOpen.h"
 
@@ -27,8 +27,9 @@ bool PrepareDiagnosis(TFormDiag& diag, int row) {
   if (!opener) return false;
   diag.mwVergl->clear();
   diag.mwOut->clear();
-  const bool hasPort = Forms().ModbusForm && Forms().ModbusForm->PortName != QLatin1String("-");
-  diag.mwTemp->setText(hasPort ? "(" + PortStatusText().remove(' ') + ")" : QString());
+  const bool hasPort = diag.Session().HasPort();
+  diag.mwTemp->setText(hasPort ? "(" + diag.Services().PortStatusText().remove(' ') + ")"
+                               : QString());
   diag.ExpectedCodeLo = opener->ExpectedCodeLo;
   diag.ExpectedCodeHi = opener->ExpectedCodeHi;
   diag.ExpectedExt = opener->ExpectedExt;
@@ -46,15 +47,14 @@ bool PrepareSimulation(TSimulationForm& form, int row) {
   return true;
 }
 
-void ShowDiagnosis(QWidget* parent) {
-  TFormDiag* diag = Forms().FormDiag;
-  if (!diag || !PrepareDiagnosis(*diag, State().SelectedDevice)) return;
-  CentreOn(diag, parent);
-  diag->exec();
+void ShowDiagnosis(TFormDiag& diag, QWidget* parent) {
+  if (!PrepareDiagnosis(diag, diag.Session().Program().SelectedDevice)) return;
+  CentreOn(&diag, parent);
+  diag.exec();
 }
 
-void ShowSimulation(QWidget* parent) {
-  TSimulationForm form(parent);
-  if (!PrepareSimulation(form, State().SelectedDevice)) return;
+void ShowSimulation(TDeviceSession& session, IWindowServices& services, QWidget* parent) {
+  TSimulationForm form(session, services, parent);
+  if (!PrepareSimulation(form, session.Program().SelectedDevice)) return;
   form.exec();
 }

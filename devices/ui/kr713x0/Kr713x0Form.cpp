@@ -28,8 +28,9 @@
 #include "ResourceUnit.h"
 #include "TextFit.h"
 
-TKr713x0Form::TKr713x0Form(TKr713x0Model model, QWidget* parent)
-    : TDeviceForm(Kr713x0Info(model).DeviceRow, parent), info_(Kr713x0Info(model)), steps_(info_) {
+TKr713x0Form::TKr713x0Form(TKr713x0Model model, TDeviceSession& session,
+                           IWindowServices& services, QWidget* parent)
+    : TDeviceForm(Kr713x0Info(model).DeviceRow, session, services, parent), info_(Kr713x0Info(model)), steps_(info_) {
   setObjectName(QStringLiteral("T%1Form").arg(QString::fromLatin1(info_.UnitName).toUpper()));
   CreateControls();
   SetHelpKeywords();
@@ -205,7 +206,7 @@ bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
 ResourceUnit& TKr713x0Form::Strings() const { return Kr713x0Strings(); }
 QString TKr713x0Form::Text(const char* key) const { return Kr713x0Strings()[key]; }
 
-void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(DeviceRecord(), info_.CodeHi); }
+void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(Record(), info_.CodeHi); }
 
 const TSensorEntry* TKr713x0Form::SelectedSensor() const {
   const int i = SensorComboBox->currentIndex();
@@ -238,7 +239,7 @@ void TKr713x0Form::ApplyLanguage() {
 
   const int selected = SensorComboBox->currentIndex();
   SensorComboBox->clear();
-  for (const TSensorEntry& s : info_.Sensors) SensorComboBox->addItem(s.Name(State().Language));
+  for (const TSensorEntry& s : info_.Sensors) SensorComboBox->addItem(s.Name(Program().Language));
   SensorComboBox->setCurrentIndex(selected);
 
   onSensorChanged();
@@ -248,7 +249,7 @@ void TKr713x0Form::ApplyLanguage() {
 // --- Sensor, ranges, connection -------------------------------------------------
 
 void TKr713x0Form::onSensorChanged() {
-  TDeviceRecord& r = DeviceRecord();
+  TDeviceRecord& r = Record();
   const TSensorEntry* sensor = SelectedSensor();
   if (sensor) r.Pc.SensorCode = sensor->Code;
 
@@ -274,8 +275,8 @@ void TKr713x0Form::onSensorChanged() {
 
   if (sensor) BuildRangeLists();
 
-  State().FileModified = true;
-  State().DeviceModified = true;
+  Program().FileModified = true;
+  Program().DeviceModified = true;
   r.DipWord = ComputeDipWord();
   UpdateCaption();
   UpdateViews();
@@ -284,9 +285,9 @@ void TKr713x0Form::onSensorChanged() {
 void TKr713x0Form::BuildRangeLists() {
   const TSensorEntry* sensor = SelectedSensor();
   if (!sensor) return;
-  TDeviceRecord& r = DeviceRecord();
+  TDeviceRecord& r = Record();
   const TRangeSelection sel =
-      ::BuildRangeLists(info_, *sensor, State().TempUnit, r.Pc.StartTemp, r.Pc.EndTemp);
+      ::BuildRangeLists(info_, *sensor, Program().TempUnit, r.Pc.StartTemp, r.Pc.EndTemp);
   StartTempComboBox->clear();
   StartTempComboBox->addItems(sel.Start.Texts);
   StartListTag = sel.Start.Tag;
@@ -311,7 +312,7 @@ void TKr713x0Form::SelectStoredRange(QComboBox* list, int listTag, float& stored
 }
 
 void TKr713x0Form::onRangeChanged(QComboBox* sender) {
-  TDeviceRecord& r = DeviceRecord();
+  TDeviceRecord& r = Record();
   // Only the list the user changed takes its value; the other keeps the
   // stored one even if its entry shows a rounded value.
   if (sender == StartTempComboBox && StartTempComboBox->currentIndex() >= 0)
@@ -322,7 +323,7 @@ void TKr713x0Form::onRangeChanged(QComboBox* sender) {
 }
 
 void TKr713x0Form::onConnectionChanged() {
-  DeviceRecord().Pc.Connection =
+  Record().Pc.Connection =
       ConnectionCodeForIndex(info_, KompensationComboBox->currentIndex());
   UpdateViews();
 }
@@ -331,25 +332,25 @@ void TKr713x0Form::onConnectionChanged() {
 
 void TKr713x0Form::onOutputChanged() {
   const int output = Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex());
-  DeviceRecord().Pc.Ausgang = static_cast<uint8_t>(output);
+  Record().Pc.Ausgang = static_cast<uint8_t>(output);
   const auto& items = kKr713x0ErrorItems[output];
   FehlerRadioGroup->SetItems({QString::fromLatin1(items[0]), QString::fromLatin1(items[1])});
   MarkModified();
 }
 
 void TKr713x0Form::onCharacteristicChanged() {
-  DeviceRecord().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, KennlinieRadioGroup->ItemIndex()));
+  Record().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, KennlinieRadioGroup->ItemIndex()));
   MarkModified();
 }
 
 void TKr713x0Form::onErrorBehaviourChanged() {
-  DeviceRecord().Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerRadioGroup->ItemIndex()));
+  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerRadioGroup->ItemIndex()));
   MarkModified();
 }
 
 void TKr713x0Form::MarkModified() {
-  State().FileModified = true;
-  State().DeviceModified = true;
+  Program().FileModified = true;
+  Program().DeviceModified = true;
   UpdateCaption();
   UpdateViews();
 }
@@ -357,9 +358,9 @@ void TKr713x0Form::MarkModified() {
 // --- Showing the record -----------------------------------------------------------------
 
 void TKr713x0Form::ShowRecord() {
-  const bool fileModified = State().FileModified;
-  const bool deviceModified = State().DeviceModified;
-  TDeviceRecord& r = DeviceRecord();
+  const bool fileModified = Program().FileModified;
+  const bool deviceModified = Program().DeviceModified;
+  TDeviceRecord& r = Record();
 
   EditMessStelle->setText(FixedTextToString(r.Messstelle).trimmed());
   // A device running on its DIP switches shows that set. It becomes the set
@@ -399,8 +400,8 @@ void TKr713x0Form::ShowRecord() {
   r.Pc.Fehler = static_cast<uint8_t>(FehlerRadioGroup->ItemIndex());
   UpdateViews();
 
-  State().FileModified = fileModified;
-  State().DeviceModified = deviceModified;
+  Program().FileModified = fileModified;
+  Program().DeviceModified = deviceModified;
   UpdateCaption();
 }
 
@@ -408,7 +409,7 @@ void TKr713x0Form::ShowRecord() {
 
 void TKr713x0Form::CheckSpan() {
   const TSensorEntry* sensor = SelectedSensor();
-  const TDeviceRecord& r = DeviceRecord();
+  const TDeviceRecord& r = Record();
   // A width exactly equal to the minimum span is accepted.
   const bool tooNarrow = sensor && sensor->MinSpan > r.Pc.EndTemp - r.Pc.StartTemp;
   SpanError->setVisible(tooNarrow);
@@ -448,7 +449,7 @@ void TKr713x0Form::StartupSelect() {
 }
 
 void TKr713x0Form::PresetDefaultRange() {
-  const int unit = State().TempUnit;
+  const int unit = Program().TempUnit;
   auto preset = [unit](QComboBox* list, int& tag, float celsius) {
     int i = list->findText(DisplayTempText(celsius, unit));
     if (i < 0 && list->count() > 0) i = 0;
@@ -457,7 +458,7 @@ void TKr713x0Form::PresetDefaultRange() {
   };
   preset(StartTempComboBox, StartListTag, 0.0f);
   preset(EndTempComboBox, EndListTag, 100.0f);
-  TDeviceRecord& r = DeviceRecord();
+  TDeviceRecord& r = Record();
   if (StartTempComboBox->currentIndex() >= 0)
     r.Pc.StartTemp = FromDisplayTempF(StartTempComboBox->currentText().toFloat(), unit);
   if (EndTempComboBox->currentIndex() >= 0)

@@ -20,7 +20,8 @@ class TRadioGroup;
 class TKr713x0Form : public TDeviceForm {
   Q_OBJECT
  public:
-  TKr713x0Form(TKr713x0Model model, QWidget* parent = nullptr);
+  TKr713x0Form(TKr713x0Model model, TDeviceSession& session, IWindowServices& services,
+               QWidget* parent = nullptr);
   ~TKr713x0Form() override;
 
   const TKr713x0ModelInfo& Info() const { return info_; }
@@ -120,23 +121,27 @@ class TKr713x0Form : public TDeviceForm {
 class TKR71300Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71300Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71300, parent) {}
+  TKR71300Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71300, session, services, parent) {}
 };
 
 class TKR71500Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71500Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71500, parent) {}
+  TKR71500Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71500, session, services, parent) {}
 };
 
 class Tkr71700Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit Tkr71700Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71700, parent) {}
+  Tkr71700Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71700, session, services, parent) {}
 };
 
 class TKR71900Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  explicit TKR71900Form(QWidget* parent = nullptr) : TKr713x0Form(TKr713x0Model::Kr71900, parent) {}
+  TKR71900Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
+      : TKr713x0Form(TKr713x0Model::Kr71900, session, services, parent) {}
 };

@@ -31,7 +31,7 @@ TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
 }  // namespace
 
 TReportPage TKr713x0Form::BuildReportPage() const {
-  const TDeviceRecord& r = DeviceRecord();
+  const TDeviceRecord& r = Record();
   TReportPage page;
   page.Title = FrameString(FrameText::ReportTitle);
   page.VersionText = FrameString(FrameText::ReportVersion);

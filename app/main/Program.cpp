@@ -1,0 +1,53 @@
+#include "Program.h"
+
+#include <QLabel>
+
+#include "AboutForm.h"
+#include "CoreForm.h"
+#include "DeviceRecord.h"
+#include "DialogForm.h"
+#include "FormDiag.h"
+#include "ModbusForm.h"
+#include "ModelWindows.h"
+#include "PDFExportForm.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+#include "Report.h"
+#include "Tools.h"
+
+TProgram::TProgram() : Session(State(), DeviceRecord()) {
+  Core = new TCoreForm;
+  Modbus = new TModbusForm(Session, Core);
+  ProgressPopup = new TPopupForm(Core);
+  Dialog = new TDialogForm(Core);
+  Diagnosis = new TFormDiag(Session, *this, Core);
+  About = new TAboutForm(Core);
+  ReportPage = new TPDFExportForm(Core);
+  Core->SetModelWindowFactory([this](int row, QWidget* parent) {
+    return CreateModelWindow(row, Session, *this, parent);
+  });
+}
+
+TProgram::~TProgram() { delete Core; }
+
+int TProgram::Ask(const TDialogRequest& request) { return Dialog->Ask(request); }
+bool TProgram::CheckDevicePresent() { return Core->CheckDevicePresent(); }
+TFileDialog& TProgram::DatasetOpenDialog() { return Core->OpenDialog1; }
+TFileDialog& TProgram::DatasetSaveDialog() { return Core->SaveDialog1; }
+void TProgram::UpdateRecentFiles() { Core->UpdateRecentFiles(); }
+void TProgram::ChooseLanguage(int tag) { Core->MSpracheClick(tag); }
+void TProgram::ShowHelpTopics() { Core->MHilfeThemenClick(); }
+void TProgram::OpenWebsite() { Core->MZurWebsiteClick(); }
+void TProgram::ShowAbout() { Core->MHilfeAboutClick(); }
+
+QString TProgram::PortStatusText() {
+  if (Core->StatusPanel1) return Core->StatusPanel1->text();
+  return " " + Session.PortName;
+}
+
+void TProgram::ShowDiagnosis(QWidget* parent) { ::ShowDiagnosis(*Diagnosis, parent); }
+void TProgram::ShowSimulation(QWidget* parent) { ::ShowSimulation(Session, *this, parent); }
+void TProgram::ExportPdf(QWidget* parent, const TReportPage& page) {
+  ExportReportPdf(parent, page);
+}
+void TProgram::Print(QWidget* parent, const TReportPage& page) { PrintReport(parent, page); }
