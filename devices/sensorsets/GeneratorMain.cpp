@@ -40,12 +40,22 @@ int WriteSets(const std::string& dir) {
 }
 
 int ReportErrors() {
-  std::printf("%-7s %6s %10s %10s\n", "table", "points", "max err °C", "at °C");
+  // The end points carry the specified values; where those differ from the
+  // curve, the difference (in °C) shows in the end segments' error.
+  auto endOffset = [](const sensorsets::TableSpec& t, const sensorsets::Point& p) {
+    if (t.curve == sensorsets::Curve::Linear) return 0.0;
+    const double slope = sensorsets::ReferenceValue(t.curve, p.celsius + 0.5) -
+                         sensorsets::ReferenceValue(t.curve, p.celsius - 0.5);
+    return (p.value - sensorsets::ReferenceValue(t.curve, p.celsius)) / slope;
+  };
+  std::printf("%-7s %6s %10s %10s %12s %12s\n", "table", "points", "max err °C", "at °C",
+              "first end °C", "last end °C");
   for (const sensorsets::TableSpec& t : sensorsets::AllTables()) {
     const auto& points = sensorsets::TablePoints(t.curve);
     const auto e = sensorsets::TableError(t.curve, points);
-    std::printf("%-7s %6zu %10.4f %10.3f\n", std::string(sensorsets::CurveName(t.curve)).c_str(),
-                points.size(), e.celsius, e.at);
+    std::printf("%-7s %6zu %10.4f %10.3f %12.4f %12.4f\n",
+                std::string(sensorsets::CurveName(t.curve)).c_str(), points.size(), e.celsius, e.at,
+                endOffset(t, t.first), endOffset(t, t.last));
   }
   std::printf("\nsilicon sensors, R(T) = R25 (1 + a (T - 25) + b (T - 25)^2):\n");
   for (auto c : {sensorsets::Curve::SiliconK1, sensorsets::Curve::SiliconK2,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -196,6 +197,45 @@ TEST(ReferenceCurves, MatchPublishedTableValues) {
   for (const Row& r : rows) {
     EXPECT_NEAR(sensorsets::ReferenceValue(r.curve, r.celsius), r.value, r.tolerance)
         << sensorsets::CurveName(r.curve) << " at " << r.celsius << " °C";
+  }
+}
+
+// Reads a table of a committed image back by linear interpolation, as the
+// device does, and compares it with published table values.
+double Interpolate(const std::vector<uint8_t>& b, size_t tableOffset, double celsius) {
+  for (size_t p = tableOffset + 12;; p += 6) {
+    const auto t0 = static_cast<int16_t>(U16(b, p - 6)), t1 = static_cast<int16_t>(U16(b, p));
+    if (celsius <= t1) {
+      const double v0 = F32(b, p - 4), v1 = F32(b, p + 2);
+      return v0 + (v1 - v0) * (celsius - t0) / (t1 - t0);
+    }
+  }
+}
+
+TEST(SensorSetFiles, ReadBackPublishedTableValues) {
+  struct Row {
+    int set;
+    size_t table;
+    double celsius;
+    double value;
+    double perKelvin;  // sensitivity there, to weigh the difference in °C
+    double toleranceCelsius;
+  };
+  const Row rows[] = {
+      {1, 0x28A, 100, 138.51, 0.379, 0.03},  // Pt 100, IEC 60751
+      {3, 0x118, 100, 138.51, 0.379, 0.03},
+      {1, 0x3F8, 100, 161.78, 0.693, 0.11},  // Ni 100, DIN 43760
+      {1, 0x15E, 100, 4.096, 0.0414, 0.2},   // type K, IEC 60584-1
+      {1, 0x15E, 1000, 41.276, 0.0390, 0.2},
+      {1, 0x8C, 100, 5.269, 0.0544, 0.2},    // type J
+      {2, 0x5EC, 500, 37.005, 0.0810, 0.2},  // type E
+      {2, 0xB62, 200, 9.288, 0.0530, 0.2},   // type T
+      {2, 0x6F4, 400, 22.16, 0.0565, 0.2},   // type L, DIN 43710
+  };
+  for (const Row& r : rows) {
+    const double back = Interpolate(ReadCommitted(r.set), r.table, r.celsius);
+    EXPECT_LT(std::abs(back - r.value) / r.perKelvin, r.toleranceCelsius)
+        << "set " << r.set << ", table at " << r.table << ", " << r.celsius << " °C: " << back;
   }
 }
 
