@@ -40,6 +40,9 @@ class Server {
   void NewReceiver();
   void Receive();
   void Handle(std::span<const uint8_t> adu);
+  // A frame of a sensor-set user function that libmodbus cut short; true when
+  // it was completed and handled.
+  bool ReceiveUserFunction(const uint8_t* head);
   void CheckControlFile();
 
   SimOptions options_;
