@@ -214,6 +214,14 @@ void Server::CheckControlFile() {
 }
 
 void Server::WriteDump() {
+  const SensorSetMemory* memory = device_.sensorSets();
+  if (memory && !options_.memoryDumpFile.empty()) {
+    const auto bytes = memory->Bytes();
+    if (!WriteFileAtomically(options_.memoryDumpFile, std::string(bytes.begin(), bytes.end()))) {
+      std::fprintf(stderr, "vestrin-sim: cannot write the memory dump %s\n",
+                   options_.memoryDumpFile.c_str());
+    }
+  }
   if (options_.dumpFile.empty()) return;
   device_.Update(Now());
   ++counters_.seq;

@@ -100,6 +100,7 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
 }
 
 void Device::PlugSensorSetMemory() {
+  image_.Add(kSetEnableRegister, Access::kWrite);
   sensorSets_.emplace();
   ReportHeldSet();
 }

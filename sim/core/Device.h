@@ -69,9 +69,10 @@ class Device {
   // How often the save command (0x0043 to register 8212) arrived.
   int Saves() const { return saves_; }
 
-  // Gives the device the sensor-set memory of the universal transmitter (its
-  // model needs registers 5100 and 8001). Without it functions 0x65 and 0x66
-  // are illegal functions.
+  // Gives the device the sensor-set memory of the universal transmitter and
+  // its enable register 8001; the held set shows in the high byte of 5100
+  // where the model has that register. Without the memory functions 0x65 and
+  // 0x66 are illegal functions.
   void PlugSensorSetMemory();
   SensorSetMemory* sensorSets() { return sensorSets_ ? &*sensorSets_ : nullptr; }
   const SensorSetMemory* sensorSets() const { return sensorSets_ ? &*sensorSets_ : nullptr; }
