@@ -62,7 +62,8 @@ TModbusRequest TSensorSetDownload::BlockRequest(int offset) const {
   q.Data.push_back(static_cast<uint8_t>(address >> 8));
   q.Data.push_back(static_cast<uint8_t>(address & 0xFF));
   q.Data.push_back(kSensorSetBlockSize);
-  for (int i = 0; i < kSensorSetBlockSize; ++i) q.Data.push_back(buffer_[static_cast<size_t>(offset + i)]);
+  for (int i = 0; i < kSensorSetBlockSize; ++i)
+    q.Data.push_back(buffer_[static_cast<size_t>(offset + i)]);
   return q;
 }
 

@@ -44,9 +44,9 @@ enum TSensorSetStep : int32_t {
   kStepFirstBlock = 16,         // answer to 0x66 -> block at 3968
   // 17 ... 47: answer to the block sent at step c - 1; the block of step c is
   // at offset 3968 - 128 (c - 16)
-  kStepLastBlock = 48,          // answer to the block at offset 0 -> 8001 := 0
-  kStepDownloadClose = 49,      // answer to 8001 := 0: the chain ends
-  kStepDownloadAbort = 50,      // answer to 8001 := 0 after a refused request
+  kStepLastBlock = 48,      // answer to the block at offset 0 -> 8001 := 0
+  kStepDownloadClose = 49,  // answer to 8001 := 0: the chain ends
+  kStepDownloadAbort = 50,  // answer to 8001 := 0 after a refused request
 };
 
 // The set to download after the device reported `deviceSet` (high byte of

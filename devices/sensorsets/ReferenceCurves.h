@@ -20,10 +20,10 @@ enum class Curve {
   TypeR,
   TypeS,
   TypeT,
-  TypeC,   // tungsten-rhenium W5Re/W26Re
-  TypeD,   // tungsten-rhenium W3Re/W25Re
-  TypeL,   // DIN 43710 Fe-CuNi
-  TypeU,   // DIN 43710 Cu-CuNi
+  TypeC,  // tungsten-rhenium W5Re/W26Re
+  TypeD,  // tungsten-rhenium W3Re/W25Re
+  TypeL,  // DIN 43710 Fe-CuNi
+  TypeU,  // DIN 43710 Cu-CuNi
   SiliconK1,
   SiliconK2,
   SiliconK3,

@@ -13,7 +13,7 @@ using enum Curve;
 
 // clang-format off
 // Table       curve      points  first point        last point
-const TableSpec kTables[] = {
+const TableDefinition kTables[] = {
   {Linear,     2,  {-270, -1000.0f},  {2500, 1000.0f}},
   {Pt100,     59,  {-200, 18.52f},    {850, 390.48f}},
   {Ni100,     29,  {-60, 69.52f},     {180, 223.25f}},
@@ -38,7 +38,7 @@ const TableSpec kTables[] = {
 };
 
 // Set 1: Pt, Ni and the thermocouples J and K.
-const EntrySpec kSet1Entries[] = {
+const SetEntry kSet1Entries[] = {
   {0x0350, 1.0f, Pt100}, {0x0058, 0.1f, Pt100}, {0x034D, 1.0f, Ni100},
   {0x0031, 0.5f, Pt100}, {0x0032, 0.2f, Pt100}, {0x0333, 0.5f, Ni100},
   {0x0034, 0.2f, Ni100}, {0x0035, 0.1f, Ni100}, {0x03CA, 1.0f, TypeJ},
@@ -48,7 +48,7 @@ const Curve kSet1Tables[] = {Linear, TypeJ, TypeK, Pt100, Ni100};
 const uint16_t kSet1Offsets[] = {0x74, 0x8C, 0x15E, 0x28A, 0x3F8};
 
 // Set 2: the other thermocouples.
-const EntrySpec kSet2Entries[] = {
+const SetEntry kSet2Entries[] = {
   {0x0350, 1.0f, Pt100}, {0x0058, 0.1f, Pt100}, {0x03C2, 1.0f, TypeB},
   {0x03C3, 1.0f, TypeC}, {0x03C4, 1.0f, TypeD}, {0x03C5, 1.0f, TypeE},
   {0x03CC, 1.0f, TypeL}, {0x03CE, 1.0f, TypeN}, {0x03D2, 1.0f, TypeR},
@@ -61,7 +61,7 @@ const uint16_t kSet2Offsets[] = {0x88,  0xA0,  0x352, 0x490, 0x5EC, 0x6F4,
                                  0x79C, 0x8F2, 0xA30, 0xB62, 0xC6A, 0xD30};
 
 // Set 3: the silicon sensors; the factors cover the tolerance grades.
-const EntrySpec kSet3Entries[] = {
+const SetEntry kSet3Entries[] = {
   {0x0350, 1.0f, Pt100},       {0x0058, 0.1f, Pt100},
   {0x0061, 1.0f, SiliconK1},   {0x0062, 0.985f, SiliconK1}, {0x0063, 1.015f, SiliconK1},
   {0x0064, 1.0f, SiliconK2},   {0x0065, 0.99f, SiliconK2},  {0x0066, 1.01f, SiliconK2},
@@ -77,7 +77,7 @@ const Curve kSet3Tables[] = {Linear, Pt100, SiliconK1, SiliconK2, SiliconK3,
                              SiliconK4, SiliconK5, SiliconK6};
 const uint16_t kSet3Offsets[] = {0x100, 0x118, 0x286, 0x316, 0x3B2, 0x460, 0x544, 0x5D4};
 
-const SetSpec kSets[] = {
+const SetDefinition kSets[] = {
   {1, kSet1Entries, kSet1Tables, kSet1Offsets, 1204},
   {2, kSet2Entries, kSet2Tables, kSet2Offsets, 3744},
   {3, kSet3Entries, kSet3Tables, kSet3Offsets, 1648},
@@ -88,23 +88,23 @@ const SetSpec kSets[] = {
 // error of a segment is measured.
 constexpr double kSampleStep = 0.125;
 
-// The value stored for a whole-degree temperature: the specified end points,
+// The value stored for a whole-degree temperature: the fixed end points of the table,
 // otherwise the reference curve rounded to single precision.
-float StoredValue(const TableSpec& spec, int t) {
-  if (t == spec.first.celsius) return spec.first.value;
-  if (t == spec.last.celsius) return spec.last.value;
-  return static_cast<float>(ReferenceValue(spec.curve, t));
+float StoredValue(const TableDefinition& def, int t) {
+  if (t == def.first.celsius) return def.first.value;
+  if (t == def.last.celsius) return def.last.value;
+  return static_cast<float>(ReferenceValue(def.curve, t));
 }
 
 // Largest |T' - T| over [a, b], where T' is the temperature read back by
 // interpolating between the stored values at a and b.
-InterpolationError SegmentError(const TableSpec& spec, int a, int b, float va, float vb) {
+InterpolationError SegmentError(const TableDefinition& def, int a, int b, float va, float vb) {
   InterpolationError worst;
   const double span = static_cast<double>(vb) - static_cast<double>(va);
   const int steps = static_cast<int>((b - a) / kSampleStep);
   for (int i = 0; i <= steps; ++i) {
     const double t = a + i * kSampleStep;
-    const double v = ReferenceValue(spec.curve, t);
+    const double v = ReferenceValue(def.curve, t);
     const double back = a + (v - va) / span * (b - a);
     const double e = std::abs(back - t);
     if (e > worst.celsius) worst = {e, t};
@@ -112,19 +112,19 @@ InterpolationError SegmentError(const TableSpec& spec, int a, int b, float va, f
   return worst;
 }
 
-double SegmentError(const TableSpec& spec, int a, int b) {
-  return SegmentError(spec, a, b, StoredValue(spec, a), StoredValue(spec, b)).celsius;
+double SegmentError(const TableDefinition& def, int a, int b) {
+  return SegmentError(def, a, b, StoredValue(def, a), StoredValue(def, b)).celsius;
 }
 
 // Breakpoints from the first to the last temperature, each segment as long
 // as it can be without exceeding `limit` (at least one degree).
-std::vector<int> GreedyBreakpoints(const TableSpec& spec, double limit) {
-  const int end = spec.last.celsius;
-  std::vector<int> points{spec.first.celsius};
-  int a = spec.first.celsius;
+std::vector<int> GreedyBreakpoints(const TableDefinition& def, double limit) {
+  const int end = def.last.celsius;
+  std::vector<int> points{def.first.celsius};
+  int a = def.first.celsius;
   while (a < end) {
     int b = a + 1;
-    while (b < end && SegmentError(spec, a, b + 1) <= limit) ++b;
+    while (b < end && SegmentError(def, a, b + 1) <= limit) ++b;
     points.push_back(b);
     a = b;
   }
@@ -134,21 +134,21 @@ std::vector<int> GreedyBreakpoints(const TableSpec& spec, double limit) {
 // Minimax placement: the smallest error limit for which the greedy walk needs
 // no more than the available segments (bisection), then the spare points, if
 // any, split the worst segments.
-std::vector<int> PlaceBreakpoints(const TableSpec& spec) {
-  const auto segments = static_cast<size_t>(spec.points - 1);
-  if (segments == 1) return {spec.first.celsius, spec.last.celsius};
-  double lo = 0.0, hi = SegmentError(spec, spec.first.celsius, spec.last.celsius);
+std::vector<int> PlaceBreakpoints(const TableDefinition& def) {
+  const auto segments = static_cast<size_t>(def.points - 1);
+  if (segments == 1) return {def.first.celsius, def.last.celsius};
+  double lo = 0.0, hi = SegmentError(def, def.first.celsius, def.last.celsius);
   for (int i = 0; i < 50; ++i) {
     const double mid = 0.5 * (lo + hi);
-    (GreedyBreakpoints(spec, mid).size() - 1 <= segments ? hi : lo) = mid;
+    (GreedyBreakpoints(def, mid).size() - 1 <= segments ? hi : lo) = mid;
   }
-  std::vector<int> points = GreedyBreakpoints(spec, hi);
+  std::vector<int> points = GreedyBreakpoints(def, hi);
   while (points.size() - 1 < segments) {
     size_t worst = 0;
     double worstError = -1.0;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
       if (points[i + 1] - points[i] < 2) continue;
-      const double e = SegmentError(spec, points[i], points[i + 1]);
+      const double e = SegmentError(def, points[i], points[i + 1]);
       if (e > worstError) worstError = e, worst = i;
     }
     points.insert(points.begin() + static_cast<long>(worst) + 1,
@@ -164,40 +164,40 @@ void PutMarker(TByteWriter& w) {
 
 }  // namespace
 
-std::span<const TableSpec> AllTables() { return kTables; }
+std::span<const TableDefinition> AllTables() { return kTables; }
 
-const TableSpec& TableFor(Curve curve) {
-  for (const TableSpec& t : kTables)
+const TableDefinition& TableFor(Curve curve) {
+  for (const TableDefinition& t : kTables)
     if (t.curve == curve) return t;
   return kTables[0];
 }
 
-std::span<const SetSpec> AllSets() { return kSets; }
+std::span<const SetDefinition> AllSets() { return kSets; }
 
 const std::vector<Point>& TablePoints(Curve curve) {
   static std::map<Curve, std::vector<Point>> cache;
   auto it = cache.find(curve);
   if (it != cache.end()) return it->second;
-  const TableSpec& spec = TableFor(curve);
+  const TableDefinition& def = TableFor(curve);
   std::vector<Point> points;
-  for (int t : PlaceBreakpoints(spec))
-    points.push_back({static_cast<int16_t>(t), StoredValue(spec, t)});
+  for (int t : PlaceBreakpoints(def))
+    points.push_back({static_cast<int16_t>(t), StoredValue(def, t)});
   return cache.emplace(curve, std::move(points)).first->second;
 }
 
 InterpolationError TableError(Curve curve, std::span<const Point> points) {
-  const TableSpec& spec = TableFor(curve);
+  const TableDefinition& def = TableFor(curve);
   InterpolationError worst;
   if (curve == Linear) return worst;  // no curve to depart from
   for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const InterpolationError e = SegmentError(spec, points[i].celsius, points[i + 1].celsius,
+    const InterpolationError e = SegmentError(def, points[i].celsius, points[i + 1].celsius,
                                               points[i].value, points[i + 1].value);
     if (e.celsius > worst.celsius) worst = e;
   }
   return worst;
 }
 
-std::vector<uint8_t> BuildSetImage(const SetSpec& set) {
+std::vector<uint8_t> BuildSetImage(const SetDefinition& set) {
   TByteWriter w(TByteOrder::LittleEndian);
   // Table offsets follow from the entry count and the point counts.
   std::map<Curve, uint32_t> offsets;
@@ -210,7 +210,7 @@ std::vector<uint8_t> BuildSetImage(const SetSpec& set) {
 
   for (char c : {'T', 'A', 'B', '\0'}) w.U8(static_cast<uint8_t>(c));
   w.U16(set.number);
-  for (const EntrySpec& e : set.entries) {
+  for (const SetEntry& e : set.entries) {
     w.U16(e.sensor);
     w.F32(e.factor);
     w.U32(kDeviceBase + offsets.at(e.table));

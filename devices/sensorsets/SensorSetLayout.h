@@ -30,32 +30,32 @@ struct Point {
 };
 
 // A table: its curve, its point count and the end points it must carry.
-struct TableSpec {
+struct TableDefinition {
   Curve curve;
   int points;
   Point first;
   Point last;
 };
 
-struct EntrySpec {
+struct SetEntry {
   uint16_t sensor;
   float factor;
   Curve table;
 };
 
-struct SetSpec {
+struct SetDefinition {
   uint16_t number;
-  std::span<const EntrySpec> entries;
-  std::span<const Curve> tables;  // in stored order
+  std::span<const SetEntry> entries;
+  std::span<const Curve> tables;           // in stored order
   std::span<const uint16_t> tableOffsets;  // where each table must start
   size_t size;
 };
 
-std::span<const TableSpec> AllTables();
-const TableSpec& TableFor(Curve curve);
-std::span<const SetSpec> AllSets();
+std::span<const TableDefinition> AllTables();
+const TableDefinition& TableFor(Curve curve);
+std::span<const SetDefinition> AllSets();
 
-// The points of a table: end points as specified, interior points on whole
+// The points of a table: the fixed end points, interior points on whole
 // degrees placed so that the largest linear-interpolation error against the
 // reference curve is as small as the point count allows. Computed once.
 const std::vector<Point>& TablePoints(Curve curve);
@@ -69,7 +69,7 @@ struct InterpolationError {
 InterpolationError TableError(Curve curve, std::span<const Point> points);
 
 // The memory image of a set. Empty when the layout comes out different from
-// the specified offsets or size (a programming error in the tables).
-std::vector<uint8_t> BuildSetImage(const SetSpec& set);
+// the offsets or size the device expects (a programming error in the tables).
+std::vector<uint8_t> BuildSetImage(const SetDefinition& set);
 
 }  // namespace sensorsets

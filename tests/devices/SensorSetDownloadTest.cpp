@@ -53,14 +53,12 @@ TEST(SensorSetDecision, FollowsTheDecisionTable) {
     int download;
   };
   const Row rows[] = {
-      {0, 0, 1},  // device empty, sensor served by every set: set 1
-      {0, 2, 2},  // device empty: the sensor's set
-      {2, 0, 0},  // device holds a set, sensor served by every set: nothing
-      {1, 1, 0},  // device holds the needed set
-      {3, 3, 0},
-      {1, 2, 2},  // device holds another set
-      {3, 1, 1},
-      {2, 3, 3},
+      {0, 0, 1},             // device empty, sensor served by every set: set 1
+      {0, 2, 2},             // device empty: the sensor's set
+      {2, 0, 0},             // device holds a set, sensor served by every set: nothing
+      {1, 1, 0},             // device holds the needed set
+      {3, 3, 0}, {1, 2, 2},  // device holds another set
+      {3, 1, 1}, {2, 3, 3},
   };
   for (const Row& r : rows)
     EXPECT_EQ(SensorSetToDownload(r.device, r.sensor), r.download)
@@ -73,18 +71,20 @@ TEST(SensorSetDownload, LoadsASetIntoABufferOfFF) {
   ASSERT_EQ(set.size(), 1204u);
   ASSERT_TRUE(d.Load(set));
   EXPECT_TRUE(std::equal(set.begin(), set.end(), d.Buffer().begin()));
-  EXPECT_TRUE(std::all_of(d.Buffer().begin() + 1204, d.Buffer().end(), [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(std::all_of(d.Buffer().begin() + 1204, d.Buffer().end(),
+                          [](uint8_t b) { return b == 0xFF; }));
 
   EXPECT_FALSE(d.Load({}));
   EXPECT_FALSE(d.Load(std::vector<uint8_t>(4097, 0)));
-  EXPECT_TRUE(std::equal(set.begin(), set.end(), d.Buffer().begin())) << "a refused load changes nothing";
+  EXPECT_TRUE(std::equal(set.begin(), set.end(), d.Buffer().begin()))
+      << "a refused load changes nothing";
   EXPECT_TRUE(LoadSensorSetResource(4).empty());
 }
 
 struct BlockRow {
   int set;
-  int blocks;         // requests of function 0x65
-  int firstOffset;    // the highest block sent
+  int blocks;           // requests of function 0x65
+  int firstOffset;      // the highest block sent
   int setBytesInFirst;  // of it, bytes of the set; the rest is 0xFF
 };
 
@@ -143,10 +143,12 @@ INSTANTIATE_TEST_SUITE_P(AllSets, SensorSetBlocks,
 // the download stops, the memory is locked again, and the outcome is failure.
 TEST(SensorSetDownload, AnExceptionMidwayStopsLocksAndFails) {
   const TSensorSetDownload d = Loaded(2);
-  for (int32_t step : std::vector<int32_t>{kStepDownloadEnable, kStepFirstBlock, 20, 47, kStepLastBlock}) {
+  for (int32_t step :
+       std::vector<int32_t>{kStepDownloadEnable, kStepFirstBlock, 20, 47, kStepLastBlock}) {
     SCOPED_TRACE("refused at step " + std::to_string(step));
     const auto refusal = Refusal(0x65);
-    const TSensorSetAction a = d.HandleAnswer(step, refusal.data(), static_cast<int>(refusal.size()));
+    const TSensorSetAction a =
+        d.HandleAnswer(step, refusal.data(), static_cast<int>(refusal.size()));
     EXPECT_TRUE(a.Finished);
     EXPECT_TRUE(a.Failed);
     ASSERT_TRUE(a.Next);

@@ -21,7 +21,8 @@ class SensorSetE2e : public testing::Test {
   void Start() {
     ASSERT_TRUE(dir.isValid());
     memoryPath = dir.filePath(QStringLiteral("memory.bin"));
-    ASSERT_TRUE(sim.start({"--model", "KR71300", "--sensor-set-memory", "--dump-memory", memoryPath}))
+    ASSERT_TRUE(
+        sim.start({"--model", "KR71300", "--sensor-set-memory", "--dump-memory", memoryPath}))
         << sim.error().toStdString();
     port.SetPortName(sim.portPath());
     master.SetPort(&port);

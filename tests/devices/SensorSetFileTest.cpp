@@ -156,10 +156,10 @@ TEST_P(SensorSetFile, HasTheLayoutFieldByField) {
 TEST_P(SensorSetFile, IsWhatTheGeneratorWritesAndWhatTheProgramEmbeds) {
   const SetRow& row = GetParam();
   const std::vector<uint8_t> committed = ReadCommitted(row.number);
-  const auto& spec = sensorsets::AllSets()[static_cast<size_t>(row.number - 1)];
+  const auto& set = sensorsets::AllSets()[static_cast<size_t>(row.number - 1)];
   // Nobody edits an image by hand: regenerate with
   // "cmake --build build --target sensorsets" after changing the generator.
-  EXPECT_EQ(sensorsets::BuildSetImage(spec), committed);
+  EXPECT_EQ(sensorsets::BuildSetImage(set), committed);
   EXPECT_EQ(LoadSensorSetResource(row.number), committed);
 }
 
@@ -173,8 +173,9 @@ TEST(SensorSetFiles, CarryIdenticalCopiesOfSharedTables) {
   EXPECT_TRUE(std::equal(&s1[0x74], &s1[0x74] + linear, &s3[0x100]));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSets, SensorSetFile, testing::ValuesIn(kSets),
-                         [](const auto& info) { return "Set" + std::to_string(info.param.number); });
+INSTANTIATE_TEST_SUITE_P(AllSets, SensorSetFile, testing::ValuesIn(kSets), [](const auto& info) {
+  return "Set" + std::to_string(info.param.number);
+});
 
 // Published table values: IEC 60751, DIN 43760 and the ITS-90 tables of
 // IEC 60584-1 (NIST Monograph 175), to their last published digit.
@@ -187,12 +188,12 @@ TEST(ReferenceCurves, MatchPublishedTableValues) {
     double tolerance;
   };
   const Row rows[] = {
-      {Pt100, 100, 138.51, 0.005},  {Pt100, -100, 60.26, 0.005}, {Pt100, 850, 390.48, 0.005},
-      {Ni100, 100, 161.78, 0.005},  {Ni100, -60, 69.52, 0.005},  {TypeK, 100, 4.096, 0.0005},
+      {Pt100, 100, 138.51, 0.005},   {Pt100, -100, 60.26, 0.005},   {Pt100, 850, 390.48, 0.005},
+      {Ni100, 100, 161.78, 0.005},   {Ni100, -60, 69.52, 0.005},    {TypeK, 100, 4.096, 0.0005},
       {TypeK, 1000, 41.276, 0.0005}, {TypeK, -200, -5.891, 0.0005}, {TypeJ, 100, 5.269, 0.0005},
-      {TypeJ, 1200, 69.553, 0.0005}, {TypeE, 500, 37.005, 0.0005}, {TypeN, 1000, 36.256, 0.0005},
-      {TypeT, 200, 9.288, 0.0005},  {TypeR, 1000, 10.506, 0.0005}, {TypeS, 1000, 9.587, 0.0005},
-      {TypeB, 1000, 4.834, 0.0005}, {TypeL, 400, 22.16, 0.0005},  {TypeU, 500, 27.41, 0.0005},
+      {TypeJ, 1200, 69.553, 0.0005}, {TypeE, 500, 37.005, 0.0005},  {TypeN, 1000, 36.256, 0.0005},
+      {TypeT, 200, 9.288, 0.0005},   {TypeR, 1000, 10.506, 0.0005}, {TypeS, 1000, 9.587, 0.0005},
+      {TypeB, 1000, 4.834, 0.0005},  {TypeL, 400, 22.16, 0.0005},   {TypeU, 500, 27.41, 0.0005},
   };
   for (const Row& r : rows) {
     EXPECT_NEAR(sensorsets::ReferenceValue(r.curve, r.celsius), r.value, r.tolerance)
@@ -250,13 +251,14 @@ TEST(ReferenceCurves, SiliconModelsRunThroughTheirTableEnds) {
 }
 
 // The tables follow their curves closely; most of what remains sits at table
-// ends whose specified values differ from the curve (see the generator's
+// ends whose fixed values differ from the curve (see the generator's
 // --errors report).
 TEST(SensorSetTables, InterpolateTheirCurvesWithinAFractionOfADegree) {
   for (const auto& t : sensorsets::AllTables()) {
     const auto& points = sensorsets::TablePoints(t.curve);
     EXPECT_EQ(static_cast<int>(points.size()), t.points);
-    EXPECT_LT(sensorsets::TableError(t.curve, points).celsius, 0.6) << sensorsets::CurveName(t.curve);
+    EXPECT_LT(sensorsets::TableError(t.curve, points).celsius, 0.6)
+        << sensorsets::CurveName(t.curve);
   }
 }
 

@@ -21,7 +21,8 @@ namespace {
 // high byte names the held set), the enable register and the memory.
 class TTestBehaviour : public sim::ModelBehaviour {
  public:
-  void Configure(sim::RegisterImage& image, const sim::SimOptions&, const sim::Model&) const override {
+  void Configure(sim::RegisterImage& image, const sim::SimOptions&,
+                 const sim::Model&) const override {
     image.Set(5100, 7);  // sensor code 7 in the low byte
   }
   sim::ActiveSet Active(const sim::RegisterImage&, bool) const override { return {}; }
@@ -109,8 +110,10 @@ TEST(SensorSetSim, MemoryTakesBlocksOnlyWhileEnabled) {
   TSensorSetDownload d;
   ASSERT_TRUE(d.Load(LoadSensorSetResource(1)));
   // Without the enable value both functions are refused: illegal function.
-  EXPECT_EQ(sim.Exchange(d.BlockRequest(0)), sim::BuildFrame(68, std::vector<uint8_t>{0xE5, 0x01}, false));
-  EXPECT_EQ(sim.Exchange({0x66, {0x30, 0x08}}), sim::BuildFrame(68, std::vector<uint8_t>{0xE6, 0x01}, false));
+  EXPECT_EQ(sim.Exchange(d.BlockRequest(0)),
+            sim::BuildFrame(68, std::vector<uint8_t>{0xE5, 0x01}, false));
+  EXPECT_EQ(sim.Exchange({0x66, {0x30, 0x08}}),
+            sim::BuildFrame(68, std::vector<uint8_t>{0xE6, 0x01}, false));
   // Another value in 8001 does not open it either.
   sim.Exchange({6, {0x1F, 0x41, 0x12, 0x34}});
   EXPECT_EQ(sim.Exchange(d.BlockRequest(0))[1], 0xE5);
@@ -135,7 +138,8 @@ TEST(SensorSetSim, DeviceWithoutTheMemoryFailsTheDownload) {
   ASSERT_TRUE(d.Load(LoadSensorSetResource(1)));
   std::vector<uint8_t> pdu{0x66, 0x30, 0x08};
   const auto frame = sim::BuildFrame(68, sim::AnswerRequest(plain, pdu, 0.0), false);
-  const TSensorSetAction a = d.HandleAnswer(kStepFirstBlock, frame.data(), static_cast<int>(frame.size()));
+  const TSensorSetAction a =
+      d.HandleAnswer(kStepFirstBlock, frame.data(), static_cast<int>(frame.size()));
   EXPECT_TRUE(a.Failed);
   EXPECT_EQ(a.NextStep, kStepDownloadAbort);
 }
@@ -146,7 +150,8 @@ TEST(SensorSetSim, DumpsItsMemory) {
   const std::string path = testing::TempDir() + "/sensor-set-memory.bin";
   ASSERT_TRUE(sim.device.sensorSets()->Dump(path));
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> dumped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> dumped{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
   EXPECT_EQ(dumped, Padded(3));
   std::remove(path.c_str());
 
