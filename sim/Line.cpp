@@ -1,5 +1,7 @@
 #include "Line.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -159,6 +161,21 @@ void Line::Drain(int quietMs) {
     if (rc <= 0 || !(p.revents & POLLIN)) return;
     if (read(fd_, buf, sizeof buf) <= 0) return;
   }
+}
+
+std::vector<uint8_t> Line::ReadUntilQuiet(int quietMs, size_t max) {
+  std::vector<uint8_t> bytes;
+  uint8_t buf[256];
+  while (bytes.size() < max) {
+    pollfd p{fd_, POLLIN, 0};
+    const int rc = poll(&p, 1, quietMs);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0 || !(p.revents & POLLIN)) break;
+    const ssize_t n = read(fd_, buf, std::min(sizeof buf, max - bytes.size()));
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  return bytes;
 }
 
 }  // namespace sim

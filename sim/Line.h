@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -47,6 +48,8 @@ class Line {
   bool Send(std::span<const uint8_t> bytes, bool paced);
   // Reads and drops bytes until none has come for `quietMs`.
   void Drain(int quietMs);
+  // Reads bytes until none has come for `quietMs` or `max` have arrived.
+  std::vector<uint8_t> ReadUntilQuiet(int quietMs, size_t max);
 
  private:
   int fd_ = -1;

@@ -119,6 +119,7 @@ void Server::Receive() {
     return;
   }
   const int error = errno;
+  if (error == EMBBADCRC && ReceiveUserFunction(adu)) return;
   if (rc == 0) {
     log_.Write(Now(), "IGN addr=" + Hex2(adu[0]) + " fn=" + Hex2(adu[1]));
   } else if (error == EMBBADCRC) {
@@ -134,6 +135,24 @@ void Server::Receive() {
   // Whatever is left of the frame goes, so the next request starts clean.
   line_.Drain(line_.isPty() ? kPtyQuietMs : kSerialQuietMs);
   NewReceiver();
+}
+
+bool Server::ReceiveUserFunction(const uint8_t* head) {
+  // libmodbus knows no length for the user functions of the sensor-set
+  // download (0x65, 0x66): it stops after four bytes and reports a bad CRC.
+  // The rest of such a frame follows without a gap, so it is collected until
+  // the line is quiet and the whole frame checked here.
+  if (head[0] != kSlaveAddress || !SensorSetMemory::Handles(head[1])) return false;
+  std::vector<uint8_t> frame(head, head + 4);
+  const std::vector<uint8_t> rest = line_.ReadUntilQuiet(
+      line_.isPty() ? kPtyQuietMs : kSerialQuietMs, MODBUS_RTU_MAX_ADU_LENGTH - frame.size());
+  frame.insert(frame.end(), rest.begin(), rest.end());
+  const uint16_t crc = Crc16(std::span(frame).first(frame.size() - 2));
+  const bool good = frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
+  NewReceiver();
+  if (!good) return false;  // logged and drained as any bad frame
+  Handle(frame);
+  return true;
 }
 
 void Server::Handle(std::span<const uint8_t> adu) {
@@ -195,6 +214,14 @@ void Server::CheckControlFile() {
 }
 
 void Server::WriteDump() {
+  const SensorSetMemory* memory = device_.sensorSets();
+  if (memory && !options_.memoryDumpFile.empty()) {
+    const auto bytes = memory->Bytes();
+    if (!WriteFileAtomically(options_.memoryDumpFile, std::string(bytes.begin(), bytes.end()))) {
+      std::fprintf(stderr, "vestrin-sim: cannot write the memory dump %s\n",
+                   options_.memoryDumpFile.c_str());
+    }
+  }
   if (options_.dumpFile.empty()) return;
   device_.Update(Now());
   ++counters_.seq;

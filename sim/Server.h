@@ -32,7 +32,8 @@ class Server {
   // Serves until `stop` becomes non-zero; writes a dump whenever `dumpWanted`
   // is set (and clears it). Returns the process exit code.
   int Run(const volatile std::sig_atomic_t& stop, volatile std::sig_atomic_t& dumpWanted);
-  // Writes the --dump file now (no-op without --dump).
+  // Writes the --dump file and the --dump-memory file now (each a no-op
+  // without its option).
   void WriteDump();
 
  private:
@@ -40,6 +41,9 @@ class Server {
   void NewReceiver();
   void Receive();
   void Handle(std::span<const uint8_t> adu);
+  // A frame of a sensor-set user function that libmodbus cut short; true when
+  // it was completed and handled.
+  bool ReceiveUserFunction(const uint8_t* head);
   void CheckControlFile();
 
   SimOptions options_;

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     return Fail("unknown model \"" + options.model + "\"; known models:" + names);
   }
   sim::Device device(*model, options);
+  if (options.sensorSetMemory) device.PlugSensorSetMemory();
   if (!device.StartupError().empty()) return Fail(device.StartupError());
 
   sim::TrafficLog log;

@@ -92,9 +92,23 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
     image_.Set(reg, values[i]);
     if (reg == 1000) modeSince_ = now;
     if (reg == 8212) ++saves_;
+    if (reg == kSetEnableRegister && sensorSets_) sensorSets_->SetEnableRegister(values[i]);
   }
+  ReportHeldSet();
   Update(now);
   return 0;
+}
+
+void Device::PlugSensorSetMemory() {
+  image_.Add(kSetEnableRegister, Access::kWrite);
+  sensorSets_.emplace();
+  ReportHeldSet();
+}
+
+void Device::ReportHeldSet() {
+  if (!sensorSets_) return;
+  image_.Set(kSetReportRegister,
+             static_cast<uint16_t>(sensorSets_->HeldSet() << 8 | image_.Low(kSetReportRegister)));
 }
 
 double Device::RampPercent(double now) const {

@@ -13,6 +13,7 @@
 #include "Model.h"
 #include "Options.h"
 #include "RegisterImage.h"
+#include "SensorSetMemory.h"
 
 namespace sim {
 
@@ -68,10 +69,20 @@ class Device {
   // How often the save command (0x0043 to register 8212) arrived.
   int Saves() const { return saves_; }
 
+  // Gives the device the sensor-set memory of the universal transmitter and
+  // its enable register 8001; the held set shows in the high byte of 5100
+  // where the model has that register. Without the memory functions 0x65 and
+  // 0x66 are illegal functions.
+  void PlugSensorSetMemory();
+  SensorSetMemory* sensorSets() { return sensorSets_ ? &*sensorSets_ : nullptr; }
+  const SensorSetMemory* sensorSets() const { return sensorSets_ ? &*sensorSets_ : nullptr; }
+
  private:
   uint8_t ForcedException(uint16_t first, uint16_t count) const;
   static uint8_t CheckValue(uint16_t reg, uint16_t value);
   double RampPercent(double now) const;
+  // The high byte of 5100 always names the set the memory holds.
+  void ReportHeldSet();
 
   const Model& model_;
   RegisterImage image_;
@@ -82,6 +93,7 @@ class Device {
   std::map<uint16_t, uint8_t> forced_;
   double modeSince_ = 0.0;
   int saves_ = 0;
+  std::optional<SensorSetMemory> sensorSets_;
   std::string startupError_;
 };
 

@@ -28,6 +28,17 @@ std::string DumpJson(const Device& device, const DumpCounters& counters) {
   out += "  \"output\": " + Number(device.OutputPercent()) + ",\n";
   out += "  \"status\": " + std::to_string(device.Status()) + ",\n";
   out += "  \"simulation\": " + std::to_string(device.SimulationMode()) + ",\n";
+  if (const SensorSetMemory* memory = device.sensorSets()) {
+    // The sensor-set memory as one hex string, byte 0 (address 0x086000) first.
+    out += "  \"sensorSet\": " + std::to_string(memory->HeldSet()) + ",\n";
+    out += "  \"sensorSetMemory\": \"";
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (uint8_t b : memory->Bytes()) {
+      out += kDigits[b >> 4];
+      out += kDigits[b & 0x0F];
+    }
+    out += "\",\n";
+  }
   out += "  \"registers\": {";
   bool first = true;
   for (const auto& [reg, cell] : device.image().Cells()) {

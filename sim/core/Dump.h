@@ -3,7 +3,9 @@
 // {"model": "KR71300", "seq": 1, "requests": 5, "answers": 5, "saves": 0,
 //  "primary": 50, "cold": 23, "output": 50, "status": 0, "simulation": 0,
 //  "registers": {"0": 16968, "1": 0, ...}}
-// Register numbers are decimal strings, values decimal 0 ... 65535.
+// Register numbers are decimal strings, values decimal 0 ... 65535. A device
+// with the sensor-set memory adds "sensorSet": <held set> and
+// "sensorSetMemory": "<4096 bytes as upper-case hex>" before the registers.
 
 #include <cstdint>
 #include <string>

@@ -231,6 +231,9 @@ const std::vector<OptionRow>& Rows() {
       {"dump", Kind::kValue, Scope::kStartup, "FILE",
        "write the register image as JSON on exit and on SIGUSR1",
        Path(&SimOptions::dumpFile, "dump")},
+      {"dump-memory", Kind::kValue, Scope::kStartup, "FILE",
+       "write the sensor-set memory (4096 bytes) on exit and on SIGUSR1",
+       Path(&SimOptions::memoryDumpFile, "dump-memory")},
       {"control", Kind::kValue, Scope::kStartup, "FILE",
        "re-read this file every 100 ms and apply its options",
        Path(&SimOptions::controlFile, "control")},
@@ -267,6 +270,9 @@ const std::vector<OptionRow>& Rows() {
          o.pcMode = s == "pc";
          return {};
        }},
+      {"sensor-set-memory", Kind::kFlag, Scope::kStartup, "",
+       "give the device the sensor-set memory (4 KiB at 0x086000, enable register 8001)",
+       Switch([](SimOptions& o, bool on) { o.sensorSetMemory = on; }, "sensor-set-memory")},
       {"no-mode-register", Kind::kFlag, Scope::kStartup, "",
        "answer exception 2 for register 22, as older devices do",
        Switch([](SimOptions& o, bool on) { o.modeRegister = !on; }, "no-mode-register")},

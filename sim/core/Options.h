@@ -46,6 +46,8 @@ struct SimOptions {
   std::string logFile;
   std::string dumpFile;
   std::string controlFile;
+  std::string memoryDumpFile;    // the sensor-set memory, 4096 bytes as they are
+  bool sensorSetMemory = false;  // give the device the sensor-set memory
 
   // Identification.
   std::optional<uint16_t> code;  // register 3000 instead of the model's code

@@ -82,6 +82,8 @@ std::vector<uint8_t> AnswerRequest(Device& device, std::span<const uint8_t> pdu,
       return {pdu.begin(), pdu.begin() + 5};
     }
     default:
+      // The user functions of the sensor-set download, on a device that has the memory.
+      if (SensorSetMemory::Handles(fn) && device.sensorSets()) return device.sensorSets()->Answer(pdu);
       return Exception(fn, kIllegalFunction);
   }
 }

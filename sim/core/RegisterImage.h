@@ -34,6 +34,8 @@ class RegisterImage {
   bool Writable(uint16_t reg) const;
   // Takes a register out of the map (an older device without it).
   void Remove(uint16_t reg) { cells_.erase(reg); }
+  // Puts a register into the map (value 0) unless it is there already.
+  void Add(uint16_t reg, Access access) { cells_.try_emplace(reg, Cell{0, access}); }
 
   // Getters give 0 for registers the model does not have; setters ignore them,
   // so shared behaviour can fill what a model has and skip what it lacks.
