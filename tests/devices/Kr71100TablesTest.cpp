@@ -456,4 +456,57 @@ TEST_F(Kr71100, DipRangeTablesEndPoints) {
   EXPECT_EQ(ends[11].Dip, 11);
 }
 
+// --- Showing a record ---------------------------------------------------------------------
+
+TEST_F(Kr71100, ShowsPcSettingsOrTheSwitchSettings) {
+  TDeviceRecord r;
+  SetKr71100Defaults(r);
+  r.Pc.SensorCode = 4;
+  r.Pc.Connection = 3;
+  r.Pc.Ausgang = 0x19;  // high bits are not part of the code
+  r.Pc.Fehler = 0x06;
+  r.Pc.Kennlinie = 3;
+  r.Pc.ManTemp = 12.5f;
+  r.OutBegin = 4.0f;
+  r.OutEnd = 20.0f;
+  r.DipSet.SensorCode = 6;
+  r.DipSet.StartTemp = -50.0f;
+  r.DipSet.EndTemp = 50.0f;
+  r.DipSet.Ausgang = 1;
+  r.DipSet.Fehler = 3;
+
+  const TKr71100Shown pc = Kr71100SettingsToShow(r);
+  EXPECT_FALSE(pc.FromSwitches);
+  EXPECT_EQ(pc.SensorCode, 4);
+  EXPECT_EQ(pc.Connection, 3);
+  EXPECT_EQ(pc.Output, 9);
+  EXPECT_EQ(pc.Fehler, 2);
+  EXPECT_EQ(pc.Kennlinie, 1);
+  EXPECT_EQ(pc.ManTemp, 12.5f);
+  EXPECT_EQ(pc.OutEnd, 20.0f);
+
+  r.Mode = 0;
+  const TKr71100Shown dip = Kr71100SettingsToShow(r);
+  EXPECT_TRUE(dip.FromSwitches);
+  EXPECT_EQ(dip.SensorCode, 6);
+  EXPECT_EQ(dip.Start, -50.0f);
+  EXPECT_EQ(dip.Output, 1);
+  EXPECT_EQ(dip.Fehler, 1);  // the switches know bit 0 of the error behaviour only
+  EXPECT_EQ(dip.ManTemp, 0.0f);
+}
+
+TEST_F(Kr71100, ExtraRowsTextAndNumber) {
+  const QLocale de(QLocale::German);
+  EXPECT_EQ(Kr71100ExtraRowText(0.0f, de), "0,0");
+  EXPECT_EQ(Kr71100ExtraRowText(12.26f, QLocale::c()), "12.3");
+  struct Case {
+    const char* text;
+    float value;
+  };
+  for (const Case c : {Case{"1,5", 1.5f}, Case{"1.5", 1.5f}, Case{" -3,0 ", -3.0f},
+                       Case{"", 0.0f}, Case{"abc", 0.0f}, Case{"1,5 Ohm", 0.0f}}) {
+    EXPECT_EQ(Kr71100ExtraRowValue(c.text, de), c.value) << c.text;
+  }
+}
+
 }  // namespace
