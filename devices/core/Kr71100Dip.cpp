@@ -126,8 +126,8 @@ const std::array<TKr71100DipRange, 64> kEnds = {{
 // clang-format on
 
 template <size_t N>
-std::optional<uint8_t> Lookup(const std::array<TKr71100DipRange, N>& table,
-                              const TKr71100Sensor& s, float stored) {
+std::optional<uint8_t> Lookup(const std::array<TKr71100DipRange, N>& table, const TKr71100Sensor& s,
+                              float stored) {
   // The switches of the ±1000 mV input count in tens of millivolts.
   const float v = s.Dip == kWideMillivoltDip ? stored / 10.0f : stored;
   const auto column = static_cast<size_t>(s.Unit);

@@ -65,10 +65,14 @@ long long AtPrecision(double value, double steps) { return std::llround(value * 
 
 std::span<const TKr71100ConnectionItem> Kr71100Connections(TKr71100Kind kind) {
   switch (kind) {
-    case TKr71100Kind::Millivolt: return kMillivolt;
-    case TKr71100Kind::Thermocouple: return kCompensation;
-    case TKr71100Kind::Potentiometer: return kPotentiometer;
-    case TKr71100Kind::Resistance: break;
+    case TKr71100Kind::Millivolt:
+      return kMillivolt;
+    case TKr71100Kind::Thermocouple:
+      return kCompensation;
+    case TKr71100Kind::Potentiometer:
+      return kPotentiometer;
+    case TKr71100Kind::Resistance:
+      break;
   }
   return kWires;
 }
@@ -95,11 +99,14 @@ TKr71100InputView Kr71100InputViewFor(const TKr71100Sensor& s, int connectionInd
   // A characteristic over millivolts is wired like the millivolt input.
   if (s.Code == kKr71100CharacteristicCode && charInput == 1) kind = TKr71100Kind::Millivolt;
   switch (kind) {
-    case TKr71100Kind::Millivolt: return {"IDB_MVINP", false, false};
-    case TKr71100Kind::Potentiometer: return {"IDB_POTI", false, false};
+    case TKr71100Kind::Millivolt:
+      return {"IDB_MVINP", false, false};
+    case TKr71100Kind::Potentiometer:
+      return {"IDB_POTI", false, false};
     case TKr71100Kind::Thermocouple:
       return {connectionIndex == 1 ? "IDB_TC_EXT" : "IDB_TC_INT", false, connectionIndex == 3};
-    case TKr71100Kind::Resistance: break;
+    case TKr71100Kind::Resistance:
+      break;
   }
   static constexpr const char* kWirePictures[] = {"IDB_4POL", "IDB_3POL", "IDB_2POL"};
   const int i = connectionIndex >= 0 && connectionIndex < 3 ? connectionIndex : 0;
@@ -122,10 +129,14 @@ float Kr71100ShownSpan(const TKr71100Sensor& s, float span, int tempUnit) {
 
 QString Kr71100RangeUnitText(const TKr71100Sensor& s, int tempUnit) {
   switch (s.Kind) {
-    case TKr71100Kind::Millivolt: return QStringLiteral("mV");
-    case TKr71100Kind::Potentiometer: return QStringLiteral("%");
-    case TKr71100Kind::Thermocouple: return TempUnitText(tempUnit);
-    case TKr71100Kind::Resistance: break;
+    case TKr71100Kind::Millivolt:
+      return QStringLiteral("mV");
+    case TKr71100Kind::Potentiometer:
+      return QStringLiteral("%");
+    case TKr71100Kind::Thermocouple:
+      return TempUnitText(tempUnit);
+    case TKr71100Kind::Resistance:
+      break;
   }
   return s.Unit == TKr71100Unit::Ohm ? QStringLiteral("Ohm") : TempUnitText(tempUnit);
 }
@@ -144,9 +155,15 @@ bool Kr71100SpanOk(float shownStart, float shownEnd, float shownMinSpan) {
 QString Kr71100SpanErrorText(const TKr71100Sensor& s, int tempUnit) {
   QString suffix;
   switch (s.Kind) {
-    case TKr71100Kind::Millivolt: suffix = QStringLiteral(" mV !"); break;
-    case TKr71100Kind::Potentiometer: suffix = QStringLiteral(" % !"); break;
-    default: suffix = " " + Kr71100RangeUnitText(s, tempUnit) + " !"; break;
+    case TKr71100Kind::Millivolt:
+      suffix = QStringLiteral(" mV !");
+      break;
+    case TKr71100Kind::Potentiometer:
+      suffix = QStringLiteral(" % !");
+      break;
+    default:
+      suffix = " " + Kr71100RangeUnitText(s, tempUnit) + " !";
+      break;
   }
   return Kr71100Strings()["rsminspanne50c"] + " = " +
          QString::number(double(Kr71100ShownSpan(s, s.MinSpan, tempUnit))) + suffix;
@@ -176,7 +193,8 @@ int Kr71100OutputItem(int code, int itemCount) {
 QString Kr71100OutputUnit(int output) {
   if (output == kKr71100AdjustableVoltage) return QStringLiteral("V");
   if (output == kKr71100AdjustableCurrent) return QStringLiteral("mA");
-  return QString::fromLatin1(kErrorRows[Kr71100NormaliseOutput(output, kKr71100NewerFirmware)].Unit);
+  return QString::fromLatin1(
+      kErrorRows[Kr71100NormaliseOutput(output, kKr71100NewerFirmware)].Unit);
 }
 
 QStringList Kr71100ErrorItems(int output, uint16_t firmware, float outBegin, float outEnd,
@@ -209,6 +227,7 @@ bool Kr71100OutputSpanOk(float begin, float end) {
 }
 
 QString Kr71100OutputSpanErrorText(int output) {
-  return Kr71100Strings()["rsminspanne50c"] +
-         (output == kKr71100AdjustableVoltage ? QStringLiteral(" = 1 V") : QStringLiteral(" = 1 mA"));
+  return Kr71100Strings()["rsminspanne50c"] + (output == kKr71100AdjustableVoltage
+                                                   ? QStringLiteral(" = 1 V")
+                                                   : QStringLiteral(" = 1 mA"));
 }

@@ -12,7 +12,12 @@
 #include <span>
 
 // Input kinds as the sensor table numbers them (2 is not used).
-enum class TKr71100Kind : uint8_t { Resistance = 0, Millivolt = 1, Thermocouple = 3, Potentiometer = 4 };
+enum class TKr71100Kind : uint8_t {
+  Resistance = 0,
+  Millivolt = 1,
+  Thermocouple = 3,
+  Potentiometer = 4
+};
 // Unit of a row's limits and of the stored range values.
 enum class TKr71100Unit : uint8_t { Celsius = 0, Ohm = 1, Millivolt = 2, Percent = 3 };
 
@@ -113,9 +118,9 @@ int Kr71100ConnectionIndex(TKr71100Kind kind, uint8_t connection);
 
 // The wiring picture and the two extra rows below the range.
 struct TKr71100InputView {
-  const char* Picture;      // bitmap resource for the connection picture
-  bool LineResistanceRow;   // 2-wire line resistance (Ofs2Wire)
-  bool ColdJunctionRow;     // manual cold-junction temperature (ManTemp)
+  const char* Picture;     // bitmap resource for the connection picture
+  bool LineResistanceRow;  // 2-wire line resistance (Ofs2Wire)
+  bool ColdJunctionRow;    // manual cold-junction temperature (ManTemp)
 };
 // charInput is the characteristic's input signal (0 Ohm, 1 mV): an editable
 // characteristic fed by millivolts is wired as a millivolt input.

@@ -6,7 +6,8 @@ TCharacteristic Kr71100Characteristic(int output, int kennlinie, int fehler, dou
                                       double outEnd) {
   const bool drive = Kr71100ErrorDrives(fehler);
   const int k = kennlinie & 1;
-  if (Kr71100IsAdjustable(output)) return AdjustableCharacteristic(k, drive, output, outBegin, outEnd);
+  if (Kr71100IsAdjustable(output))
+    return AdjustableCharacteristic(k, drive, output, outBegin, outEnd);
   // The live-zero outputs (4 ... 20 mA, 2 ... 10 mA, 2 ... 10 V, 1 ... 5 V)
   // saturate at 19 % below their range, the others at 0.
   return FixedCharacteristic(k, drive, OutputScaleOf(output).LiveZero());

@@ -73,9 +73,9 @@ TEST_F(Kr71100, EveryFirmwareSeesOneCompleteList) {
     uint16_t firmware;
     bool newerRows;
   };
-  for (const Case c : {Case{0x0000, false}, Case{0x0150, false}, Case{0x0199, false},
-                       Case{0x01FF, false}, Case{0x0200, true}, Case{0x0312, true},
-                       Case{0x9999, true}}) {
+  for (const Case c :
+       {Case{0x0000, false}, Case{0x0150, false}, Case{0x0199, false}, Case{0x01FF, false},
+        Case{0x0200, true}, Case{0x0312, true}, Case{0x9999, true}}) {
     SCOPED_TRACE(c.firmware);
     const auto list = BuildKr71100SensorList(c.firmware, "en");
     EXPECT_EQ(ListedRows(list), c.newerRows ? newer : older);
@@ -206,7 +206,7 @@ TEST_F(Kr71100, PicturesExtraRowsAndToolButtons) {
       {kPotentiometer, 0, 0, "IDB_POTI", false, false},
       {kCharacteristic, 0, 0, "IDB_4POL", false, false},
       {kCharacteristic, 2, 1, "IDB_MVINP", false, false},  // characteristic over mV
-      {kPt100, -1, 0, "IDB_4POL", false, false},             // no selection
+      {kPt100, -1, 0, "IDB_4POL", false, false},           // no selection
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "/" << c.connection);
@@ -261,12 +261,11 @@ TEST_F(Kr71100, SpanExactlyAtTheMinimumIsAcceptedOneStepBelowRefused) {
     bool ok;
   };
   const Case cases[] = {
-      {kPt100, 0, 0.0f, 10.0f, true},    {kPt100, 0, 0.0f, 9.0f, false},
-      {0, 0, 0.0f, 50.0f, true},         {0, 0, 0.0f, 49.0f, false},  // older Pt 100 row
-      {kPt100, 1, 32.0f, 50.0f, true},   {kPt100, 1, 32.0f, 49.0f, false},
-      {kPt100, 1, -328.0f, -310.0f, true},
-      {kMv100, 0, -5.0f, 0.0f, true},    {kMv100, 0, -5.0f, -1.0f, false},
-      {kPotentiometer, 0, 45.5f, 55.5f, true},
+      {kPt100, 0, 0.0f, 10.0f, true},      {kPt100, 0, 0.0f, 9.0f, false},
+      {0, 0, 0.0f, 50.0f, true},           {0, 0, 0.0f, 49.0f, false},  // older Pt 100 row
+      {kPt100, 1, 32.0f, 50.0f, true},     {kPt100, 1, 32.0f, 49.0f, false},
+      {kPt100, 1, -328.0f, -310.0f, true}, {kMv100, 0, -5.0f, 0.0f, true},
+      {kMv100, 0, -5.0f, -1.0f, false},    {kPotentiometer, 0, 45.5f, 55.5f, true},
       {kPt100, 0, 100.0f, 0.0f, false},  // reversed range
   };
   for (const Case& c : cases) {
@@ -295,8 +294,9 @@ TEST_F(Kr71100, AdjustableOutputSpanAndLimits) {
     float begin, end;
     bool ok;
   };
-  for (const Case c : {Case{4.0f, 5.0f, true}, Case{4.0f, 4.9f, false}, Case{4.1f, 5.1f, true},
-                       Case{0.0f, 20.0f, true}, Case{5.0f, 4.0f, false}, Case{4.0f, 4.999f, false}}) {
+  for (const Case c :
+       {Case{4.0f, 5.0f, true}, Case{4.0f, 4.9f, false}, Case{4.1f, 5.1f, true},
+        Case{0.0f, 20.0f, true}, Case{5.0f, 4.0f, false}, Case{4.0f, 4.999f, false}}) {
     EXPECT_EQ(Kr71100OutputSpanOk(c.begin, c.end), c.ok) << c.begin << " ... " << c.end;
   }
   EXPECT_EQ(Kr71100OutputLimitsFor(8).High, 10.0f);
@@ -315,8 +315,8 @@ TEST_F(Kr71100, OutputNormalisationAndItems) {
     uint16_t firmware;
     int normalised;
   };
-  const Case cases[] = {{0, 0x9999, 0},  {1, 0x0150, 1}, {7, 0x0150, 7},  {8, 0x0150, 0},
-                        {9, 0x01FF, 0},  {8, 0x0200, 8}, {9, 0x9999, 9},  {10, 0x9999, 0},
+  const Case cases[] = {{0, 0x9999, 0},  {1, 0x0150, 1},  {7, 0x0150, 7},  {8, 0x0150, 0},
+                        {9, 0x01FF, 0},  {8, 0x0200, 8},  {9, 0x9999, 9},  {10, 0x9999, 0},
                         {15, 0x9999, 0}, {-1, 0x9999, 0}, {255, 0x9999, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(Kr71100NormaliseOutput(c.code, c.firmware), c.normalised)
@@ -346,14 +346,30 @@ TEST_F(Kr71100, ErrorListFollowsOutputFirmwareAndLanguage) {
     const char* unit;
   };
   const Case cases[] = {
-      {1, 0x9999, 0, 10, true,
-       {"22 mA; aufsteuernd", "4 mA", "3,5 mA; absteuernd", "20 mA"}, "mA"},
-      {1, 0x9999, 0, 10, false, {"22 mA; aufsteuernd", "4 mA", "3.5 mA; absteuernd", "20 mA"}, "mA"},
+      {1, 0x9999, 0, 10, true, {"22 mA; aufsteuernd", "4 mA", "3,5 mA; absteuernd", "20 mA"}, "mA"},
+      {1,
+       0x9999,
+       0,
+       10,
+       false,
+       {"22 mA; aufsteuernd", "4 mA", "3.5 mA; absteuernd", "20 mA"},
+       "mA"},
       {7, 0x9999, 0, 10, true, {"5,5 V; aufsteuernd", "1 V", "0,875 V; absteuernd", "5 V"}, "V"},
       {3, 0x0150, 0, 10, true, {"5,5 V; aufsteuernd", "0 V"}, "V"},
-      {8, 0x9999, 2.5f, 7.5f, true, {"11 V; aufsteuernd", "2,5 V", "0 V; absteuernd", "7,5 V"}, "V"},
-      {9, 0x9999, 4.0f, 20.0f, false,
-       {"22 mA; aufsteuernd", "4.0 mA", "0 mA; absteuernd", "20.0 mA"}, "mA"},
+      {8,
+       0x9999,
+       2.5f,
+       7.5f,
+       true,
+       {"11 V; aufsteuernd", "2,5 V", "0 V; absteuernd", "7,5 V"},
+       "V"},
+      {9,
+       0x9999,
+       4.0f,
+       20.0f,
+       false,
+       {"22 mA; aufsteuernd", "4.0 mA", "0 mA; absteuernd", "20.0 mA"},
+       "mA"},
       {12, 0x9999, 0, 10, true, {"22 mA; aufsteuernd", "0 mA", "0 mA; absteuernd", "20 mA"}, "mA"},
   };
   for (const Case& c : cases) {
@@ -396,8 +412,7 @@ TEST_F(Kr71100, DipWords) {
       {"+-100 mV as it is", kMv100, 0, -50, 50, 0, 0, 0, 0x06 | 6u << 5 | 20u << 10},
       {"+-100 mV, code 0 values", kMv100, 0, -35, 100, 0, 0, 0, 0x06},
       {"potentiometer, no connection bits", kPotentiometer, 0, 8, 48, 0, 0, 0, 0x1D},
-      {"potentiometer 0 ... 100 %", kPotentiometer, 0, 0, 100, 0, 0, 0,
-       0x1D | 1u << 5 | 62u << 10},
+      {"potentiometer 0 ... 100 %", kPotentiometer, 0, 0, 100, 0, 0, 0, 0x1D | 1u << 5 | 62u << 10},
       {"0 ... 5 kOhm 400 ... 600", kResistance, 1, 400, 600, 0, 0, 0, 0x05 | 1u << 3},
       {"4 ... 20 mA falling, error low", kPt100, 0, -50, 150, 1, 1, 1,
        7u << 5 | 12u << 10 | 1u << 16 | 1u << 18 | 1u << 19},
@@ -503,8 +518,8 @@ TEST_F(Kr71100, ExtraRowsTextAndNumber) {
     const char* text;
     float value;
   };
-  for (const Case c : {Case{"1,5", 1.5f}, Case{"1.5", 1.5f}, Case{" -3,0 ", -3.0f},
-                       Case{"", 0.0f}, Case{"abc", 0.0f}, Case{"1,5 Ohm", 0.0f}}) {
+  for (const Case c : {Case{"1,5", 1.5f}, Case{"1.5", 1.5f}, Case{" -3,0 ", -3.0f}, Case{"", 0.0f},
+                       Case{"abc", 0.0f}, Case{"1,5 Ohm", 0.0f}}) {
     EXPECT_EQ(Kr71100ExtraRowValue(c.text, de), c.value) << c.text;
   }
 }

@@ -86,8 +86,7 @@ TEST(Kr71100Diagram, ReadoutTextsFollowTheInputKind) {
   EXPECT_EQ(ReadoutAt(Selection(kPt100, -50, 150, 0, 0, 0), 70), "Temp: -50 °C - Ausgang: 0,00 mA");
   EXPECT_EQ(ReadoutAt(Selection(kResistance, 0, 5000, 0, 0, 0), 264),
             "Temp: 5000 Ohm - Ausgang: 20,00 mA");
-  EXPECT_EQ(ReadoutAt(Selection(kMv100, -100, 100, 2, 0, 1), 167),
-            "Input: 0 mV - Ausgang: 5,00 V");
+  EXPECT_EQ(ReadoutAt(Selection(kMv100, -100, 100, 2, 0, 1), 167), "Input: 0 mV - Ausgang: 5,00 V");
   EXPECT_EQ(ReadoutAt(Selection(kPotentiometer, 0, 100, 3, 0, 1), 264),
             "Potentiometer: 100 % - Ausgang: 5,00 V");
   Kr71100Strings().Translate("fr");
@@ -107,13 +106,13 @@ TEST(Kr71100Diagram, LabelsAndRangeTexts) {
   EXPECT_STREQ(OutputScaleOf(in.Output).Middle, "6 mA");
   EXPECT_TRUE(OutputScaleOf(in.Output).LiveZero());
 
-  const TDiagramInput mv = Kr71100DiagramInput(Selection(kMv100, -5.5, 20, 8, 0, 0),
-                                               QLocale::c(), kBg);
+  const TDiagramInput mv =
+      Kr71100DiagramInput(Selection(kMv100, -5.5, 20, 8, 0, 0), QLocale::c(), kBg);
   EXPECT_EQ(mv.StartText, "-5.5 mV");
   EXPECT_STREQ(OutputScaleOf(mv.Output).Top, "10 V");
   // An empty range gives no readout.
-  const TDiagramGeometry g =
-      ComputeDiagramGeometry(Kr71100DiagramInput(Selection(kPt100, 50, 50, 0, 0, 0), QLocale::c(), kBg));
+  const TDiagramGeometry g = ComputeDiagramGeometry(
+      Kr71100DiagramInput(Selection(kPt100, 50, 50, 0, 0, 0), QLocale::c(), kBg));
   EXPECT_FALSE(g.Valid);
 }
 

@@ -107,19 +107,18 @@ TEST(SimKr71100, RefusesValuesItCannotHold) {
       {"range start not a number", false, false, "10 13 EE 00 02 04 7F C0 00 00", "90 03"},
       {"infinite cold junction", false, false, "10 13 F3 00 02 04 7F 80 00 00", "90 03"},
       {"half a float is still checked", false, false, "06 13 F3 7F 80", "86 03"},
-      {"adjustable range 4 ... 20", false, false,
-       "10 14 50 00 05 0A 00 09 40 80 00 00 41 A0 00 00", "10 14 50 00 05"},
+      {"adjustable range 4 ... 20", false, false, "10 14 50 00 05 0A 00 09 40 80 00 00 41 A0 00 00",
+       "10 14 50 00 05"},
       {"characteristic range 3", false, false, "06 14 BC 00 03", "06 14 BC 00 03"},
       {"characteristic range 2", false, false, "06 14 BC 00 02", "86 03"},
       {"characteristic input mV", false, false, "06 14 BD 00 01", "06 14 BD 00 01"},
       {"characteristic input 2", false, false, "06 14 BD 00 02", "86 03"},
-      {"characteristic point not a number", false, false, "10 14 C2 00 02 04 FF C0 00 00",
-       "90 03"},
+      {"characteristic point not a number", false, false, "10 14 C2 00 02 04 FF C0 00 00", "90 03"},
       {"older: output 7", true, false, "06 14 50 00 07", "06 14 50 00 07"},
       {"older: adjustable output", true, false, "06 14 50 00 08", "86 03"},
       {"older: error item 2", true, false, "06 14 57 00 02", "86 03"},
-      {"older: adjustable range", true, false,
-       "10 14 50 00 05 0A 00 09 40 80 00 00 41 A0 00 00", "90 02"},
+      {"older: adjustable range", true, false, "10 14 50 00 05 0A 00 09 40 80 00 00 41 A0 00 00",
+       "90 02"},
       {"DIP set is read-only", false, false, "06 14 00 00 01", "86 02"},
   };
   for (const FrameCase& c : cases) {
@@ -138,12 +137,34 @@ TEST(SimKr71100, ConfiguredFromOptionsAndProfile) {
   SimOptions o;
   bool help = false;
   ASSERT_EQ(ParseCommandLine(o,
-                             {"--model", "KR71100", "--sensor", "4", "--connection", "3",
-                              "--range", "-50:1200", "--man-temp", "12.5", "--ofs2wire", "1.5",
-                              "--output", "9", "--output-range", "4:20", "--dip-output-range",
-                              "0:5", "--sensor-text", "Probe 7", "--char-input", "mv",
-                              "--char-range", "3", "--char-point", "0=-100:-20.5",
-                              "--char-points", "10"},
+                             {"--model",
+                              "KR71100",
+                              "--sensor",
+                              "4",
+                              "--connection",
+                              "3",
+                              "--range",
+                              "-50:1200",
+                              "--man-temp",
+                              "12.5",
+                              "--ofs2wire",
+                              "1.5",
+                              "--output",
+                              "9",
+                              "--output-range",
+                              "4:20",
+                              "--dip-output-range",
+                              "0:5",
+                              "--sensor-text",
+                              "Probe 7",
+                              "--char-input",
+                              "mv",
+                              "--char-range",
+                              "3",
+                              "--char-point",
+                              "0=-100:-20.5",
+                              "--char-points",
+                              "10"},
                              help),
             "");
   Device d(Kr71100(), o);
@@ -171,10 +192,10 @@ TEST(SimKr71100, ConfiguredFromOptionsAndProfile) {
   }
 
   SimOptions text;
-  EXPECT_EQ(ApplyOptionText(text,
-                            "model KR71100\nfirmware older\noutput-range = 2:8\nchar-points 21\n",
-                            OptionSource::kProfile, "p"),
-            "");
+  EXPECT_EQ(
+      ApplyOptionText(text, "model KR71100\nfirmware older\noutput-range = 2:8\nchar-points 21\n",
+                      OptionSource::kProfile, "p"),
+      "");
   EXPECT_EQ(text.firmware, kOlderFirmware);
   EXPECT_EQ(ApplyOption(text, "firmware", "newer", OptionSource::kCommandLine), "");
   EXPECT_EQ(text.firmware, kNewerFirmware);
@@ -187,9 +208,8 @@ TEST(SimKr71100, ConfiguredFromOptionsAndProfile) {
   };
   for (const Bad b : {Bad{"firmware", "old"}, Bad{"char-points", "0"}, Bad{"char-points", "22"},
                       Bad{"char-point", "21=0:1"}, Bad{"char-point", "3:0=1"},
-                      Bad{"char-input", "volt"}, Bad{"char-range", "1"},
-                      Bad{"output-range", "4"}, Bad{"man-temp", "warm"},
-                      Bad{"sensor-text", "seventeen letters"}}) {
+                      Bad{"char-input", "volt"}, Bad{"char-range", "1"}, Bad{"output-range", "4"},
+                      Bad{"man-temp", "warm"}, Bad{"sensor-text", "seventeen letters"}}) {
     SimOptions x;
     EXPECT_NE(ApplyOption(x, b.name, b.value, OptionSource::kCommandLine), "")
         << b.name << " " << b.value;
