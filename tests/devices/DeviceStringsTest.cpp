@@ -55,7 +55,8 @@ TEST(DeviceStrings, EveryKeyTheTemperatureWindowNamesIsInItsUnit) {
 
 TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
   const QSet<QString> keys = KeysNamedIn({"devices/core/Kr71100Model.cpp",
-                                          "devices/drawing/Kr71100Diagram.cpp"});
+                                          "devices/drawing/Kr71100Diagram.cpp",
+                                          "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 15);
   for (const QString& k : keys)
     EXPECT_TRUE(Kr71100Strings().Has(k.toLatin1().constData())) << k.toStdString();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLocale>
 
+#include "Bitmaps.h"
 #include "DiagramPainter.h"
 #include "Kr71100Diagram.h"
 #include "Kr71100Strings.h"
@@ -122,6 +123,17 @@ TEST(Kr71100Diagram, PictureDrawsTheReadoutsCurve) {
   const QImage img = RenderDiagram(in);
   // 3.6 mA = 18 % of 20 mA at the left edge: y = 126 - round(120 * 0.18).
   EXPECT_EQ(img.pixel(50, 126 - 22), qRgb(232, 140, 41));
+}
+
+// Every wiring picture a row, connection and characteristic input can ask for
+// is one the program carries.
+TEST(Kr71100Diagram, EveryConnectionPictureExists) {
+  for (const TKr71100Sensor& s : Kr71100Sensors())
+    for (int connection = -1; connection <= 4; ++connection)
+      for (uint8_t charInput : {0, 1}) {
+        const char* picture = Kr71100InputViewFor(s, connection, charInput).Picture;
+        EXPECT_TRUE(HasBitmap(picture)) << picture;
+      }
 }
 
 }  // namespace
