@@ -10,6 +10,7 @@
 #include "DiagramPainter.h"
 #include "Kr71100Diagram.h"
 #include "Kr71100Strings.h"
+#include "Kr71100Views.h"
 
 namespace {
 
@@ -134,6 +135,65 @@ TEST(Kr71100Diagram, EveryConnectionPictureExists) {
         const char* picture = Kr71100InputViewFor(s, connection, charInput).Picture;
         EXPECT_TRUE(HasBitmap(picture)) << picture;
       }
+}
+
+// One refresh: span checks, wiring picture, diagram, DIP word and the save
+// commands, from the controls' values.
+TEST(Kr71100Views, OneRefreshFromTheControls) {
+  Kr71100Strings().Translate("de");
+  struct Case {
+    const char* what;
+    int row;
+    int tempUnit;
+    float start, end;
+    int output;
+    int fehler;
+    float outBegin, outEnd;
+    bool spanError, outputSpanError, saving, pcOnly;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"new window", kPt100, 0, 0, 100, 0, 0, 0, 10, false, false, true, false, 0},
+      {"°F 32 ... 212 is code 0 / 0", kPt100, 1, 32, 212, 0, 0, 0, 10, false, false, true, false,
+       0},
+      {"°F span one step short", kPt100, 1, 32, 49, 0, 0, 0, 10, true, false, false, true, 7},
+      {"adjustable span 1.0", kPt100, 0, 0, 100, 9, 0, 4.0f, 5.0f, false, false, true, true, 7},
+      {"adjustable span 0.9", kPt100, 0, 0, 100, 9, 0, 4.0f, 4.9f, false, true, false, true, 7},
+      {"fixed output ignores the adjustable edits", kPt100, 0, 0, 100, 1, 1, 4.0f, 4.9f, false,
+       false, true, false, 1u << 16 | 1u << 19},
+      {"error item 2 is PC only", kPt100, 0, 0, 100, 0, 2, 0, 10, false, false, true, true, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKr71100Controls ctl;
+    ctl.Sensor = Kr71100SensorRow(c.row);
+    ctl.TempUnit = c.tempUnit;
+    ctl.ShownStart = c.start;
+    ctl.ShownEnd = c.end;
+    ctl.Output = c.output;
+    ctl.Fehler = c.fehler;
+    ctl.OutBegin = c.outBegin;
+    ctl.OutEnd = c.outEnd;
+    const TKr71100Views v = ComputeKr71100Views(ctl, QLocale(QLocale::German), kBg);
+    EXPECT_EQ(v.SpanError, c.spanError);
+    EXPECT_EQ(v.OutputSpanError, c.outputSpanError);
+    EXPECT_EQ(v.SavingAllowed, c.saving);
+    EXPECT_EQ(v.PcModeOnly, c.pcOnly);
+    EXPECT_EQ(v.DipWord, c.word);
+    EXPECT_EQ(v.OutputRangeVisible, c.output >= 8);
+    EXPECT_STREQ(v.Input.Picture, "IDB_4POL");
+  }
+
+  TKr71100Controls pot;
+  pot.Sensor = Kr71100SensorRow(kPotentiometer);
+  const TKr71100Views v = ComputeKr71100Views(pot, QLocale(QLocale::German), kBg);
+  EXPECT_STREQ(v.Input.Picture, "IDB_POTI");
+  EXPECT_EQ(v.SpanErrorText, "min. Spanne = 10 % !");
+  EXPECT_EQ(v.Diagram.EndText, "100,0 %");
+  // No sensor selected (a record with an unknown code): a defined state.
+  const TKr71100Views none = ComputeKr71100Views(TKr71100Controls{}, QLocale::c(), kBg);
+  EXPECT_TRUE(none.PcModeOnly);
+  EXPECT_FALSE(none.SpanError);
 }
 
 }  // namespace
