@@ -69,6 +69,8 @@ TEST_F(Kr71100, NewWindowListsTheNewerRowsAndTenOutputs) {
 TEST_F(Kr71100, EveryFirmwareSeesOneCompleteList) {
   const auto older = Rows({{0, 3}, {8, 11}, {16, 37}, {44, 44}});
   const auto newer = Rows({{4, 7}, {12, 31}, {38, 43}, {45, 45}});
+  std::vector<int> newCodes;
+  for (int row : newer) newCodes.push_back(Row(row).Code);
   struct Case {
     uint16_t firmware;
     bool newerRows;
@@ -80,9 +82,12 @@ TEST_F(Kr71100, EveryFirmwareSeesOneCompleteList) {
     const auto list = BuildKr71100SensorList(c.firmware, "en");
     EXPECT_EQ(ListedRows(list), c.newerRows ? newer : older);
     EXPECT_EQ(Kr71100OutputItems(c.firmware).size(), c.newerRows ? 10 : 8);
-    std::set<int> codes;
-    for (int i = 0; i < list.Count(); ++i) codes.insert(list.SensorOf(i)->Code);
-    EXPECT_EQ(codes.size(), 31u);  // codes 0 ... 30, each once
+    std::vector<int> codes;
+    for (int i = 0; i < list.Count(); ++i) codes.push_back(list.SensorOf(i)->Code);
+    EXPECT_EQ(std::set<int>(codes.begin(), codes.end()).size(), 31u);  // codes 0 ... 30, once
+    // Same codes in the same order for every firmware: a language switch keeps
+    // the item index, so it keeps the sensor also after a read changed the firmware.
+    EXPECT_EQ(codes, newCodes);
   }
 }
 
