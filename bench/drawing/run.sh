@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the views benchmark: wall-clock median of many rounds, then, when
+# Runs the views benchmark (KR713x0 window, then KR71100 window): wall-clock
+# median of many rounds, then, when
 # valgrind is installed, the instructions of one update counted by callgrind
 # (stable from run to run, unlike times on a shared machine).
 #
@@ -20,6 +21,7 @@ fi
 export QT_QPA_PLATFORM=offscreen
 
 "$bench" --rounds 2000
+"$bench" --rounds 2000 --model kr71100
 
 if command -v valgrind >/dev/null 2>&1; then
   rounds=50

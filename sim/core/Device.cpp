@@ -20,6 +20,11 @@ Device::Device(const Model& model, const SimOptions& options, double now)
   image_.Set(22, options.pcMode ? 1 : 0);
   if (!options.modeRegister) image_.Remove(22);
   model.behaviour.Configure(image_, options, model);
+  if (options.universal.Any() && !image_.Has(5107)) {
+    startupError_ = "the " + std::string(model.name) +
+                    " has no cold-junction, line-resistance, adjustable-output or "
+                    "characteristic registers";
+  }
   for (const auto& [reg, value] : options.presets) {
     if (!image_.Has(reg)) {
       startupError_ =
@@ -87,6 +92,7 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
   for (size_t i = 0; i < values.size(); ++i) {
     if (uint8_t e = CheckValue(static_cast<uint16_t>(first + i), values[i])) return e;
   }
+  if (uint8_t e = model_.behaviour.CheckWrite(image_, first, values)) return e;
   for (size_t i = 0; i < values.size(); ++i) {
     const auto reg = static_cast<uint16_t>(first + i);
     image_.Set(reg, values[i]);
@@ -139,14 +145,18 @@ void Device::Update(double now) {
   } else {
     primary = set.start + (set.end - set.start) * (0.5 + 0.4 * std::sin(kTwoPi * now / 60.0));
   }
-  const double cold = cold_ ? *cold_ : 23.0 + 0.5 * std::sin(kTwoPi * now / 90.0);
+  const double cold = cold_       ? *cold_
+                      : set.cold ? *set.cold
+                                 : 23.0 + 0.5 * std::sin(kTwoPi * now / 90.0);
 
-  uint16_t status = status_;
+  uint16_t status = status_ | set.faults;
   if (!std::isfinite(primary) || primary < lo || primary > hi) status |= kStatusOutOfRange;
 
   double percent;
   if (status & kStatusErrorOutput) {
-    percent = ErrorPercent(set.output, set.error);
+    percent = set.adjustable ? AdjustableErrorPercent(set.output, set.error, set.adjustable->first,
+                                                      set.adjustable->second)
+                             : ErrorPercent(set.output, set.error);
   } else if (mode == kSimOutput) {
     percent = image_.GetFloat(1003);
   } else if (mode == kSimRamp) {

@@ -5,7 +5,9 @@
 // output follows.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <string_view>
 
 #include "Options.h"
@@ -22,6 +24,12 @@ struct ActiveSet {
   uint8_t output = 0;
   uint8_t characteristic = 0;  // 0 rising, 1 falling
   uint8_t error = 0;           // error mode as the output table knows it
+  // The adjustable output's range (V or mA) when the output is one of those.
+  std::optional<std::pair<float, float>> adjustable;
+  // A cold-junction temperature the configuration fixes (manual compensation).
+  std::optional<float> cold;
+  // Status bits for a configuration the device cannot measure with.
+  uint16_t faults = 0;
 };
 
 class ModelBehaviour {
@@ -32,6 +40,15 @@ class ModelBehaviour {
                          const Model& model) const = 0;
   // The set that drives the output: the PC-mode set or the DIP-switch set.
   virtual ActiveSet Active(const RegisterImage& image, bool pcMode) const = 0;
+  // Exception code for a write whose values the model cannot hold, else 0.
+  // `image` is the image before the write; nothing is written on refusal.
+  virtual uint8_t CheckWrite(const RegisterImage& image, uint16_t first,
+                             std::span<const uint16_t> values) const {
+    (void)image;
+    (void)first;
+    (void)values;
+    return 0;
+  }
 };
 
 struct Model {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Kr71100.h"
 #include "Kr713x0.h"
 #include "Model.h"
 
@@ -9,10 +10,13 @@ namespace sim {
 std::span<const Model> AllModels() {
   // Device codes: register 3000 carries CodeHi in its high byte and CodeLo in
   // its low byte. Default sensors are each model's first sensor; the KTY model
-  // has no 4-wire connection, so it starts at 3-wire (code 1).
+  // has no 4-wire connection, so it starts at 3-wire (code 1). The KR71100
+  // starts as a newer device (firmware 0x0210, adjustable outputs);
+  // --firmware older makes it one without them.
   // clang-format off
   static const Model kModels[] = {
     // name       CodeLo CodeHi registers           sensor conn firmware word3029 behaviour
+    {"KR71100",   2,     0,     Kr71100Registers(), 0,     0,   kNewerFirmware,  0x1370,  Kr71100Behaviour()},
     {"KR71300",   2,     2,     Kr713x0Registers(), 0,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
     {"KR71500",   2,     4,     Kr713x0Registers(), 2,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
     {"KR71700",   2,     6,     Kr713x0Registers(), 24,    1,   0x0312,  0x1370,  Kr713x0Behaviour()},

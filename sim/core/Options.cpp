@@ -208,6 +208,28 @@ auto OptionalFloat(std::optional<float> SimOptions::*field, const char* name) {
   };
 }
 
+auto UniversalFloat(std::optional<float> UniversalOptions::*field, const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    auto f = ParseFloat(v);
+    if (!f) return Bad(name, v, "a number");
+    o.universal.*field = *f;
+    return {};
+  };
+}
+
+auto UniversalRange(std::optional<std::pair<float, float>> UniversalOptions::*field,
+                    const char* name) {
+  return [=](SimOptions& o, std::string_view v) -> std::string {
+    const size_t colon = v.find(':');
+    if (colon == std::string_view::npos) return Bad(name, v, "BEGIN:END");
+    auto begin = ParseFloat(v.substr(0, colon));
+    auto end = ParseFloat(v.substr(colon + 1));
+    if (!begin || !end) return Bad(name, v, "BEGIN:END with two numbers");
+    o.universal.*field = std::make_pair(*begin, *end);
+    return {};
+  };
+}
+
 const std::vector<OptionRow>& Rows() {
   using P = ParameterSet;
   static const std::vector<OptionRow> rows = {
@@ -256,8 +278,22 @@ const std::vector<OptionRow>& Rows() {
          o.deviceText = std::string(v);
          return {};
        }},
-      {"firmware", Kind::kValue, Scope::kStartup, "WORD",
-       "firmware word, register 3028 (default 0x0312)", Word(&SimOptions::firmware, "firmware")},
+      {"firmware", Kind::kValue, Scope::kStartup, "WORD|older|newer",
+       "firmware word, register 3028 (default 0x0312, KR71100 0x0210); "
+       "older = 0x0150, newer = 0x0210",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const std::string s = Lower(Trim(v));
+         if (s == "older") {
+           o.firmware = kOlderFirmware;
+         } else if (s == "newer") {
+           o.firmware = kNewerFirmware;
+         } else if (auto n = ParseInt(v, 0, 0xFFFF)) {
+           o.firmware = static_cast<uint16_t>(*n);
+         } else {
+           return Bad("firmware", v, "older, newer or a number from 0 to 0xFFFF");
+         }
+         return {};
+       }},
       {"word3029", Kind::kValue, Scope::kStartup, "WORD", "register 3029 (default 0x1370)",
        Word(&SimOptions::word3029, "word3029")},
       {"info20", Kind::kValue, Scope::kStartup, "N", "Info20, registers 20-21 (default 0)",
@@ -284,7 +320,8 @@ const std::vector<OptionRow>& Rows() {
       {"range", Kind::kValue, Scope::kStartup, "START:END",
        "measuring range in degrees C (registers 5102-5105)", Range(&SimOptions::pc, "range")},
       {"output", Kind::kValue, Scope::kStartup, "CODE",
-       "output code: 0 = 0-20 mA, 1 = 4-20 mA, 2 = 0-10 V, 3 = 0-5 V (5200 low byte)",
+       "output code: 0 = 0-20 mA, 1 = 4-20 mA, 2 = 0-10 V, 3 = 0-5 V; KR71100 also "
+       "4 = 0-10 mA, 5 = 2-10 mA, 6 = 2-10 V, 7 = 1-5 V, 8/9 = adjustable V/mA (5200 low byte)",
        Byte(&P::output, &SimOptions::pc, "output")},
       {"characteristic", Kind::kValue, Scope::kStartup, "rising|falling",
        "characteristic (5200 high byte)", Characteristic(&SimOptions::pc, "characteristic")},
@@ -304,6 +341,66 @@ const std::vector<OptionRow>& Rows() {
        Characteristic(&SimOptions::dip, "dip-characteristic")},
       {"dip-error", Kind::kValue, Scope::kStartup, "high|low",
        "DIP set: output level on sensor error (5227)", Error(&SimOptions::dip, "dip-error")},
+      // Universal transmitter only.
+      {"man-temp", Kind::kValue, Scope::kStartup, "VALUE",
+       "KR71100: manual cold-junction temperature in degrees C (5107-5108)",
+       UniversalFloat(&UniversalOptions::manTemp, "man-temp")},
+      {"ofs2wire", Kind::kValue, Scope::kStartup, "VALUE",
+       "KR71100: 2-wire line resistance in Ohm (5109-5110)",
+       UniversalFloat(&UniversalOptions::ofs2Wire, "ofs2wire")},
+      {"output-range", Kind::kValue, Scope::kStartup, "BEGIN:END",
+       "KR71100 from firmware 0x0200: adjustable output range in V or mA (5201-5204)",
+       UniversalRange(&UniversalOptions::outputRange, "output-range")},
+      {"dip-output-range", Kind::kValue, Scope::kStartup, "BEGIN:END",
+       "KR71100 from firmware 0x0200: DIP set's adjustable output range (5221-5224)",
+       UniversalRange(&UniversalOptions::dipOutputRange, "dip-output-range")},
+      {"sensor-text", Kind::kValue, Scope::kStartup, "TEXT",
+       "KR71100: name of the editable characteristic, up to 16 characters (5300-5307)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (v.size() > 16) return "--sensor-text: at most 16 characters";
+         o.universal.sensorText = std::string(v);
+         return {};
+       }},
+      {"char-input", Kind::kValue, Scope::kStartup, "ohm|mv",
+       "KR71100: input signal of the editable characteristic (5309)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const std::string s = Lower(Trim(v));
+         if (s != "ohm" && s != "mv") return Bad("char-input", v, "ohm or mv");
+         o.universal.charInput = s == "mv" ? 1 : 0;
+         return {};
+       }},
+      {"char-range", Kind::kValue, Scope::kStartup, "0|3",
+       "KR71100: 3 when the characteristic stays within 650 Ohm or +-100 mV (5308)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 3);
+         if (!n || (*n != 0 && *n != 3)) return Bad("char-range", v, "0 or 3");
+         o.universal.charRange = static_cast<uint8_t>(*n);
+         return {};
+       }},
+      {"char-point", Kind::kValue, Scope::kStartup, "K=TEMP:VALUE",
+       "KR71100: point K (0-20) of the characteristic, whole degrees C and input value "
+       "(repeatable)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const size_t eq = v.find('=');
+         const size_t colon = v.find(':');
+         if (eq == std::string_view::npos || colon == std::string_view::npos || colon < eq)
+           return Bad("char-point", v, "K=TEMP:VALUE");
+         auto k = ParseInt(v.substr(0, eq), 0, 20);
+         auto temp = ParseInt(v.substr(eq + 1, colon - eq - 1), -32768, 32767);
+         auto value = ParseFloat(v.substr(colon + 1));
+         if (!k || !temp || !value)
+           return Bad("char-point", v, "K=TEMP:VALUE with K 0-20 and a 16-bit temperature");
+         o.universal.charPoints[static_cast<int>(*k)] = {static_cast<int16_t>(*temp), *value};
+         return {};
+       }},
+      {"char-points", Kind::kValue, Scope::kStartup, "N",
+       "KR71100: points in use (1-21); the end marker takes point N",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 1, 21);
+         if (!n) return Bad("char-points", v, "a number from 1 to 21");
+         o.universal.charCount = static_cast<int>(*n);
+         return {};
+       }},
       {"tag", Kind::kValue, Scope::kStartup, "TEXT",
        "measuring-point tag, registers 5150-5157, up to 16 characters",
        [](SimOptions& o, std::string_view v) -> std::string {
@@ -521,7 +618,10 @@ std::string UsageText() {
     text += left + r.help + "\n";
   }
   text += "\nModels:";
-  for (const Model& m : AllModels()) text += " " + std::string(m.name);
+  for (const Model& m : AllModels()) {
+    text += ' ';
+    text += m.name;
+  }
   return text + "\n";
 }
 

@@ -13,6 +13,12 @@
 
 namespace sim {
 
+// The firmware words that --firmware older / newer stand for: the KR71100
+// has its adjustable outputs, error items 2 and 3 and the finer minimum spans
+// from 0x0200 on.
+inline constexpr uint16_t kOlderFirmware = 0x0150;
+inline constexpr uint16_t kNewerFirmware = 0x0210;
+
 // One parameter set of a KR-style transmitter (the PC-mode set or the set
 // chosen by the DIP switches). Unset fields take the model's defaults.
 struct ParameterSet {
@@ -36,6 +42,26 @@ struct FaultOptions {
   int answerAddress = -1;  // answer from this address instead of 68
   int delayMs = 0;         // answer this late
   std::map<uint16_t, uint8_t> exceptions;  // register -> exception code
+};
+
+// Values only the universal transmitter (KR71100) has: the PC set's
+// cold-junction temperature and line resistance, the adjustable output
+// ranges and the editable characteristic. Unset fields take its defaults.
+struct UniversalOptions {
+  std::optional<float> manTemp;   // 5107-5108, °C
+  std::optional<float> ofs2Wire;  // 5109-5110, Ohm
+  std::optional<std::pair<float, float>> outputRange;     // 5201-5204
+  std::optional<std::pair<float, float>> dipOutputRange;  // 5221-5224
+  std::optional<std::string> sensorText;                  // 5300-5307
+  std::optional<uint8_t> charRange;                       // 5308
+  std::optional<uint8_t> charInput;                       // 5309: 0 Ohm, 1 mV
+  std::map<int, std::pair<int16_t, float>> charPoints;    // point -> °C, input value
+  std::optional<int> charCount;                           // used points; the rest are markers
+
+  bool Any() const {
+    return manTemp || ofs2Wire || outputRange || dipOutputRange || sensorText || charRange ||
+           charInput || !charPoints.empty() || charCount;
+  }
 };
 
 struct SimOptions {
@@ -65,6 +91,7 @@ struct SimOptions {
   ParameterSet dip;
   std::string tag;
   std::vector<std::pair<uint16_t, uint16_t>> presets;  // --set REG=VALUE, applied last
+  UniversalOptions universal;
 
   // Live values.
   uint16_t status = 0;

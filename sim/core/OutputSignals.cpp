@@ -32,4 +32,16 @@ double ErrorPercent(uint8_t outputCode, uint8_t errorMode) {
   return (s.errorLevel[column] - s.base) * s.divisor;
 }
 
+double AdjustableErrorPercent(uint8_t outputCode, uint8_t errorMode, float lo, float hi) {
+  if (hi == lo) return 0.0;
+  double level;
+  switch (errorMode) {
+    case 1: level = lo; break;
+    case 2: level = 0.0; break;
+    case 3: level = hi; break;
+    default: level = outputCode == 8 ? 11.0 : 22.0; break;
+  }
+  return (level - lo) / (double(hi) - lo) * 100.0;
+}
+
 }  // namespace sim

@@ -11,18 +11,14 @@
 
 #include "FrameStrings.h"
 #include "Kr713x0Strings.h"
+#include "Kr71100Strings.h"
 #include "PoCatalog.h"
 
 namespace {
 
-// Keys the temperature-transmitter code names, in code and in its tables.
-QSet<QString> KeysNamedInSources() {
+// Keys a model's code names, in code and in its tables.
+QSet<QString> KeysNamedIn(const QStringList& files) {
   const QDir top(QStringLiteral(VESTRIN_SOURCE_DIR));
-  const QStringList files = {"devices/ui/kr713x0/Kr713x0Form.cpp",
-                             "devices/ui/kr713x0/Kr713x0Views.cpp",
-                             "devices/ui/kr713x0/Kr713x0Report.cpp",
-                             "devices/core/Kr713x0Models.cpp",
-                             "devices/drawing/TerminalPictures.cpp"};
   static const QRegularExpression key(QStringLiteral("\"(rs[a-z0-9]+)\""));
   QSet<QString> keys;
   for (const QString& name : files) {
@@ -47,17 +43,30 @@ TEST(DeviceStrings, EveryFrameTextHasItsKeyInTheUnit) {
 }
 
 TEST(DeviceStrings, EveryKeyTheTemperatureWindowNamesIsInItsUnit) {
-  const QSet<QString> keys = KeysNamedInSources();
+  const QSet<QString> keys = KeysNamedIn({"devices/ui/kr713x0/Kr713x0Form.cpp",
+                                          "devices/ui/kr713x0/Kr713x0Views.cpp",
+                                          "devices/ui/kr713x0/Kr713x0Report.cpp",
+                                          "devices/core/Kr713x0Models.cpp",
+                                          "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 10);
   for (const QString& k : keys)
     EXPECT_TRUE(Kr713x0Strings().Has(k.toLatin1().constData())) << k.toStdString();
+}
+
+TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
+  const QSet<QString> keys = KeysNamedIn({"devices/core/Kr71100Model.cpp",
+                                          "devices/drawing/Kr71100Diagram.cpp",
+                                          "devices/drawing/TerminalPictures.cpp"});
+  EXPECT_GT(keys.size(), 15);
+  for (const QString& k : keys)
+    EXPECT_TRUE(Kr71100Strings().Has(k.toLatin1().constData())) << k.toStdString();
 }
 
 TEST(DeviceStrings, EveryTextHasItsOwnEntryInEveryCatalog) {
   for (const char* lang : {"de", "en", "fr"}) {
     const auto catalog = PoCatalog::LoadEmbedded(lang);
     ASSERT_TRUE(catalog) << lang;
-    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings()})
+    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings(), &Kr71100Strings()})
       for (const auto& item : unit->Items())
         EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
             << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();

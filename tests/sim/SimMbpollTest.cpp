@@ -1,9 +1,12 @@
 // An independent Modbus master (mbpoll) against the simulator: reads the
-// identification and the tag, and writes the tag with function 16.
+// identification and the tag, writes the tag with function 16, and meets the
+// universal transmitter's missing registers and refused values.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "SimProcess.h"
 
@@ -41,6 +44,30 @@ TEST(SimMbpoll, ReadsIdentificationAndTagAndWritesTheTag) {
   EXPECT_EQ(regs.value(5150), 0x4142);
   EXPECT_EQ(regs.value(5151), 0x4344);
   EXPECT_EQ(regs.value(5152), 0x0000);
+}
+
+// The universal transmitter from a profile file, as a technician starts it:
+// an older device has no adjustable output range and refuses output 8.
+TEST(SimMbpoll, UniversalTransmitterFromAProfile) {
+  if (QStandardPaths::findExecutable("mbpoll").isEmpty()) GTEST_SKIP() << "mbpoll not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile profile(dir.filePath("kr71100.txt"));
+  ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+  profile.write("model KR71100\nfirmware older\nsensor 6\nrange -50:50\nmode dip\n");
+  profile.close();
+  SimProcess sim;
+  ASSERT_TRUE(sim.start({"--profile", profile.fileName()})) << sim.error().toStdString();
+
+  const QString ident = Mbpoll(sim.portPath(), {"-r", "3000", "-c", "1", "-t", "4:hex"});
+  EXPECT_TRUE(ident.contains("[3000]: \t0x0002")) << ident.toStdString();
+  const QString state = Mbpoll(sim.portPath(), {"-r", "5100", "-c", "1", "-t", "4:hex"});
+  EXPECT_TRUE(state.contains("[5100]: \t0x0006")) << state.toStdString();
+  const QString range = Mbpoll(sim.portPath(), {"-r", "5200", "-c", "5", "-t", "4:hex"});
+  EXPECT_TRUE(range.contains("Illegal data address")) << range.toStdString();
+  const QString write = Mbpoll(sim.portPath(), {"-r", "5200", "-t", "4:hex"}, {"0x0008"});
+  EXPECT_TRUE(write.contains("Illegal data value")) << write.toStdString();
+  EXPECT_TRUE(sim.waitForLog("TX fn=86 data=03"));
 }
 
 }  // namespace

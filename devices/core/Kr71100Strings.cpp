@@ -1,0 +1,52 @@
+// Texts of the KR71100 window; the German ASCII texts are the sources, the
+// catalogs (resources/i18n/<lang>/kr71100.po) translate them.
+#include "Kr71100Strings.h"
+
+ResourceUnit& Kr71100Strings() {
+  static ResourceUnit unit("kr71100",
+                           {
+                               // Diagram readout.
+                               {"rstemp", "Temp:"},
+                               {"rsinput", "Input:"},
+                               {"rspotentiometer", "Potentiometer:"},
+                               {"rscausgang", " - Ausgang:"},
+                               // Terminal hover.
+                               {"rshilfsenergieminus", "Hilfsenergie -"},
+                               {"rshilfsenergieplus", "Hilfsenergie +"},
+                               {"rsausgangminus", "Ausgang -"},
+                               {"rsausgangplus", "Ausgang +"},
+                               {"rseingang", "Eingang"},
+                               // Connection and cold-junction compensation.
+                               {"rs4leiter", "4-Leiter"},
+                               {"rs3leiter", "3-Leiter"},
+                               {"rs2leiter", "2-Leiter"},
+                               {"rsintern", "intern"},
+                               {"rsextern", "extern"},
+                               {"rsaus", "aus"},
+                               {"rsmanuell", "Manuell"},
+                               {"rsanschluss", "Anschluss"},
+                               {"rskompensation", "Kompensation"},
+                               // Field labels.
+                               {"rssensortyp", "Sensortyp"},
+                               {"rsmessbereich", "Messbereich"},
+                               {"rsbis", "bis"},
+                               {"rsofs2wire", "Ofs2Wire"},
+                               {"rsmantemp", "ManTemp"},
+                               {"rsminspanne50c", "min. Spanne"},
+                               {"rsausgang", "Ausgang"},
+                               {"rskennlinie", "Kennlinie"},
+                               {"rsbeifehler", "bei Fehler"},
+                               {"rssteigend", "steigend"},
+                               {"rsfallend", "fallend"},
+                               // Outputs and the behaviour on error.
+                               {"rsspgausgeinstellbar", "Spannungsausgang einstellbar"},
+                               {"rsstromausgeinstellbar", "Stromausgang einstellbar"},
+                               {"rsaufsteuernd", "aufsteuernd"},
+                               {"rsabsteuernd", "absteuernd"},
+                               // DIP note, tool buttons.
+                               {"rsdieseeinstel", "Diese Einstellung ist nur im PC-Mode moeglich"},
+                               {"rseingebbareke", "Eingebbare Kennlinie"},
+                               {"rsteachinfunkt", "TeachIN - Funktion"},
+                           });
+  return unit;
+}
