@@ -21,7 +21,7 @@
 #include <span>
 #include <vector>
 
-#include "Kr713x0Transfer.h"  // TModbusRequest
+#include "TransferSteps.h"  // TModbusRequest
 
 // Device memory a set lives in, and the blocks it is written in.
 inline constexpr uint32_t kSensorSetDeviceAddress = 0x086000;
