@@ -208,7 +208,7 @@ TEST_F(StartFile, OpensTheDatasetInItsModelWindow) {
   QObject::connect(&probe, &QTimer::timeout, [&] {
     auto* window = qobject_cast<TKr713x0Form*>(core->ModelWindow());
     if (!window) return;
-    if (window->EditMessStelle->text() == "TT 7" && window->isVisible()) {
+    if (window->tagEdit->text() == "TT 7" && window->isVisible()) {
       seen = {true, !core->isVisible(), window->windowTitle()};
     } else if (!deadline.hasExpired()) {
       return;
