@@ -504,7 +504,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
     case TDatasetError::None:
       break;
     case TDatasetError::WrongModel:
-      Record().MatchState = 0;
+      Record().MatchState = TMatchState::OtherModel;
       ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
       return false;
     case TDatasetError::Version:
@@ -517,7 +517,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
       ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
       return false;
   }
-  Record().MatchState = 1;
+  Record().MatchState = TMatchState::Matches;
   codec.Apply(payload, Record());
   Program().FileModified = false;
   Program().CurrentFile = path;
@@ -559,7 +559,7 @@ void TDeviceForm::readFromDevice() {
   // leaves the window's data as they were.
   readRecord_ = Record();
   ResetRecordForRead(readRecord_);
-  Record().MatchState = 1;
+  Record().MatchState = TMatchState::Matches;
   if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);
     return;
@@ -571,11 +571,12 @@ void TDeviceForm::readFromDevice() {
   readRecord_.ExtLo = id.ExtLo;
   readRecord_.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    Record().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
+    Record().MatchState =
+        (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
     popup->Fail(TransferFailureFromMatchState(Record().MatchState));
     return;
   }
-  readRecord_.MatchState = 1;
+  readRecord_.MatchState = TMatchState::Matches;
   Program().TransferState = TTransferState::Running;
   Send(TransferSteps().FirstRead());
 }

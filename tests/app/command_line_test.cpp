@@ -251,7 +251,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     // The same file from the command line, as the program gets it at start.
     messages.clear();
     core->StartFile = ParseCommandLine({"vestrin", c.path}).DatasetFile;
-    core->Timer1->Tag = 4;  // the start-up tick, which takes the file
+    core->Timer1->Tag = TSelectionTick::StartUp;  // the start-up tick, which takes the file
     core->Timer1Timer();
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, fromMenu);

@@ -255,7 +255,7 @@ TEST_F(Framework, RejectedFilesChangeNothing) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.content);
     }
-    DeviceRecord().MatchState = 1;
+    DeviceRecord().MatchState = TMatchState::Matches;
     const std::vector<uint8_t> before = EncodeKr713x0Payload(DeviceRecord());
     env->messages.clear();
     EXPECT_FALSE(form->LoadDatasetFile(Path(c.name)));
@@ -264,8 +264,8 @@ TEST_F(Framework, RejectedFilesChangeNothing) {
     EXPECT_EQ(State().CurrentFile, Path("good.dat"));
     TDeviceRecord now = DeviceRecord();
     const bool otherModel = QLatin1String(c.name) == QLatin1String("kr71500.dat");
-    EXPECT_EQ(now.MatchState, otherModel ? 0 : 1);
-    now.MatchState = 1;
+    EXPECT_EQ(now.MatchState, otherModel ? TMatchState::OtherModel : TMatchState::Matches);
+    now.MatchState = TMatchState::Matches;
     EXPECT_EQ(EncodeKr713x0Payload(now), before);
   }
 }

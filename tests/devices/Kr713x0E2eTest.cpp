@@ -28,7 +28,7 @@ uint32_t ProgTimeStampNow() { return ProgTimeStamp(QDateTime::currentDateTime())
 // MatchState is left out: it reports the last device met.
 std::vector<uint8_t> EncodeForCompare() {
   TDeviceRecord r = DeviceRecord();
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   std::vector<uint8_t> b = EncodeKr713x0Payload(r);
   b.push_back(static_cast<uint8_t>(DeviceRecord().Mode));
   b.push_back(DeviceRecord().DipSet.SensorCode);
@@ -210,7 +210,7 @@ TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
   Start({"--model", "KR71300", "--code", "0x0402"});
   const std::vector<uint8_t> before = EncodeForCompare();
   form->loadFromDeviceButton->click();
-  EXPECT_EQ(DeviceRecord().MatchState, 0);
+  EXPECT_EQ(DeviceRecord().MatchState, TMatchState::OtherModel);
   ASSERT_TRUE(WaitUntil([&] {
     return PopupText().contains(QString::fromUtf8("Gerät!")) || PopupText().contains("Geraet!");
   }));
