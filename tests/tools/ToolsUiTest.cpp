@@ -12,7 +12,6 @@
 #include "SimulationForm.h"
 #include "ToolStrings.h"
 #include "Tools.h"
-#include "ToolsOpen.h"
 #include "ToolsTestEnv.h"
 
 namespace {
