@@ -435,3 +435,49 @@ TEST(K38r71400Transfer, AnySwitchOnStopsTheSaveBeforeAnyWrite) {
   EXPECT_TRUE(K38AnySwitchOn(ReadAnswer({0, 0x0100}).data(), 9));
   EXPECT_FALSE(K38AnySwitchOn(ReadAnswer({0, 0}).data(), 9));
 }
+
+// --- Texts ----------------------------------------------------------------------------
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "K38r71400Strings.h"
+#include "PoCatalog.h"
+
+TEST(K38r71400Texts, EveryKeyTheWindowNamesIsInItsUnitAndEveryCatalog) {
+  const QDir top(QStringLiteral(VESTRIN_SOURCE_DIR));
+  static const QRegularExpression key(QStringLiteral("\"(rs[a-z0-9]+)\""));
+  int named = 0;
+  for (const char* name :
+       {"devices/ui/k38r71400/K38r71400Form.cpp", "devices/ui/k38r71400/K38r71400Views.cpp",
+        "devices/ui/k38r71400/K38r71400Report.cpp", "devices/core/K38r71400Tables.h",
+        "devices/drawing/TerminalPictures.cpp"}) {
+    QFile f(top.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    for (const auto& m : key.globalMatch(QString::fromUtf8(f.readAll()))) {
+      ++named;
+      EXPECT_TRUE(K38r71400Strings().Has(m.captured(1).toLatin1().constData()))
+          << name << ": " << m.captured(1).toStdString();
+    }
+  }
+  EXPECT_GT(named, 30);
+  for (const char* lang : {"de", "en", "fr"}) {
+    const auto catalog = PoCatalog::LoadEmbedded(lang);
+    ASSERT_TRUE(catalog) << lang;
+    for (const auto& item : K38r71400Strings().Items())
+      EXPECT_TRUE(catalog->Lookup("k38r71400." + item.name, QString()))
+          << lang << " " << item.name.toStdString();
+  }
+}
+
+TEST(K38r71400Texts, TheSwitchMessageAndTheSpanTextInEnglish) {
+  ASSERT_TRUE(K38r71400Strings().Translate("en_EN"));
+  EXPECT_EQ(K38r71400Strings()["rsdipschaltersindnicht"],
+            "The DIP switches are not all set to OFF,\nYou can not change the settings in the "
+            "device.\n \nSwitch all DIP switches to OFF an start the transfer again!");
+  EXPECT_EQ(K38r71400Strings()["rsminspanne50c"], "min. Span");
+  EXPECT_EQ(K38r71400Strings()["rscausgang"], QString::fromUtf8("°C Output"));
+  ASSERT_TRUE(K38r71400Strings().Translate("de_DE"));
+  EXPECT_EQ(K38r71400Strings()["rskompensation"], "Kompensation");
+}
