@@ -325,3 +325,22 @@ TEST_F(K38r71400Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
   }
   EXPECT_EQ(topics.size(), 16);
 }
+// Fixed layout, texts in three languages: each range caption stays inside
+// its group, below the group's title and above its list.
+TEST_F(K38r71400Window, RangeCaptionsFitTheirRoomInEveryLanguage) {
+  for (const char* lang : {"de_DE", "en_EN", "fr_FR"}) {
+    fake.state.Language = lang;
+    form->ApplyLanguage();
+    for (auto [label, list] : {std::pair{form->Label2, form->StartTempComboBox},
+                               std::pair{form->Label3, form->EndTempComboBox}}) {
+      const std::string what = std::string(lang) + ": " + label->text().toStdString();
+      EXPECT_LE(label->geometry().right(), form->MessbereichGroupBox->width()) << what;
+      EXPECT_LT(label->geometry().bottom(), list->y()) << what;
+      EXPECT_GE(label->y(), 14) << what;
+    }
+    for (QPushButton* b : {form->LoadButton, form->SaveButton, form->GetButton, form->PutButton})
+      EXPECT_LE(b->sizeHint().width(), b->width()) << lang << b->text().toStdString();
+  }
+  fake.state.Language = "de_DE";
+  form->ApplyLanguage();
+}

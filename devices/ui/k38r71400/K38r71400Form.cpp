@@ -98,11 +98,13 @@ void TK38R71400Form::CreateControls() {
   MessbereichGroupBox = new QGroupBox(" Temperatur-Messbereich ", Client);
   MessbereichGroupBox->setObjectName("MessbereichGroupBox");
   MessbereichGroupBox->setGeometry(258, 52, 164, 150);
-  Label2 = label(MessbereichGroupBox, "Label2", "Messbereichsanfang", 10, 22);
-  StartTempComboBox = combo(MessbereichGroupBox, "StartTempComboBox", 10, 40, 100);
-  Label3 = label(MessbereichGroupBox, "Label3", "Messbereichsende", 10, 70);
-  EndTempComboBox = combo(MessbereichGroupBox, "EndTempComboBox", 10, 88, 100);
-  SpanError = label(MessbereichGroupBox, "SpanError", "min. Spanne = 50 K !", 10, 120);
+  // A caption too long for one line goes onto two, centred on its row: the
+  // rows leave room for that below the group's title.
+  Label2 = label(MessbereichGroupBox, "Label2", "Messbereichsanfang", 10, 27);
+  StartTempComboBox = combo(MessbereichGroupBox, "StartTempComboBox", 10, 50, 100);
+  Label3 = label(MessbereichGroupBox, "Label3", "Messbereichsende", 10, 82);
+  EndTempComboBox = combo(MessbereichGroupBox, "EndTempComboBox", 10, 105, 100);
+  SpanError = label(MessbereichGroupBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
   QFont bold = SpanError->font();
   bold.setBold(true);
   SpanError->setFont(bold);
