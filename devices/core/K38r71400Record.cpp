@@ -14,7 +14,7 @@ void SetK38r71400Defaults(TDeviceRecord& r) {
   r.DeviceText = BlankFixedText();
   r.Firmware = 0;
   r.Word3029 = 0x1120;
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   // Fields of the other models, as this window leaves them.
   for (TParamSet* set : {&r.Pc, &r.DipSet}) {
     *set = TParamSet{};
@@ -38,7 +38,7 @@ std::vector<uint8_t> EncodeK38r71400Payload(const TDeviceRecord& r) {
   w.Chars(r.DeviceText);  // 36
   w.U16(r.Firmware);      // 52
   w.U16(r.Word3029);      // 54
-  w.U8(r.MatchState);     // 56
+  w.U8(static_cast<uint8_t>(r.MatchState));  // 56
   return w.Take();
 }
 
@@ -56,7 +56,7 @@ void DecodeK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) 
   rd.Chars(r.DeviceText);
   r.Firmware = rd.U16();
   r.Word3029 = rd.U16();
-  r.MatchState = rd.U8();
+  r.MatchState = static_cast<TMatchState>(rd.U8());
 }
 
 void ApplyK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {

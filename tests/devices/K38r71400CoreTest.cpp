@@ -226,7 +226,7 @@ TEST(K38r71400Dataset, DefaultsAsTheWindowStarts) {
   EXPECT_EQ(r.Messstelle[0], ' ');
   EXPECT_EQ(r.Messstelle[1], '\0');
   EXPECT_EQ(r.Word3029, 0x1120);
-  EXPECT_EQ(r.MatchState, 1);
+  EXPECT_EQ(r.MatchState, TMatchState::Matches);
   EXPECT_EQ(r.Pc.SensorCode, 0);
   EXPECT_EQ(r.Pc.EndTemp, 100.0f);
   EXPECT_EQ(r.Pc.Reg5106, 250);

@@ -53,7 +53,7 @@ class K38r71400E2e : public ::testing::Test {
     }
   }
   bool Read() {
-    form->GetButton->click();
+    form->loadFromDeviceButton->click();
     return WaitUntil([&] { return State().TransferState == TTransferState::Idle; });
   }
   QString PopupText() const { return env->popup->Memo1->toPlainText(); }
@@ -85,14 +85,14 @@ TEST_F(K38r71400E2e, ReadShowsTheConfigurationWord) {
   EXPECT_EQ(r.Info20, 0u);
   EXPECT_EQ(r.ProgStamp, 777u);
   EXPECT_EQ(r.DipWord, kConfigured);
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 14");
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Pt 1000");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "3-Leiter");
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(50));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(150));
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemText(), "4 mA");
+  EXPECT_EQ(form->tagEdit->text(), "TT 14");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Pt 1000");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "3-Leiter");
+  EXPECT_EQ(form->rangeStartList->currentText(), C(50));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(150));
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemText(), "4 mA");
   EXPECT_FALSE(State().DeviceModified);
   // Read only: the identification handshake is the one write.
   EXPECT_EQ(Writes(), QStringList{"fn=06 reg=5001"});
@@ -105,27 +105,27 @@ TEST_F(K38r71400E2e, ReadWithASwitchOnShowsTheSwitches) {
          "S1-3,S1-4,S1-6,S1-9,S2-1,S2-2,S2-4,S2-8"});
   ASSERT_TRUE(Read());
   EXPECT_EQ(DeviceRecord().Info20, 4u | 8u | 32u | 256u | (1u | 2u | 8u | 128u) << 10);
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Typ K");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "extern");
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(0));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(100));
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Typ K");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "extern");
+  EXPECT_EQ(form->rangeStartList->currentText(), C(0));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(100));
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 2);
 }
 
 TEST_F(K38r71400E2e, SaveWithAllSwitchesOffWritesWordTagStampAndCommand) {
   Start({"--model", "K38R71400"});
-  form->SensorRadioGroup->SetItemIndex(4);  // Typ K
-  form->StartTempComboBox->setCurrentText(C(1000));
-  emit form->StartTempComboBox->activated(form->StartTempComboBox->currentIndex());
-  form->EndTempComboBox->setCurrentText(C(1375));
-  emit form->EndTempComboBox->activated(form->EndTempComboBox->currentIndex());
-  form->FehlerRadioGroup->SetItemIndex(1);
-  form->EditMessStelle->setText("TT 202");
+  form->sensorGroup->SetItemIndex(4);  // Typ K
+  form->rangeStartList->setCurrentText(C(1000));
+  emit form->rangeStartList->activated(form->rangeStartList->currentIndex());
+  form->rangeEndList->setCurrentText(C(1375));
+  emit form->rangeEndList->activated(form->rangeEndList->currentIndex());
+  form->errorBehaviourGroup->SetItemIndex(1);
+  form->tagEdit->setText("TT 202");
   form->onTagEdited();
   const uint32_t word = form->ComputeConfigWord();
   EXPECT_EQ(word, 4u | 31u << 5 | 62u << 10 | 1u << 19);
   const uint32_t before = ProgTimeStamp(QDateTime::currentDateTime());
-  form->PutButton->click();  // no start question for this model
+  form->saveInDeviceButton->click();  // no start question for this model
   ASSERT_TRUE(WaitUntil([&] { return State().ComStep == 0 && !env->popup->IsBusy(); }));
   ASSERT_TRUE(sim.waitForLog("RX fn=06 reg=8212"));
   // After the identification handshake: word, tag, time stamp, command.
@@ -146,7 +146,7 @@ TEST_F(K38r71400E2e, SaveWithAllSwitchesOffWritesWordTagStampAndCommand) {
 
 TEST_F(K38r71400E2e, SaveWithASwitchOnShowsTheMessageAndWritesNothing) {
   Start({"--model", "K38R71400", "--switches", "S2-10"});
-  form->PutButton->click();
+  form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return !env->questions.empty(); }));
   EXPECT_EQ(env->questions, std::vector<QString>{kSwitchMessage});
   EXPECT_FALSE(env->popup->isVisible());
@@ -155,12 +155,12 @@ TEST_F(K38r71400E2e, SaveWithASwitchOnShowsTheMessageAndWritesNothing) {
   EXPECT_TRUE(sim.traffic().join('\n').contains("RX fn=03 reg=20 cnt=2"));
   // The device still answers reads and the window can read it.
   ASSERT_TRUE(Read());
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
 }
 
 TEST_F(K38r71400E2e, SaveToAnotherModelWritesNothing) {
   Start({"--model", "KR71300"});
-  form->PutButton->click();
+  form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(Writes(), QStringList{"fn=06 reg=5001"}) << "only the identification handshake";
@@ -170,7 +170,7 @@ TEST_F(K38r71400E2e, SaveToAnotherModelWritesNothing) {
 
 TEST_F(K38r71400E2e, SaveWithoutAPortReportsTheFailure) {
   Open(QString());
-  form->PutButton->click();
+  form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(State().TransferState, TTransferState::Idle);

@@ -74,104 +74,104 @@ class K38r71400Window : public ::testing::Test {
 }  // namespace
 
 TEST_F(K38r71400Window, NewWindowShowsWord11552OnItsSwitches) {
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Pt 100");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "4-Leiter");
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(0));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(100));
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 0);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemText(), "steigend");
-  EXPECT_EQ(form->FehlerRadioGroup->ItemText(), "22 mA");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Pt 100");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "4-Leiter");
+  EXPECT_EQ(form->rangeStartList->currentText(), C(0));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(100));
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 0);
+  EXPECT_EQ(form->characteristicGroup->ItemText(), "steigend");
+  EXPECT_EQ(form->errorBehaviourGroup->ItemText(), "22 mA");
   EXPECT_EQ(form->ComputeConfigWord(), 11552u);
   EXPECT_EQ(Word(), 11552u);
   // S1: switches 6 and 9 ON; S2: switches 1, 2 and 4 ON; never highlighted.
-  EXPECT_EQ(Picture(form->ImageDipS1), RenderDipBank((1u << 5) | (1u << 8)));
-  EXPECT_EQ(Picture(form->ImageDipS2), RenderDipBank(1u | 2u | 8u));
+  EXPECT_EQ(Picture(form->dipS1Picture), RenderDipBank((1u << 5) | (1u << 8)));
+  EXPECT_EQ(Picture(form->dipS2Picture), RenderDipBank(1u | 2u | 8u));
   EXPECT_FALSE(fake.state.FileModified);
   EXPECT_FALSE(fake.state.DeviceModified);
-  EXPECT_FALSE(form->SpanError->isVisible());
+  EXPECT_FALSE(form->spanErrorLabel->isVisible());
   // Neither °F nor a simulation for this model.
-  EXPECT_FALSE(form->MenuItem13->isVisible());
-  EXPECT_FALSE(form->MenuItem19->isVisible());
+  EXPECT_FALSE(form->simulationAction->isVisible());
+  EXPECT_FALSE(form->fahrenheitAction->isVisible());
   EXPECT_EQ(fake.state.TempUnit, 0);
-  EXPECT_FALSE(form->Image1->pixmap().isNull());
-  EXPECT_FALSE(form->ImageAnschaltung->pixmap().isNull());
+  EXPECT_FALSE(form->terminalPicture->pixmap().isNull());
+  EXPECT_FALSE(form->wiringPicture->pixmap().isNull());
   EXPECT_TRUE(form->DiagramGeometry.Valid);
-  EXPECT_TRUE(form->Label1->text().startsWith("Temperatur-Messumformer"));
+  EXPECT_TRUE(form->titleLabel->text().startsWith("Temperatur-Messumformer"));
 }
 
 TEST_F(K38r71400Window, EveryChoiceStoresTheWordAndMarksTheData) {
-  form->FehlerRadioGroup->SetItemIndex(1);
+  form->errorBehaviourGroup->SetItemIndex(1);
   EXPECT_EQ(Word(), 11552u | 1u << 19);
   EXPECT_TRUE(fake.state.FileModified);
   EXPECT_TRUE(fake.state.DeviceModified);
-  form->KennlinieRadioGroup->SetItemIndex(1);
-  form->KompensationRadioGroup->SetItemIndex(2);
-  Pick(form->StartTempComboBox, C(-50));
+  form->characteristicGroup->SetItemIndex(1);
+  form->compensationGroup->SetItemIndex(2);
+  Pick(form->rangeStartList, C(-50));
   EXPECT_EQ(Word(), 2u << 3 | 7u << 5 | 11u << 10 | 1u << 18 | 1u << 19);
   // The tag changes no flag and not the word.
   fake.state.FileModified = fake.state.DeviceModified = false;
-  form->EditMessStelle->setText("TT 14");
+  form->tagEdit->setText("TT 14");
   form->onTagEdited();
   EXPECT_FALSE(fake.state.FileModified);
   EXPECT_EQ(FixedTextToString(fake.record.Messstelle), "TT 14");
 }
 
 TEST_F(K38r71400Window, NarrowestPtRangeIsValidAndNarrowerBlocksTheButtons) {
-  Pick(form->StartTempComboBox, C(-200));
-  Pick(form->EndTempComboBox, C(-150));
-  EXPECT_FALSE(form->SpanError->isVisibleTo(form.get()));
-  EXPECT_TRUE(form->PutButton->isEnabled());
+  Pick(form->rangeStartList, C(-200));
+  Pick(form->rangeEndList, C(-150));
+  EXPECT_FALSE(form->spanErrorLabel->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->saveInDeviceButton->isEnabled());
   EXPECT_EQ((Word() >> 5) & 0x1F, 1u);
   EXPECT_EQ((Word() >> 10) & 0x3F, 1u);
-  Pick(form->StartTempComboBox, C(-175));
-  EXPECT_TRUE(form->SpanError->isVisibleTo(form.get()));
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne");
-  EXPECT_FALSE(form->PutButton->isEnabled());
-  EXPECT_FALSE(form->SaveButton->isEnabled());
-  EXPECT_TRUE(form->MenuDeviceSave->isEnabled()) << "the menu stays usable";
-  EXPECT_FALSE(form->StartTempComboBox->styleSheet().isEmpty());
-  Pick(form->StartTempComboBox, C(-200));
-  EXPECT_TRUE(form->StartTempComboBox->styleSheet().isEmpty());
+  Pick(form->rangeStartList, C(-175));
+  EXPECT_TRUE(form->spanErrorLabel->isVisibleTo(form.get()));
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne");
+  EXPECT_FALSE(form->saveInDeviceButton->isEnabled());
+  EXPECT_FALSE(form->saveDatasetButton->isEnabled());
+  EXPECT_TRUE(form->saveInDeviceAction->isEnabled()) << "the menu stays usable";
+  EXPECT_FALSE(form->rangeStartList->styleSheet().isEmpty());
+  Pick(form->rangeStartList, C(-200));
+  EXPECT_TRUE(form->rangeStartList->styleSheet().isEmpty());
 }
 
 TEST_F(K38r71400Window, Ni100KeepsWhatItHasAndFallsBackToItsFirstEntry) {
-  Pick(form->StartTempComboBox, C(-200));
-  form->SensorRadioGroup->SetItemIndex(2);  // Ni 100
-  EXPECT_EQ(Items(form->StartTempComboBox),
+  Pick(form->rangeStartList, C(-200));
+  form->sensorGroup->SetItemIndex(2);  // Ni 100
+  EXPECT_EQ(Items(form->rangeStartList),
             (QStringList{C(-50), C(-25), C(0), C(25), C(50), C(75), C(100), C(125)}));
-  EXPECT_EQ(Items(form->EndTempComboBox).last(), C(175));
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(-50));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(100)) << "kept: the Ni list has it";
+  EXPECT_EQ(Items(form->rangeEndList).last(), C(175));
+  EXPECT_EQ(form->rangeStartList->currentText(), C(-50));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(100)) << "kept: the Ni list has it";
   EXPECT_EQ((Word() >> 5) & 0x1F, 7u);
   EXPECT_EQ(Word() & 7, 2u);
 }
 
 TEST_F(K38r71400Window, TypeKTopRangeFillsBothCodeFields) {
-  form->SensorRadioGroup->SetItemIndex(4);
-  Pick(form->StartTempComboBox, C(1000));
-  Pick(form->EndTempComboBox, C(1375));
+  form->sensorGroup->SetItemIndex(4);
+  Pick(form->rangeStartList, C(1000));
+  Pick(form->rangeEndList, C(1375));
   EXPECT_EQ((Word() >> 5) & 0x1F, 31u);
   EXPECT_EQ((Word() >> 10) & 0x3F, 62u);
-  EXPECT_EQ(form->KompensationRadioGroup->Items(), (QStringList{"intern", "extern", "aus"}));
+  EXPECT_EQ(form->compensationGroup->Items(), (QStringList{"intern", "extern", "aus"}));
 }
 
 TEST_F(K38r71400Window, CompensationIndexSurvivesTheSensorKind) {
-  form->SensorRadioGroup->SetItemIndex(3);
-  form->KompensationRadioGroup->SetItemIndex(2);
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "aus");
-  form->SensorRadioGroup->SetItemIndex(0);
-  EXPECT_EQ(form->KompensationRadioGroup->ItemIndex(), 2);
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "2-Leiter");
+  form->sensorGroup->SetItemIndex(3);
+  form->compensationGroup->SetItemIndex(2);
+  EXPECT_EQ(form->compensationGroup->ItemText(), "aus");
+  form->sensorGroup->SetItemIndex(0);
+  EXPECT_EQ(form->compensationGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->compensationGroup->ItemText(), "2-Leiter");
 }
 
 TEST_F(K38r71400Window, OutputRewritesTheErrorItemsAndKeepsTheChoice) {
-  form->FehlerRadioGroup->SetItemIndex(1);
+  form->errorBehaviourGroup->SetItemIndex(1);
   const std::pair<int, QStringList> cases[] = {
       {1, {"22 mA", "4 mA"}}, {2, {"11 V", "0 V"}}, {3, {"5,5 V", "0 V"}}, {0, {"22 mA", "0 mA"}}};
   for (const auto& [output, items] : cases) {
-    form->AusgangRadioGroup->SetItemIndex(output);
-    EXPECT_EQ(form->FehlerRadioGroup->Items(), items) << output;
-    EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+    form->outputGroup->SetItemIndex(output);
+    EXPECT_EQ(form->errorBehaviourGroup->Items(), items) << output;
+    EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
     EXPECT_EQ((Word() >> 16) & 3, static_cast<uint32_t>(output));
   }
 }
@@ -185,26 +185,26 @@ TEST_F(K38r71400Window, ShowRecordTakesTheSwitchWordWhenAnySwitchIsOn) {
   fake.record.DipWord = configured;
   SetFixedText(fake.record.Messstelle, "  TT 7 ");
   form->ShowRecord();
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Pt 1000");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "3-Leiter");
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(50));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(150));
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemText(), "4 mA");
+  EXPECT_EQ(form->tagEdit->text(), "TT 7");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Pt 1000");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "3-Leiter");
+  EXPECT_EQ(form->rangeStartList->currentText(), C(50));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(150));
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemText(), "4 mA");
   EXPECT_EQ(Word(), configured);
   EXPECT_FALSE(fake.state.FileModified) << "showing changes no flag";
   EXPECT_FALSE(fake.state.DeviceModified);
 
   fake.record.Info20 = switches;
   form->ShowRecord();
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Typ J");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "aus");
-  EXPECT_EQ(form->StartTempComboBox->currentText(), C(400));
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(1200));
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemText(), "11 V");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Typ J");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "aus");
+  EXPECT_EQ(form->rangeStartList->currentText(), C(400));
+  EXPECT_EQ(form->rangeEndList->currentText(), C(1200));
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemText(), "11 V");
   EXPECT_EQ(form->ComputeConfigWord(), switches);
   EXPECT_EQ(Word(), switches) << "the word on screen is the word a save sends";
 }
@@ -214,12 +214,12 @@ TEST_F(K38r71400Window, SensorFieldFiveToSevenShowsNoSensor) {
     fake.record.Info20 = 0;
     fake.record.DipWord = sensor | 3u << 3 | 20u << 5 | 40u << 10;
     form->ShowRecord();
-    EXPECT_EQ(form->SensorRadioGroup->ItemIndex(), -1) << sensor;
-    EXPECT_EQ(form->KompensationRadioGroup->ItemIndex(), -1);
-    EXPECT_EQ(form->KompensationRadioGroup->Items(),
+    EXPECT_EQ(form->sensorGroup->ItemIndex(), -1) << sensor;
+    EXPECT_EQ(form->compensationGroup->ItemIndex(), -1);
+    EXPECT_EQ(form->compensationGroup->Items(),
               (QStringList{"4-Leiter", "3-Leiter", "2-Leiter"}));
-    EXPECT_EQ(Items(form->StartTempComboBox), QStringList{C(0)});
-    EXPECT_EQ(Items(form->EndTempComboBox), QStringList{C(100)});
+    EXPECT_EQ(Items(form->rangeStartList), QStringList{C(0)});
+    EXPECT_EQ(Items(form->rangeEndList), QStringList{C(100)});
     EXPECT_EQ(form->ComputeConfigWord(), 9u << 5 | 11u << 10);
   }
 }
@@ -241,9 +241,9 @@ TEST_F(K38r71400Window, FilesRoundTripAndForeignFilesAreRefused) {
   fake.record.SerialNo = 1234;
   ASSERT_TRUE(form->LoadDatasetFile(good));
   form->ShowRecord();
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Typ K");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), C(1375));
-  EXPECT_EQ(form->EditMessStelle->text(), "OVEN 3");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Typ K");
+  EXPECT_EQ(form->rangeEndList->currentText(), C(1375));
+  EXPECT_EQ(form->tagEdit->text(), "OVEN 3");
   EXPECT_EQ(fake.record.SerialNo, 1234u);
   EXPECT_EQ(fake.state.CurrentFile, good);
   EXPECT_TRUE(messages.empty());
@@ -265,7 +265,7 @@ TEST_F(K38r71400Window, FilesRoundTripAndForeignFilesAreRefused) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], message);
   }
-  EXPECT_EQ(fake.record.MatchState, 0) << "set by the other model's file";
+  EXPECT_EQ(fake.record.MatchState, TMatchState::OtherModel) << "set by the other model's file";
   EXPECT_EQ(fake.record.DipWord, Word());
 }
 
@@ -277,34 +277,34 @@ TEST_F(K38r71400Window, TerminalHoverNamesTheEightTerminals) {
       {{60, 70}, ""},                   {{45, 120}, "(4) Eingang"},
   };
   for (const auto& [pos, hint] : cases) {
-    Move(form->Image1, pos);
-    EXPECT_EQ(form->Image1->toolTip(), hint) << pos.x() << "," << pos.y();
-    EXPECT_TRUE(form->Image1Overlay->isVisibleTo(form.get()));
+    Move(form->terminalPicture, pos);
+    EXPECT_EQ(form->terminalPicture->toolTip(), hint) << pos.x() << "," << pos.y();
+    EXPECT_TRUE(form->terminalHighlight->isVisibleTo(form.get()));
   }
   QEvent leave(QEvent::Leave);
-  QCoreApplication::sendEvent(form->Image1, &leave);
-  EXPECT_FALSE(form->Image1Overlay->isVisibleTo(form.get()));
+  QCoreApplication::sendEvent(form->terminalPicture, &leave);
+  EXPECT_FALSE(form->terminalHighlight->isVisibleTo(form.get()));
 }
 
 TEST_F(K38r71400Window, DiagramReadoutNamesTemperatureAndOutput) {
   QLocale::setDefault(QLocale(QLocale::German));
-  form->AusgangRadioGroup->SetItemIndex(1);
-  Move(form->DiagrammImage, {167, 60});
-  EXPECT_EQ(form->ValueLabel->text(), QString::fromUtf8("Temp: 50 °C - Ausgang: 12,00 mA"));
-  Move(form->DiagrammImage, {10, 60});
-  EXPECT_TRUE(form->ValueLabel->text().isEmpty());
+  form->outputGroup->SetItemIndex(1);
+  Move(form->diagramPicture, {167, 60});
+  EXPECT_EQ(form->readoutLabel->text(), QString::fromUtf8("Temp: 50 °C - Ausgang: 12,00 mA"));
+  Move(form->diagramPicture, {10, 60});
+  EXPECT_TRUE(form->readoutLabel->text().isEmpty());
 }
 
 TEST_F(K38r71400Window, LanguageSwitchTranslatesItemsAndKeepsTheChoices) {
-  form->SensorRadioGroup->SetItemIndex(3);
-  form->KompensationRadioGroup->SetItemIndex(1);
+  form->sensorGroup->SetItemIndex(3);
+  form->compensationGroup->SetItemIndex(1);
   const uint32_t word = Word();
   fake.state.Language = "en_EN";
   form->ApplyLanguage();
-  EXPECT_EQ(form->SensorRadioGroup->ItemText(), "Type J");
-  EXPECT_EQ(form->KompensationRadioGroup->ItemText(), "external");
-  EXPECT_EQ(form->SensorRadioGroup->title(), " Sensor ");
-  EXPECT_EQ(form->MessbereichGroupBox->title(), " Temperature range ");
+  EXPECT_EQ(form->sensorGroup->ItemText(), "Type J");
+  EXPECT_EQ(form->compensationGroup->ItemText(), "external");
+  EXPECT_EQ(form->sensorGroup->title(), " Sensor ");
+  EXPECT_EQ(form->rangeBox->title(), " Temperature range ");
   EXPECT_EQ(Word(), word);
   fake.state.Language = "de_DE";
   form->ApplyLanguage();
@@ -331,14 +331,14 @@ TEST_F(K38r71400Window, RangeCaptionsFitTheirRoomInEveryLanguage) {
   for (const char* lang : {"de_DE", "en_EN", "fr_FR"}) {
     fake.state.Language = lang;
     form->ApplyLanguage();
-    for (auto [label, list] : {std::pair{form->Label2, form->StartTempComboBox},
-                               std::pair{form->Label3, form->EndTempComboBox}}) {
+    for (auto [label, list] : {std::pair{form->rangeStartLabel, form->rangeStartList},
+                               std::pair{form->rangeEndLabel, form->rangeEndList}}) {
       const std::string what = std::string(lang) + ": " + label->text().toStdString();
-      EXPECT_LE(label->geometry().right(), form->MessbereichGroupBox->width()) << what;
+      EXPECT_LE(label->geometry().right(), form->rangeBox->width()) << what;
       EXPECT_LT(label->geometry().bottom(), list->y()) << what;
       EXPECT_GE(label->y(), 14) << what;
     }
-    for (QPushButton* b : {form->LoadButton, form->SaveButton, form->GetButton, form->PutButton})
+    for (QPushButton* b : {form->openFileButton, form->saveDatasetButton, form->loadFromDeviceButton, form->saveInDeviceButton})
       EXPECT_LE(b->sizeHint().width(), b->width()) << lang << b->text().toStdString();
   }
   fake.state.Language = "de_DE";

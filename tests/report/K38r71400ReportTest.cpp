@@ -83,7 +83,7 @@ TEST_F(K38r71400Report, EnglishLinesWithSerialExportedAndPrinted) {
   const TReportPage page = form->BuildReportPage();
   const QList<QStringList> expected{
       {"Point of measuring", "TT-4711"},
-      {"Device:", form->Label1->text()},
+      {"Device:", form->titleLabel->text()},
       {"Firmware:", "Version 03.1.2"},
       {"Serial number:", "00001234"},
       {"Sensor", "Type K"},
@@ -109,7 +109,7 @@ TEST_F(K38r71400Report, GermanLinesLeaveTheSerialOutForSerialZero) {
   EXPECT_EQ(page.Tag, "");
   const QString pdf = Export(page);
   ExpectLines(pdf, {{"Messstellennummer", QString(29, '_')},
-                    {QString::fromUtf8("Gerät:"), form->Label1->text()},
+                    {QString::fromUtf8("Gerät:"), form->titleLabel->text()},
                     {"Firmware:", "Version 03.1.2"},
                     {"Sensor", "Typ K"},
                     {"Kompensation", "extern"},

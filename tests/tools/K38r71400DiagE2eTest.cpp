@@ -7,7 +7,7 @@
 
 #include "DiagTables.h"
 #include "SimProcess.h"
-#include "ToolsOpen.h"
+#include "Tools.h"
 #include "ToolsTestEnv.h"
 
 namespace {

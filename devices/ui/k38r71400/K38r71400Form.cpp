@@ -57,14 +57,14 @@ void TK38R71400Form::CreateControls() {
     return l;
   };
   auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(Client);
+    auto* l = new QLabel(client);
     l->setObjectName(name);
     l->setGeometry(x, y, w, h);
     return l;
   };
   auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h,
                       const QStringList& items) {
-    auto* g = new TRadioGroup(Client);
+    auto* g = new TRadioGroup(client);
     g->setObjectName(name);
     g->setTitle(caption);
     g->setGeometry(x, y, w, h);
@@ -81,86 +81,86 @@ void TK38R71400Form::CreateControls() {
     return c;
   };
 
-  Label1->setGeometry(20, 16, 400, 23);
+  titleLabel->setGeometry(20, 16, 400, 23);
   QFont title("Arial");
   title.setPixelSize(19);
-  Label1->setFont(title);
-  MessstelleLabel->move(460, 20);
-  MessstelleLabel->adjustSize();
-  EditMessStelle->setGeometry(581, 17, 164, 23);
+  titleLabel->setFont(title);
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
 
   const ResourceUnit& t = K38r71400Strings();
-  SensorRadioGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150,
+  sensorGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150,
                            Translated(t, kK38SensorKeys));
-  KompensationRadioGroup = radio("KompensationRadioGroup", " Kompensation ", 138, 52, 112, 100,
+  compensationGroup = radio("KompensationRadioGroup", " Kompensation ", 138, 52, 112, 100,
                                  Translated(t, kK38WireKeys));
 
-  MessbereichGroupBox = new QGroupBox(" Temperatur-Messbereich ", Client);
-  MessbereichGroupBox->setObjectName("MessbereichGroupBox");
-  MessbereichGroupBox->setGeometry(258, 52, 164, 150);
+  rangeBox = new QGroupBox(" Temperatur-Messbereich ", client);
+  rangeBox->setObjectName("MessbereichGroupBox");
+  rangeBox->setGeometry(258, 52, 164, 150);
   // A caption too long for one line goes onto two, centred on its row: the
   // rows leave room for that below the group's title.
-  Label2 = label(MessbereichGroupBox, "Label2", "Messbereichsanfang", 10, 27);
-  StartTempComboBox = combo(MessbereichGroupBox, "StartTempComboBox", 10, 50, 100);
-  Label3 = label(MessbereichGroupBox, "Label3", "Messbereichsende", 10, 82);
-  EndTempComboBox = combo(MessbereichGroupBox, "EndTempComboBox", 10, 105, 100);
-  SpanError = label(MessbereichGroupBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
-  QFont bold = SpanError->font();
+  rangeStartLabel = label(rangeBox, "Label2", "Messbereichsanfang", 10, 27);
+  rangeStartList = combo(rangeBox, "StartTempComboBox", 10, 50, 100);
+  rangeEndLabel = label(rangeBox, "Label3", "Messbereichsende", 10, 82);
+  rangeEndList = combo(rangeBox, "EndTempComboBox", 10, 105, 100);
+  spanErrorLabel = label(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
+  QFont bold = spanErrorLabel->font();
   bold.setBold(true);
-  SpanError->setFont(bold);
-  SpanError->setStyleSheet("color: red");
-  SpanError->hide();
+  spanErrorLabel->setFont(bold);
+  spanErrorLabel->setStyleSheet("color: red");
+  spanErrorLabel->hide();
 
-  Image1 = image("Image1", 44, 242, 125, 140);
-  Image1Overlay = image("Image1Overlay", 44, 242, 125, 140);
+  terminalPicture = image("Image1", 44, 242, 125, 140);
+  terminalHighlight = image("Image1Overlay", 44, 242, 125, 140);
   // The numbers lie over the block but leave the mouse to it.
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->hide();
-  ImageAnschaltung = image("ImageAnschaltung", 216, 240, 196, 141);
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->hide();
+  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
 
-  LoadButton->move(20, 391);
-  SaveButton->move(20, 426);
-  GetButton->move(228, 391);
-  PutButton->move(228, 426);
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
 
-  Bevel1 = new QFrame(Client);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameShape(QFrame::VLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(430, 52, 2, 412);
+  viewsFrame = new QFrame(client);
+  viewsFrame->setObjectName("Bevel1");
+  viewsFrame->setFrameShape(QFrame::VLine);
+  viewsFrame->setFrameShadow(QFrame::Sunken);
+  viewsFrame->setGeometry(430, 52, 2, 412);
 
   QStringList outputs;
   for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);
-  AusgangRadioGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
-  KennlinieRadioGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
                               {t["rssteigend"], t["rsfallend"]});
-  FehlerRadioGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
                            {QString::fromLatin1(kK38ErrorItems[0][0]),
                             QString::fromLatin1(kK38ErrorItems[0][1])});
 
-  DiagrammImage = image("DiagrammImage", 448, 228, 301, 173);
-  ValueLabel = image("ValueLabel", 448, 374, 303, 16);
-  ValueLabel->setAlignment(Qt::AlignCenter);
-  Label5 = label(Client, "Label5", "S1", 460, 440);
-  ImageDipS1 = image("ImageDipS1", 476, 416, 116, 40);
-  Label6 = label(Client, "Label6", "S2", 604, 440);
-  ImageDipS2 = image("ImageDipS2", 620, 416, 116, 40);
+  diagramPicture = image("DiagrammImage", 448, 228, 301, 173);
+  readoutLabel = image("ValueLabel", 448, 374, 303, 16);
+  readoutLabel->setAlignment(Qt::AlignCenter);
+  s1Label = label(client, "Label5", "S1", 460, 440);
+  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
+  s2Label = label(client, "Label6", "S2", 604, 440);
+  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
 
-  Image1->setMouseTracking(true);
-  Image1->installEventFilter(this);
-  DiagrammImage->setMouseTracking(true);
-  DiagrammImage->installEventFilter(this);
+  terminalPicture->setMouseTracking(true);
+  terminalPicture->installEventFilter(this);
+  diagramPicture->setMouseTracking(true);
+  diagramPicture->installEventFilter(this);
 
   // User actions only for the lists (activated); the radio groups report
   // every change of their item, also one made by the code, as the window's
   // word must follow whatever the controls show.
-  connect(SensorRadioGroup, &TRadioGroup::Click, this, &TK38R71400Form::onSensorChanged);
-  connect(KompensationRadioGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
-  connect(StartTempComboBox, &QComboBox::activated, this, [this] { onChoiceChanged(); });
-  connect(EndTempComboBox, &QComboBox::activated, this, [this] { onChoiceChanged(); });
-  connect(AusgangRadioGroup, &TRadioGroup::Click, this, &TK38R71400Form::onOutputChanged);
-  connect(KennlinieRadioGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
-  connect(FehlerRadioGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+  connect(sensorGroup, &TRadioGroup::Click, this, &TK38R71400Form::onSensorChanged);
+  connect(compensationGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+  connect(rangeStartList, &QComboBox::activated, this, [this] { onChoiceChanged(); });
+  connect(rangeEndList, &QComboBox::activated, this, [this] { onChoiceChanged(); });
+  connect(outputGroup, &TRadioGroup::Click, this, &TK38R71400Form::onOutputChanged);
+  connect(characteristicGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+  connect(errorBehaviourGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
 }
 
 void TK38R71400Form::SetHelpKeywords() {
@@ -168,36 +168,36 @@ void TK38R71400Form::SetHelpKeywords() {
   auto help = [&](std::initializer_list<QWidget*> widgets, const char* topic) {
     for (QWidget* w : widgets) SetHelpKeyword(w, prefix + topic + ".html");
   };
-  help({EditMessStelle, MessstelleLabel}, "point-of-measurement");
-  help({SensorRadioGroup, Label1}, "sensortype");
-  help({KompensationRadioGroup}, "compensation");
-  help({MessbereichGroupBox, SpanError}, "temperature-range");
-  help({StartTempComboBox, Label2}, "begin-of-measuring-range");
-  help({EndTempComboBox, Label3}, "end-of-measuring-range");
-  help({AusgangRadioGroup}, "output");
-  help({KennlinieRadioGroup}, "characteristic");
-  help({FehlerRadioGroup}, "output-on-error");
-  help({DiagrammImage, ValueLabel}, "transfer-function");
-  help({ImageDipS1, ImageDipS2, Label5, Label6}, "dip-switches");
-  help({Image1, Image1Overlay, ImageAnschaltung}, "terminal-ports");
-  help({LoadButton}, "file-open");
-  help({SaveButton}, "file-save");
-  help({GetButton}, "load-from-device");
-  help({PutButton}, "save-into-device");
+  help({tagEdit, tagLabel}, "point-of-measurement");
+  help({sensorGroup, titleLabel}, "sensortype");
+  help({compensationGroup}, "compensation");
+  help({rangeBox, spanErrorLabel}, "temperature-range");
+  help({rangeStartList, rangeStartLabel}, "begin-of-measuring-range");
+  help({rangeEndList, rangeEndLabel}, "end-of-measuring-range");
+  help({outputGroup}, "output");
+  help({characteristicGroup}, "characteristic");
+  help({errorBehaviourGroup}, "output-on-error");
+  help({diagramPicture, readoutLabel}, "transfer-function");
+  help({dipS1Picture, dipS2Picture, s1Label, s2Label}, "dip-switches");
+  help({terminalPicture, terminalHighlight, wiringPicture}, "terminal-ports");
+  help({openFileButton}, "file-open");
+  help({saveDatasetButton}, "file-save");
+  help({loadFromDeviceButton}, "load-from-device");
+  help({saveInDeviceButton}, "save-into-device");
   // The buttons of a group answer with the group's page.
-  for (TRadioGroup* g : {SensorRadioGroup, KompensationRadioGroup, AusgangRadioGroup,
-                         KennlinieRadioGroup, FehlerRadioGroup})
+  for (TRadioGroup* g : {sensorGroup, compensationGroup, outputGroup,
+                         characteristicGroup, errorBehaviourGroup})
     for (int i = 0; i < g->Count(); ++i) SetHelpKeyword(g->Button(i), HelpKeyword(g));
 }
 
 bool TK38R71400Form::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == Image1 || watched == DiagrammImage) {
+  if (watched == terminalPicture || watched == diagramPicture) {
     if (type == QEvent::MouseMove) {
       const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == Image1 ? onTerminalHover(pos) : onDiagramHover(pos);
+      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
     } else if (type == QEvent::Leave) {
-      watched == Image1 ? onTerminalLeft() : onDiagramLeft();
+      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
     }
   }
   return TDeviceForm::eventFilter(watched, event);
@@ -218,21 +218,21 @@ TDeviceForm::TDatasetCodec TK38R71400Form::DatasetCodec() const {
 
 void TK38R71400Form::ApplyLanguage() {
   ApplyCommonTexts();
-  SensorRadioGroup->setTitle(" " + Text("rssensor") + " ");
-  KompensationRadioGroup->setTitle(" " + Text("rskompensation") + " ");
-  MessbereichGroupBox->setTitle(" " + Text("rstemperaturmessbereich") + " ");
-  AusgangRadioGroup->setTitle(" " + Text("rsausgang") + " ");
-  KennlinieRadioGroup->setTitle(" " + Text("rskennlinie") + " ");
-  FehlerRadioGroup->setTitle(" " + Text("rsbeifehler") + " ");
-  SensorRadioGroup->SetItems(Translated(K38r71400Strings(), kK38SensorKeys));
-  KennlinieRadioGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
-  Label2->setText(Text("rsmessbereichsanfang"));
-  Label3->setText(Text("rsmessbereichsende"));
-  const int room = MessbereichGroupBox->width() - Label2->x() - 4;
-  FitLabel(Label2, room);
-  FitLabel(Label3, room);
-  SpanError->setText(Text("rsminspanne50c"));
-  SpanError->adjustSize();
+  sensorGroup->setTitle(" " + Text("rssensor") + " ");
+  compensationGroup->setTitle(" " + Text("rskompensation") + " ");
+  rangeBox->setTitle(" " + Text("rstemperaturmessbereich") + " ");
+  outputGroup->setTitle(" " + Text("rsausgang") + " ");
+  characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
+  errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
+  sensorGroup->SetItems(Translated(K38r71400Strings(), kK38SensorKeys));
+  characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
+  rangeStartLabel->setText(Text("rsmessbereichsanfang"));
+  rangeEndLabel->setText(Text("rsmessbereichsende"));
+  const int room = rangeBox->width() - rangeStartLabel->x() - 4;
+  FitLabel(rangeStartLabel, room);
+  FitLabel(rangeEndLabel, room);
+  spanErrorLabel->setText(Text("rsminspanne50c"));
+  spanErrorLabel->adjustSize();
   // The compensation items follow the language through the sensor change.
   onSensorChanged();
 }
@@ -241,8 +241,8 @@ void TK38R71400Form::ApplyLanguage() {
 
 void TK38R71400Form::onSensorChanged() {
   // The compensation keeps its index; only the meaning of the items changes.
-  KompensationRadioGroup->SetItems(
-      Translated(K38r71400Strings(), K38CompensationKeys(SensorRadioGroup->ItemIndex())));
+  compensationGroup->SetItems(
+      Translated(K38r71400Strings(), K38CompensationKeys(sensorGroup->ItemIndex())));
   FillRangeLists();
   StoreWord();
 }
@@ -250,8 +250,8 @@ void TK38R71400Form::onSensorChanged() {
 void TK38R71400Form::onChoiceChanged() { StoreWord(); }
 
 void TK38R71400Form::onOutputChanged() {
-  const int output = std::clamp(AusgangRadioGroup->ItemIndex(), 0, 3);
-  FehlerRadioGroup->SetItems({QString::fromLatin1(kK38ErrorItems[output][0]),
+  const int output = std::clamp(outputGroup->ItemIndex(), 0, 3);
+  errorBehaviourGroup->SetItems({QString::fromLatin1(kK38ErrorItems[output][0]),
                               QString::fromLatin1(kK38ErrorItems[output][1])});
   StoreWord();
 }
@@ -265,7 +265,7 @@ void TK38R71400Form::StoreWord() {
 }
 
 void TK38R71400Form::FillRangeLists() {
-  const int sensor = SensorRadioGroup->ItemIndex();
+  const int sensor = sensorGroup->ItemIndex();
   auto fill = [](QComboBox* box, const std::vector<TK38RangeEntry>& list) {
     const QString remembered = box->currentText();
     box->clear();
@@ -273,19 +273,19 @@ void TK38R71400Form::FillRangeLists() {
     const int at = box->findText(remembered);
     box->setCurrentIndex(at >= 0 ? at : 0);
   };
-  fill(StartTempComboBox, K38StartList(sensor));
-  fill(EndTempComboBox, K38EndList(sensor));
+  fill(rangeStartList, K38StartList(sensor));
+  fill(rangeEndList, K38EndList(sensor));
 }
 
 TK38Selection TK38R71400Form::Selection() const {
   TK38Selection s;
-  s.Sensor = SensorRadioGroup->ItemIndex();
-  s.Compensation = KompensationRadioGroup->ItemIndex();
-  s.StartText = StartTempComboBox->currentText();
-  s.EndText = EndTempComboBox->currentText();
-  s.Output = std::max(0, AusgangRadioGroup->ItemIndex());
-  s.Kennlinie = std::max(0, KennlinieRadioGroup->ItemIndex());
-  s.Fehler = std::max(0, FehlerRadioGroup->ItemIndex());
+  s.Sensor = sensorGroup->ItemIndex();
+  s.Compensation = compensationGroup->ItemIndex();
+  s.StartText = rangeStartList->currentText();
+  s.EndText = rangeEndList->currentText();
+  s.Output = std::max(0, outputGroup->ItemIndex());
+  s.Kennlinie = std::max(0, characteristicGroup->ItemIndex());
+  s.Fehler = std::max(0, errorBehaviourGroup->ItemIndex());
   return s;
 }
 
@@ -298,17 +298,17 @@ void TK38R71400Form::ShowRecord() {
   const bool deviceModified = Program().DeviceModified;
   TDeviceRecord& r = Record();
 
-  EditMessStelle->setText(FixedTextToString(r.Messstelle).trimmed());
+  tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
   // Switches that are not all OFF rule the device: show their setting.
   const TK38WordFields f = K38DecodeWord(K38ShownWord(r.Info20, r.DipWord));
-  SensorRadioGroup->SetItemIndex(f.Sensor);
+  sensorGroup->SetItemIndex(f.Sensor);
   onSensorChanged();  // also when the sensor stayed: its lists are needed now
-  KompensationRadioGroup->SetItemIndex(f.Compensation);
-  StartTempComboBox->setCurrentIndex(K38IndexOfCode(K38StartList(f.Sensor), f.StartCode));
-  EndTempComboBox->setCurrentIndex(K38IndexOfCode(K38EndList(f.Sensor), f.EndCode));
-  AusgangRadioGroup->SetItemIndex(f.Output);
-  KennlinieRadioGroup->SetItemIndex(f.Kennlinie);
-  FehlerRadioGroup->SetItemIndex(f.Fehler);
+  compensationGroup->SetItemIndex(f.Compensation);
+  rangeStartList->setCurrentIndex(K38IndexOfCode(K38StartList(f.Sensor), f.StartCode));
+  rangeEndList->setCurrentIndex(K38IndexOfCode(K38EndList(f.Sensor), f.EndCode));
+  outputGroup->SetItemIndex(f.Output);
+  characteristicGroup->SetItemIndex(f.Kennlinie);
+  errorBehaviourGroup->SetItemIndex(f.Fehler);
   // The record keeps the word of what is shown, so a save into the device
   // or a file sends exactly the configuration on screen.
   r.DipWord = ComputeConfigWord();
@@ -322,12 +322,12 @@ void TK38R71400Form::ShowRecord() {
 // --- Views ------------------------------------------------------------------------
 
 bool TK38R71400Form::CheckSpan() {
-  const bool valid = K38SpanValid(StartTempComboBox->currentText(), EndTempComboBox->currentText());
-  SpanError->setVisible(!valid);
-  for (QComboBox* c : {StartTempComboBox, EndTempComboBox})
+  const bool valid = K38SpanValid(rangeStartList->currentText(), rangeEndList->currentText());
+  spanErrorLabel->setVisible(!valid);
+  for (QComboBox* c : {rangeStartList, rangeEndList})
     c->setStyleSheet(valid ? QString() : kSpanErrorStyle);
   // The menu entries stay usable; only the buttons refuse a narrow range.
-  for (QPushButton* b : {PutButton, SaveButton}) b->setEnabled(valid);
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(valid);
   return valid;
 }
 
@@ -341,14 +341,14 @@ void TK38R71400Form::UpdateViews() {
 // --- Start-up -----------------------------------------------------------------------
 
 void TK38R71400Form::StartupSelect() {
-  SensorRadioGroup->SetItemIndex(0);
-  KompensationRadioGroup->SetItemIndex(0);
+  sensorGroup->SetItemIndex(0);
+  compensationGroup->SetItemIndex(0);
   onSensorChanged();
 }
 
 void TK38R71400Form::PresetDefaultRange() {
-  for (auto [box, text] : {std::pair{StartTempComboBox, QStringLiteral("0 °C")},
-                           std::pair{EndTempComboBox, QStringLiteral("100 °C")}}) {
+  for (auto [box, text] : {std::pair{rangeStartList, QStringLiteral("0 °C")},
+                           std::pair{rangeEndList, QStringLiteral("100 °C")}}) {
     const int at = box->findText(text);
     if (at >= 0) box->setCurrentIndex(at);
   }

@@ -26,28 +26,28 @@ class TK38R71400Form : public TDeviceForm {
   TK38R71400Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
   ~TK38R71400Form() override;
 
-  // --- Components (names as in the form) -------------------------------------
-  TRadioGroup* SensorRadioGroup = nullptr;
-  TRadioGroup* KompensationRadioGroup = nullptr;
-  QGroupBox* MessbereichGroupBox = nullptr;
-  QLabel* Label2 = nullptr;  // "Messbereichsanfang"
-  QComboBox* StartTempComboBox = nullptr;
-  QLabel* Label3 = nullptr;  // "Messbereichsende"
-  QComboBox* EndTempComboBox = nullptr;
-  QLabel* SpanError = nullptr;
-  QFrame* Bevel1 = nullptr;
-  TRadioGroup* AusgangRadioGroup = nullptr;
-  TRadioGroup* KennlinieRadioGroup = nullptr;
-  TRadioGroup* FehlerRadioGroup = nullptr;
-  QLabel* DiagrammImage = nullptr;  // 301 x 173
-  QLabel* ValueLabel = nullptr;     // readout under the mouse
-  QLabel* Label5 = nullptr;         // "S1"
-  QLabel* ImageDipS1 = nullptr;     // 116 x 40
-  QLabel* Label6 = nullptr;         // "S2"
-  QLabel* ImageDipS2 = nullptr;     // 116 x 40
-  QLabel* Image1 = nullptr;         // terminal block, 125 x 140
-  QLabel* Image1Overlay = nullptr;  // terminal numbers over the block
-  QLabel* ImageAnschaltung = nullptr;
+  // --- Components (design names are their objectNames) ---------------------
+  TRadioGroup* sensorGroup = nullptr;
+  TRadioGroup* compensationGroup = nullptr;
+  QGroupBox* rangeBox = nullptr;
+  QLabel* rangeStartLabel = nullptr;  // "Messbereichsanfang"
+  QComboBox* rangeStartList = nullptr;
+  QLabel* rangeEndLabel = nullptr;  // "Messbereichsende"
+  QComboBox* rangeEndList = nullptr;
+  QLabel* spanErrorLabel = nullptr;
+  QFrame* viewsFrame = nullptr;
+  TRadioGroup* outputGroup = nullptr;
+  TRadioGroup* characteristicGroup = nullptr;
+  TRadioGroup* errorBehaviourGroup = nullptr;
+  QLabel* diagramPicture = nullptr;  // 301 x 173
+  QLabel* readoutLabel = nullptr;     // readout under the mouse
+  QLabel* s1Label = nullptr;         // "S1"
+  QLabel* dipS1Picture = nullptr;     // 116 x 40
+  QLabel* s2Label = nullptr;         // "S2"
+  QLabel* dipS2Picture = nullptr;     // 116 x 40
+  QLabel* terminalPicture = nullptr;         // terminal block, 125 x 140
+  QLabel* terminalHighlight = nullptr;  // terminal numbers over the block
+  QLabel* wiringPicture = nullptr;
 
   // What the diagram readout needs from the last drawing.
   TDiagramGeometry DiagramGeometry;

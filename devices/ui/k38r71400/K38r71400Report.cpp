@@ -45,7 +45,7 @@ TReportPage TK38R71400Form::BuildReportPage() const {
   page.Rows = {
       {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
       blank,
-      {FrameString(FrameText::ReportDevice), Label1->text()},
+      {FrameString(FrameText::ReportDevice), titleLabel->text()},
       {FrameString(FrameText::ReportFirmware),
        FrameString(FrameText::ReportVersion) + " " + firmware},
   };
@@ -55,16 +55,16 @@ TReportPage TK38R71400Form::BuildReportPage() const {
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,
-                       {Text("rssensor"), SensorRadioGroup->ItemText()},
-                       {Text("rskompensation"), KompensationRadioGroup->ItemText()},
+                       {Text("rssensor"), sensorGroup->ItemText()},
+                       {Text("rskompensation"), compensationGroup->ItemText()},
                        blank,
                        {Text("rstemperaturmessbereich"), QString()},
-                       {Text("rsmessbereichsanfang"), StartTempComboBox->currentText()},
-                       {Text("rsmessbereichsende"), EndTempComboBox->currentText()},
+                       {Text("rsmessbereichsanfang"), rangeStartList->currentText()},
+                       {Text("rsmessbereichsende"), rangeEndList->currentText()},
                        blank,
-                       {Text("rsausgang"), AusgangRadioGroup->ItemText()},
-                       {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
-                       {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
+                       {Text("rsausgang"), outputGroup->ItemText()},
+                       {Text("rskennlinie"), characteristicGroup->ItemText()},
+                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
                    });
 
   // Drawn again for the page rather than copied from the screen, so the PDF
@@ -73,12 +73,12 @@ TReportPage TK38R71400Form::BuildReportPage() const {
   page.DipS1 = DipBankPicture(DipBankSwitches(word, 0));
   page.DipS2 = DipBankPicture(DipBankSwitches(word, 1));
   page.Wiring = BitmapPicture(QString::fromLatin1(K38ConnectionPicture(
-      SensorRadioGroup->ItemIndex(), KompensationRadioGroup->ItemIndex())));
-  const QString startText = StartTempComboBox->currentText();
-  const QString endText = EndTempComboBox->currentText();
+      sensorGroup->ItemIndex(), compensationGroup->ItemIndex())));
+  const QString startText = rangeStartList->currentText();
+  const QString endText = rangeEndList->currentText();
   TDiagramInput diagram = KrDiagramInput(
-      std::clamp(AusgangRadioGroup->ItemIndex(), 0, 3),
-      std::max(0, KennlinieRadioGroup->ItemIndex()), std::max(0, FehlerRadioGroup->ItemIndex()),
+      std::clamp(outputGroup->ItemIndex(), 0, 3),
+      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
       QString::number(K38RangeValue(startText, 0)), QString::number(K38RangeValue(endText, 100)),
       QStringLiteral("°C"), palette().color(QPalette::Window));
   diagram.StartText = startText;

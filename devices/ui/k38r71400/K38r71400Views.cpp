@@ -21,72 +21,72 @@ constexpr char kBlockPicture[] = "IDB_K38R71400";
 }
 
 void TK38R71400Form::UpdateConnectionPicture() {
-  ImageAnschaltung->setPixmap(PicturePixmap(
+  wiringPicture->setPixmap(PicturePixmap(
       QString::fromLatin1(
-          K38ConnectionPicture(SensorRadioGroup->ItemIndex(), KompensationRadioGroup->ItemIndex())),
-      ImageAnschaltung->size(), devicePixelRatioF()));
+          K38ConnectionPicture(sensorGroup->ItemIndex(), compensationGroup->ItemIndex())),
+      wiringPicture->size(), devicePixelRatioF()));
 }
 
 void TK38R71400Form::UpdateDiagram() {
   DiagramGeometry.Valid = false;
   // The range is the pair of integers the span check reads; the axis keeps
   // the list texts as they stand (they already end in "°C").
-  const QString startText = StartTempComboBox->currentText();
-  const QString endText = EndTempComboBox->currentText();
+  const QString startText = rangeStartList->currentText();
+  const QString endText = rangeEndList->currentText();
   TDiagramInput in = KrDiagramInput(
-      std::clamp(AusgangRadioGroup->ItemIndex(), 0, 3),
-      std::max(0, KennlinieRadioGroup->ItemIndex()), std::max(0, FehlerRadioGroup->ItemIndex()),
+      std::clamp(outputGroup->ItemIndex(), 0, 3),
+      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
       QString::number(K38RangeValue(startText, 0)), QString::number(K38RangeValue(endText, 100)),
       QStringLiteral("°C"), palette().color(QPalette::Window));
   in.StartText = startText;
   in.EndText = endText;
-  DiagrammImage->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 
 void TK38R71400Form::UpdateDipPictures() {
   // Every word can be set on the switches: no highlight.
   const uint32_t w = ComputeConfigWord();
-  ImageDipS1->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 0), 0)));
-  ImageDipS2->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
+  dipS1Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 0), 0)));
+  dipS2Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
 }
 
 void TK38R71400Form::LoadTerminalPictures() {
-  for (QLabel* l : {Image1, Image1Overlay, DiagrammImage, ImageDipS1, ImageDipS2, ImageAnschaltung})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   const qreal dpr = devicePixelRatioF();
-  Image1->setPixmap(PicturePixmap(QString::fromLatin1(kBlockPicture), Image1->size(), dpr));
-  Image1Overlay->setPixmap(
-      PicturePixmap(QString::fromLatin1(kK38rBlockOverlay), Image1Overlay->size(), dpr));
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->raise();
-  Image1Overlay->hide();
+  terminalPicture->setPixmap(PicturePixmap(QString::fromLatin1(kBlockPicture), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(
+      PicturePixmap(QString::fromLatin1(kK38rBlockOverlay), terminalHighlight->size(), dpr));
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->raise();
+  terminalHighlight->hide();
 }
 
 void TK38R71400Form::onTerminalHover(const QPoint& pos) {
-  Image1Overlay->show();
+  terminalHighlight->show();
   if (const TTerminalRegion* r = FindTerminal(K38rTerminalRegions(), pos)) {
     const QString hint = TerminalHint(*r, Text(r->String));
-    if (Image1->toolTip() != hint) {
-      Image1->setToolTip(hint);
-      if (QToolTip::isVisible()) QToolTip::showText(Image1->mapToGlobal(pos), hint, Image1);
+    if (terminalPicture->toolTip() != hint) {
+      terminalPicture->setToolTip(hint);
+      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
     }
-  } else if (!Image1->toolTip().isEmpty()) {
-    Image1->setToolTip(QString());
+  } else if (!terminalPicture->toolTip().isEmpty()) {
+    terminalPicture->setToolTip(QString());
     QToolTip::hideText();
   }
 }
 
 void TK38R71400Form::onTerminalLeft() {
-  Image1->setToolTip(QString());
+  terminalPicture->setToolTip(QString());
   QToolTip::hideText();
-  Image1Overlay->hide();
+  terminalHighlight->hide();
 }
 
 void TK38R71400Form::onDiagramHover(const QPoint& pos) {
   // "Temp: 50 °C - Ausgang: 12,00 mA": the unit is part of the caption text.
   const TReadoutTexts texts{Text("rstemp"), QString(), " " + Text("rscausgang")};
-  ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
+  readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
 }
 
-void TK38R71400Form::onDiagramLeft() { ValueLabel->clear(); }
+void TK38R71400Form::onDiagramLeft() { readoutLabel->clear(); }
