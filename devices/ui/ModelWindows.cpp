@@ -5,6 +5,7 @@
 #include <array>
 
 #include "DeviceSession.h"
+#include "Kr71100Form.h"
 #include "Kr713x0Form.h"
 #include "ProgramState.h"
 
@@ -32,7 +33,7 @@ using TWindowFactory = QDialog* (*)(int, TDeviceSession&, IWindowServices&, QWid
 constexpr std::array<TWindowFactory, 7> kModelWindows = {
   Placeholder,            // K38R71400
   Placeholder,            // K38R72100
-  Placeholder,            // KR71100
+  Create<TKR71100Form>,   // KR71100
   Create<TKR71300Form>,
   Create<TKR71500Form>,
   Create<Tkr71700Form>,
