@@ -1,0 +1,500 @@
+// The KR71100 window on a session of its own: the lists of a new window, the
+// span checks with the save commands, the adjustable outputs, °F limits, the
+// language switch, showing a record in PC and DIP mode, codes the tables do
+// not know, the tool buttons and extra rows, help keywords, the dataset image
+// and the stand-in transfers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+
+#include "FakeSession.h"
+#include "Help.h"
+#include "Kr71100Form.h"
+#include "Kr71100Record.h"
+#include "Kr71100Tables.h"
+#include "RecordHelpers.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Opens what a test needs of the window's protected side.
+class TTestKr71100Form : public TKR71100Form {
+ public:
+  using TKR71100Form::TKR71100Form;
+  using TKR71100Form::DatasetFileImage;
+  using TKR71100Form::SensorHint;
+  using TKR71100Form::TransferSteps;
+};
+
+const QColor kPaleRed(0xFF, 0xBC, 0xC1);
+
+class Kr71100Window : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(); }
+  void TearDown() override {
+    fake.state.FileModified = false;  // no save prompt on close
+    form.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+  void Open() {
+    form.reset();
+    form = std::make_unique<TTestKr71100Form>(fake.session, fake.services);
+    form->onStartupTick();  // the start-up tick, without waiting for it
+  }
+  // What the user does: pick an item, type a value.
+  void Pick(QComboBox* c, int item) {
+    c->setCurrentIndex(item);
+    emit c->activated(item);
+  }
+  void PickSensor(const QString& name) {
+    const int i = form->SensorComboBox->findText(name);
+    ASSERT_GE(i, 0) << name.toStdString();
+    Pick(form->SensorComboBox, i);
+  }
+  void Range(double start, double end) {
+    form->AnfangFloatSpinEdit->setValue(start);
+    form->EndFloatSpinEdit->setValue(end);
+  }
+  static QStringList Items(QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  }
+  bool AnySaveEnabled() const {
+    return form->PutButton->isEnabled() || form->SaveButton->isEnabled() ||
+           form->MenuDeviceSave->isEnabled() || form->MenuItem4->isEnabled() ||
+           form->MenuItem5->isEnabled();
+  }
+  bool AllSaveEnabled() const {
+    return form->PutButton->isEnabled() && form->SaveButton->isEnabled() &&
+           form->MenuDeviceSave->isEnabled() && form->MenuItem4->isEnabled() &&
+           form->MenuItem5->isEnabled();
+  }
+  static QColor Base(QWidget* w) { return w->palette().color(QPalette::Base); }
+
+  TFakeSession fake;
+  std::unique_ptr<TTestKr71100Form> form;
+};
+
+TEST_F(Kr71100Window, NewWindowListsTheNewerRowsAndTenOutputs) {
+  QStringList expected;
+  std::vector<int> rows;
+  for (int r : {4, 5, 6, 7}) rows.push_back(r);
+  for (int r = 12; r <= 31; ++r) rows.push_back(r);
+  for (int r = 38; r <= 43; ++r) rows.push_back(r);
+  rows.push_back(45);
+  for (int r : rows) expected << QString::fromUtf8(Kr71100SensorRow(r)->NameDe);
+  EXPECT_EQ(Items(form->SensorComboBox), expected);
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    EXPECT_EQ(form->SensorList().RowOf(i), rows[size_t(i)]);
+  EXPECT_EQ(form->SensorList().RowOf(static_cast<int>(rows.size())), -1);
+
+  EXPECT_EQ(fake.record.Firmware, 0x9999);
+  EXPECT_EQ(form->AusgangComboBox->count(), 10);
+  EXPECT_EQ(form->AusgangComboBox->itemText(9), "Stromausgang einstellbar");
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 100");
+  EXPECT_EQ(form->KompensationComboBox->currentText(), "4-Leiter");
+  EXPECT_EQ(form->Label3->text(), "Anschluss");
+  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), 0.0);
+  EXPECT_EQ(form->EndFloatSpinEdit->value(), 100.0);
+  EXPECT_EQ(form->AusgangComboBox->currentText(), "0 ... 20 mA");
+  EXPECT_EQ(form->KennlinieComboBox->currentText(), "steigend");
+  EXPECT_EQ(form->FehlerComboBox->currentText(), "22 mA; aufsteuernd");
+  EXPECT_EQ(form->FehlerComboBox->count(), 4);
+  EXPECT_EQ(form->ComputeDipWord(), 0u) << "the default needs no switch";
+  EXPECT_TRUE(form->PCLabel->isHidden());
+  EXPECT_TRUE(form->SpanError->isHidden());
+  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
+  EXPECT_TRUE(AllSaveEnabled());
+  EXPECT_FALSE(fake.state.FileModified);
+  EXPECT_FALSE(fake.state.DeviceModified);
+  EXPECT_EQ(fake.record.Pc.StartTemp, 0.0f);
+  EXPECT_EQ(fake.record.Pc.EndTemp, 100.0f);
+}
+
+TEST_F(Kr71100Window, SpanAtTheMinimumIsAcceptedOneStepBelowDisablesSaving) {
+  struct Case {
+    const char* sensor;
+    double start, end;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Pt 100", 0.0, 10.0, false},
+      {"Pt 100", 0.0, 9.9, true},
+      {"Pt 100", -200.0, -190.0, false},
+      {"mV-Eingang \u00B1100 mV (min. Spanne 5 mV)", -2.5, 2.5, false},
+      {"mV-Eingang \u00B1100 mV (min. Spanne 5 mV)", -2.5, 2.4, true},
+      {"Widerstand 0...5 kOhm", 100.0, 199.9, true},
+      {"Potentiometer", 10.0, 20.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sensor) + " " + std::to_string(c.start) + " " + std::to_string(c.end));
+    PickSensor(QString::fromUtf8(c.sensor));
+    Range(c.start, c.end);
+    EXPECT_EQ(!form->SpanError->isHidden(), c.refused);
+    EXPECT_EQ(Base(form->AnfangFloatSpinEdit) == kPaleRed, c.refused);
+    EXPECT_EQ(Base(form->EndFloatSpinEdit) == kPaleRed, c.refused);
+    if (c.refused)
+      EXPECT_FALSE(AnySaveEnabled());
+    else
+      EXPECT_TRUE(AllSaveEnabled());
+    // The record holds what the edits show, in °C / Ohm / mV / %.
+    EXPECT_FLOAT_EQ(fake.record.Pc.StartTemp, float(c.start));
+    EXPECT_FLOAT_EQ(fake.record.Pc.EndTemp, float(c.end));
+  }
+  EXPECT_TRUE(fake.state.FileModified);
+  EXPECT_TRUE(fake.state.DeviceModified);
+}
+
+TEST_F(Kr71100Window, AdjustableOutputNeedsOneVoltOrMilliampSpan) {
+  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
+  EXPECT_FALSE(form->OutAnfangFloatSpinEdit->isHidden());
+  EXPECT_EQ(form->Label11->text(), "mA");
+  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 20.0);
+  EXPECT_EQ(form->SpanError1->text(), "min. Spanne = 1 mA");
+
+  form->OutAnfangFloatSpinEdit->setValue(4.0);
+  form->OutEndFloatSpinEdit->setValue(5.0);
+  EXPECT_TRUE(form->SpanError1->isHidden());
+  EXPECT_NE(Base(form->OutEndFloatSpinEdit), kPaleRed);
+  EXPECT_TRUE(AllSaveEnabled());
+  EXPECT_FLOAT_EQ(fake.record.OutBegin, 4.0f);
+  EXPECT_FLOAT_EQ(fake.record.OutEnd, 5.0f);
+  // Items 1 and 3 of the error list name the adjustable values.
+  EXPECT_EQ(form->FehlerComboBox->itemText(1), "4,0 mA");
+  EXPECT_EQ(form->FehlerComboBox->itemText(3), "5,0 mA");
+
+  form->OutEndFloatSpinEdit->setValue(4.9);
+  EXPECT_FALSE(form->SpanError1->isHidden());
+  EXPECT_EQ(Base(form->OutAnfangFloatSpinEdit), kPaleRed);
+  EXPECT_EQ(Base(form->OutEndFloatSpinEdit), kPaleRed);
+  EXPECT_FALSE(AnySaveEnabled());
+
+  // The voltage output has 0 ... 10 V; a value beyond is clamped, not stored.
+  Pick(form->AusgangComboBox, kKr71100AdjustableVoltage);
+  EXPECT_EQ(form->SpanError1->text(), "min. Spanne = 1 V");
+  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 10.0);
+  form->OutEndFloatSpinEdit->setValue(15.0);
+  EXPECT_FLOAT_EQ(fake.record.OutEnd, 10.0f);
+  EXPECT_TRUE(form->SpanError1->isHidden());
+  EXPECT_TRUE(AllSaveEnabled());
+
+  // A fixed output hides the range, and a narrow adjustable span no longer
+  // blocks saving.
+  form->OutEndFloatSpinEdit->setValue(4.5);
+  EXPECT_FALSE(AnySaveEnabled());
+  Pick(form->AusgangComboBox, 1);
+  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
+  EXPECT_TRUE(form->SpanError1->isHidden());
+  EXPECT_TRUE(AllSaveEnabled());
+}
+
+TEST_F(Kr71100Window, FahrenheitShowsPt100LimitsAndKeepsTheRecordInCelsius) {
+  form->onTemperatureUnitChosen(form->MenuItem19);
+  EXPECT_FLOAT_EQ(float(form->AnfangFloatSpinEdit->minimum()), -328.0f);
+  EXPECT_FLOAT_EQ(float(form->EndFloatSpinEdit->maximum()), 1562.0f);
+  EXPECT_FLOAT_EQ(float(form->AnfangFloatSpinEdit->value()), 32.0f);
+  EXPECT_FLOAT_EQ(float(form->EndFloatSpinEdit->value()), 212.0f);
+  EXPECT_EQ(form->Label139->text(), "\u00B0F");
+  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 18 \u00B0F !");
+  EXPECT_FLOAT_EQ(fake.record.Pc.StartTemp, 0.0f);
+  EXPECT_FLOAT_EQ(fake.record.Pc.EndTemp, 100.0f);
+  EXPECT_EQ(form->ComputeDipWord(), 0u) << "the switches work in \u00B0C";
+  // The minimum span in °F: 18 accepted, one step less refused.
+  Range(32.0, 50.0);
+  EXPECT_TRUE(form->SpanError->isHidden());
+  Range(32.0, 49.9);
+  EXPECT_FALSE(form->SpanError->isHidden());
+  // Ohm, mV and % rows are shown as stored.
+  PickSensor("Potentiometer");
+  EXPECT_EQ(form->Label139->text(), "%");
+  EXPECT_EQ(form->EndFloatSpinEdit->maximum(), 100.0);
+}
+
+TEST_F(Kr71100Window, LanguageSwitchKeepsTheLastItem) {
+  const int last = form->SensorComboBox->count() - 1;
+  Pick(form->SensorComboBox, last);
+  EXPECT_EQ(fake.record.Pc.SensorCode, kKr71100CharacteristicCode);
+  fake.state.Language = QStringLiteral("en_US");
+  form->ApplyLanguage();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), last);
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Editable characteristic");
+  EXPECT_EQ(fake.record.Pc.SensorCode, kKr71100CharacteristicCode);
+  EXPECT_EQ(form->KennlinieComboBox->itemText(1), "falling");
+  fake.state.Language = QStringLiteral("fr_FR");
+  form->ApplyLanguage();
+  EXPECT_EQ(form->SensorComboBox->currentText(), QString::fromUtf8("Caractéristique modifiable"));
+}
+
+TEST_F(Kr71100Window, ShowRecordInPcModeShowsThePcSetAndKeepsTheFlags) {
+  QLocale::setDefault(QLocale(QLocale::German));  // the extra rows use the local separator
+  TDeviceRecord& r = fake.record;
+  r.Mode = 1;
+  SetFixedText(r.Messstelle, "TT 7");
+  r.Pc.SensorCode = 3;  // type J
+  r.Pc.Connection = 3;  // manual cold junction
+  r.Pc.StartTemp = -100.0f;
+  r.Pc.EndTemp = 500.0f;
+  r.Pc.ManTemp = 12.5f;
+  r.Pc.Ausgang = 9;
+  r.Pc.Kennlinie = 1;
+  r.Pc.Fehler = 2;
+  r.OutBegin = 4.0f;
+  r.OutEnd = 20.0f;
+  for (bool flags : {false, true}) {
+    fake.state.FileModified = flags;
+    fake.state.DeviceModified = flags;
+    form->ShowRecord();
+    EXPECT_EQ(fake.state.FileModified, flags);
+    EXPECT_EQ(fake.state.DeviceModified, flags);
+  }
+  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Thermoelement Typ J");
+  EXPECT_EQ(form->Label3->text(), "Kompensation");
+  EXPECT_EQ(form->KompensationComboBox->currentText(), "Manuell");
+  EXPECT_FALSE(form->EditManTemp->isHidden());
+  EXPECT_TRUE(form->EditOfs2Wire->isHidden());
+  EXPECT_EQ(form->EditManTemp->text(), "12,5");
+  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -100.0);
+  EXPECT_EQ(form->EndFloatSpinEdit->value(), 500.0);
+  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 9);
+  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 2);
+  EXPECT_EQ(form->OutAnfangFloatSpinEdit->value(), 4.0);
+  EXPECT_EQ(form->OutEndFloatSpinEdit->value(), 20.0);
+  EXPECT_EQ(form->ComputeDipWord(), kKr71100NotOnSwitches) << "manual compensation";
+  EXPECT_FALSE(form->PCLabel->isHidden());
+}
+
+TEST_F(Kr71100Window, ShowRecordInDipModeShowsTheSwitchSet) {
+  TDeviceRecord& r = fake.record;
+  r.Mode = 0;
+  r.Pc.SensorCode = 3;
+  r.DipSet.SensorCode = 1;  // Pt 1000
+  r.DipSet.Connection = 1;  // 3-wire
+  r.DipSet.StartTemp = 0.0f;
+  r.DipSet.EndTemp = 200.0f;
+  r.DipSet.Ausgang = 2;
+  r.DipSet.Kennlinie = 1;
+  r.DipSet.Fehler = 3;  // the switches know bit 0 only
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 1000");
+  EXPECT_EQ(form->KompensationComboBox->currentText(), "3-Leiter");
+  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), 0.0);
+  EXPECT_EQ(form->EndFloatSpinEdit->value(), 200.0);
+  EXPECT_EQ(form->AusgangComboBox->currentText(), "0 ... 10 V");
+  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 20.0);
+  // What is shown is what a save keeps.
+  EXPECT_EQ(r.Pc.SensorCode, 1);
+  EXPECT_EQ(r.Pc.Connection, 1);
+  EXPECT_FLOAT_EQ(r.Pc.EndTemp, 200.0f);
+  EXPECT_EQ(r.Pc.Ausgang, 2);
+  EXPECT_EQ(r.Pc.Fehler, 1);
+  EXPECT_FALSE(fake.state.FileModified);
+  // Pt 1000 on 3-wire, 0 ... 200 °C, 0 ... 10 V, falling, hold start: a
+  // pattern the switches can hold.
+  EXPECT_NE(form->ComputeDipWord(), kKr71100NotOnSwitches);
+  EXPECT_TRUE(form->PCLabel->isHidden());
+}
+
+TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
+  TDeviceRecord& r = fake.record;
+  r.Mode = 1;
+  r.Pc.SensorCode = 99;
+  r.Pc.Ausgang = 0x1F;  // low bits 15: no such output
+  r.Pc.Kennlinie = 3;
+  r.Pc.Fehler = 3;
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), -1);
+  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->ComputeDipWord(), kKr71100NotOnSwitches);
+  EXPECT_FALSE(form->PCLabel->isHidden());
+  EXPECT_EQ(form->SensorHint(99), QString());
+
+  // Older firmware: eight outputs, two error items; error 3 selects item 0.
+  r.Firmware = 0x0150;
+  r.Pc.SensorCode = 0;
+  form->ApplyLanguage();
+  EXPECT_EQ(form->AusgangComboBox->count(), 8);
+  EXPECT_EQ(form->SensorComboBox->findText("Ni 1000") >= 0, true);
+  r.Pc.Ausgang = 9;  // adjustable output recorded, firmware without it
+  r.Pc.Fehler = 3;
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 100");
+  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->FehlerComboBox->count(), 2);
+  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 0);
+  EXPECT_EQ(r.Pc.Ausgang, 0);
+  EXPECT_EQ(r.Pc.Fehler, 0);
+  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
+}
+
+TEST_F(Kr71100Window, SensorKindsSetConnectionsPicturesAndToolButtons) {
+  struct Case {
+    const char* sensor;
+    QStringList connections;
+    uint8_t connection;  // stored for item 0
+    const char* picture;
+    bool table, teachIn;
+  };
+  const Case cases[] = {
+      {"Pt 100", {"4-Leiter", "3-Leiter", "2-Leiter"}, 0, "IDB_4POL", false, false},
+      {"Thermoelement Typ K", {"intern", "extern", "aus", "Manuell"}, 0, "IDB_TC_INT", false, false},
+      {"Widerstand 0...5 kOhm", {"4-Leiter", "3-Leiter", "2-Leiter"}, 0, "IDB_4POL", false, true},
+      {"mV-Eingang \u00B11000 mV (min. Spanne 50 mV)", {"2-Leiter"}, 2, "IDB_MVINP", false, true},
+      {"Potentiometer", {"3-Leiter"}, 3, "IDB_POTI", false, true},
+      {"Eingebbare Kennlinie", {"4-Leiter", "3-Leiter", "2-Leiter"}, 0, "IDB_4POL", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sensor);
+    Pick(form->KompensationComboBox, 0);
+    PickSensor(QString::fromUtf8(c.sensor));
+    EXPECT_EQ(Items(form->KompensationComboBox), c.connections);
+    EXPECT_EQ(fake.record.Pc.Connection, c.connection);
+    EXPECT_STREQ(form->Views().Input.Picture, c.picture);
+    EXPECT_EQ(!form->TabelleBitBtn->isHidden(), c.table);
+    EXPECT_EQ(!form->TeachInBitBtn->isHidden(), c.teachIn);
+  }
+  // A characteristic fed by millivolts is wired as a millivolt input.
+  fake.record.CharInput = 1;
+  form->UpdateViews();
+  EXPECT_STREQ(form->Views().Input.Picture, "IDB_MVINP");
+}
+
+TEST_F(Kr71100Window, ExtraRowsFollowTheConnectionAndRefuseText) {
+  QLocale::setDefault(QLocale(QLocale::German));
+  Pick(form->KompensationComboBox, 2);  // 2-wire
+  EXPECT_FALSE(form->EditOfs2Wire->isHidden());
+  EXPECT_TRUE(form->EditManTemp->isHidden());
+  EXPECT_EQ(fake.record.Pc.Connection, 2);
+  EXPECT_FALSE(fake.state.FileModified) << "a connection change alone marks nothing";
+  form->EditOfs2Wire->setText("1,5");
+  emit form->EditOfs2Wire->textEdited("1,5");
+  EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 1.5f);
+  EXPECT_NE(Base(form->EditOfs2Wire), kPaleRed);
+  form->EditOfs2Wire->setText("abc");
+  emit form->EditOfs2Wire->textEdited("abc");
+  EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 0.0f);
+  EXPECT_EQ(Base(form->EditOfs2Wire), kPaleRed);
+
+  PickSensor("Thermoelement Typ K");
+  Pick(form->KompensationComboBox, 3);  // manual
+  EXPECT_FALSE(form->EditManTemp->isHidden());
+  EXPECT_TRUE(form->EditOfs2Wire->isHidden());
+  // In °F the cold-junction temperature is typed in °F and kept in °C.
+  form->onTemperatureUnitChosen(form->MenuItem19);
+  EXPECT_EQ(form->Label145->text(), "\u00B0F");
+  form->EditManTemp->setText("50");
+  emit form->EditManTemp->textEdited("50");
+  EXPECT_FLOAT_EQ(fake.record.Pc.ManTemp, 10.0f);
+}
+
+TEST_F(Kr71100Window, DiagramReadoutOfTheAdjustableCurrent) {
+  QLocale::setDefault(QLocale(QLocale::German));
+  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
+  form->OutAnfangFloatSpinEdit->setValue(4.0);
+  form->OutEndFloatSpinEdit->setValue(20.0);
+  struct Case {
+    int fehler, x;
+    const char* output;
+  };
+  for (const Case& c : {Case{0, 45, "3,60 mA"}, Case{0, 70, "4,00 mA"}, Case{0, 291, "20,40 mA"},
+                        Case{1, 45, "4,00 mA"}, Case{1, 291, "20,00 mA"}}) {
+    Pick(form->FehlerComboBox, c.fehler);
+    form->onDiagramHover(QPoint(c.x, 60));
+    EXPECT_TRUE(form->ValueLabel->text().endsWith(QString(" - Ausgang: ") + c.output))
+        << form->ValueLabel->text().toStdString();
+  }
+  form->onDiagramLeft();
+  EXPECT_TRUE(form->ValueLabel->text().isEmpty());
+}
+
+TEST_F(Kr71100Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
+  int keywords = 0;
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    const QString keyword = HelpKeyword(w);
+    if (keyword.isEmpty()) continue;
+    ++keywords;
+    EXPECT_TRUE(keyword.startsWith("HTML/kr71100/")) << keyword.toStdString();
+    for (const char* lang : {"de", "en", "fr"}) {
+      const QString page = QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
+      EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
+    }
+  }
+  EXPECT_GE(keywords, 30);
+  EXPECT_EQ(HelpKeyword(form->OutEndFloatSpinEdit), "HTML/kr71100/end-of-output-range.html");
+}
+
+TEST_F(Kr71100Window, DatasetImageCarriesTheWholeConfiguration) {
+  TDeviceRecord& r = fake.record;
+  PickSensor("Thermoelement Typ J");
+  Range(-50.0, 450.0);
+  Pick(form->AusgangComboBox, kKr71100AdjustableVoltage);
+  form->OutEndFloatSpinEdit->setValue(8.0);
+  r.CharTable[20] = {900, 400.5f};
+  SetFixedText(r.Messstelle, "TT-1");
+  const std::vector<uint8_t> image = form->DatasetFileImage();
+  ASSERT_EQ(image.size(), 273u);  // 268-byte payload, framed
+  EXPECT_EQ(image[3], 2);  // device code 2/0
+  EXPECT_EQ(image[4], 0);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kr71100.dat");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+  f.close();
+
+  const TDeviceRecord saved = r;
+  SetKr71100Defaults(r);
+  r.Firmware = 0x0210;
+  r.Mode = 0;
+  ASSERT_TRUE(form->LoadDatasetFile(path));
+  EXPECT_EQ(r.Pc.SensorCode, saved.Pc.SensorCode);
+  EXPECT_FLOAT_EQ(r.Pc.StartTemp, -50.0f);
+  EXPECT_FLOAT_EQ(r.Pc.EndTemp, 450.0f);
+  EXPECT_EQ(r.Pc.Ausgang, kKr71100AdjustableVoltage);
+  EXPECT_FLOAT_EQ(r.OutEnd, 8.0f);
+  EXPECT_EQ(r.CharTable[20].Temp, 900);
+  EXPECT_FLOAT_EQ(r.CharTable[20].Value, 400.5f);
+  EXPECT_EQ(FixedTextToString(r.Messstelle), "TT-1");
+  EXPECT_EQ(r.Mode, 1) << "a file holds the PC settings";
+  EXPECT_EQ(r.Firmware, 0x0210) << "the firmware stays the window's";
+  EXPECT_TRUE(fake.services.calls.empty());
+}
+
+TEST(Kr71100Transfers, StandInChainsWriteNothingAndFail) {
+  TFakeSession fake;
+  TTestKr71100Form form(fake.session, fake.services);
+  const TTransferSteps& steps = form.TransferSteps();
+  for (const TTransferStep& first : {steps.FirstRead(), steps.FirstWrite(fake.record)}) {
+    EXPECT_EQ(first.Request.Function, 3) << "only a read of the identification";
+    const uint8_t answer[] = {68, 3, 2, 0x00, 0x02, 0, 0};
+    const TStepAction a =
+        steps.HandleAnswer(first.Step, answer, sizeof answer, TTransferContext{}, fake.record);
+    EXPECT_TRUE(a.Failed);
+    EXPECT_FALSE(a.Next);
+    EXPECT_FALSE(a.ReadFinished);
+    EXPECT_FALSE(a.WriteFinished);
+  }
+  EXPECT_TRUE(steps.IsReadStep(steps.FirstRead().Step));
+  EXPECT_FALSE(steps.IsReadStep(steps.FirstWrite(fake.record).Step));
+}
+
+}  // namespace
