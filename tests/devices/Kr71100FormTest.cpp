@@ -24,6 +24,7 @@
 #include "Kr71100Record.h"
 #include "Kr71100Tables.h"
 #include "RecordHelpers.h"
+#include "TerminalPictures.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -403,6 +404,48 @@ TEST_F(Kr71100Window, ExtraRowsFollowTheConnectionAndRefuseText) {
   form->EditManTemp->setText("50");
   emit form->EditManTemp->textEdited("50");
   EXPECT_FLOAT_EQ(fake.record.Pc.ManTemp, 10.0f);
+}
+
+TEST_F(Kr71100Window, SwitchWordFollowsTheControls) {
+  struct Case {
+    const char* sensor;
+    int connection;
+    double start, end;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"Pt 100", 0, 0.0, 100.0, 0u},
+      {"Pt 100", 1, 0.0, 100.0, 1u << 3},
+      {"Thermoelement Typ J", 0, 0.0, 100.0, 0x03u},
+      // The ±1000 mV row looks up a tenth: -50 is start code 6, 50 end code 20.
+      {"mV-Eingang \u00B11000 mV (min. Spanne 50 mV)", 0, -500.0, 500.0,
+       0x16u | 6u << 5 | 20u << 10},
+      {"Pt 200", 0, 0.0, 100.0, kKr71100NotOnSwitches},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sensor);
+    PickSensor(QString::fromUtf8(c.sensor));
+    Pick(form->KompensationComboBox, c.connection);
+    Range(c.start, c.end);
+    EXPECT_EQ(form->ComputeDipWord(), c.word);
+    EXPECT_EQ(!form->PCLabel->isHidden(), c.word == kKr71100NotOnSwitches);
+  }
+}
+
+TEST_F(Kr71100Window, HintsOfTheSensorListAndTheTerminals) {
+  const int item = form->SensorComboBox->findText("KT100, KT110, KT130, KTY10-6, ..");
+  ASSERT_GE(item, 0);
+  EXPECT_TRUE(form->SensorHint(item).startsWith("KT100, KT110, KT130, KTY10-6, KTY10-62"));
+  EXPECT_EQ(form->SensorHint(0), QString());
+
+  const TTerminalRegion& first = KrTerminalRegions().front();
+  form->onTerminalHover(QPoint((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2));
+  EXPECT_FALSE(form->Image1Overlay->isHidden());
+  EXPECT_TRUE(form->Image1->toolTip().startsWith(QString("(%1) ").arg(first.Terminal)))
+      << form->Image1->toolTip().toStdString();
+  form->onTerminalLeft();
+  EXPECT_TRUE(form->Image1Overlay->isHidden());
+  EXPECT_TRUE(form->Image1->toolTip().isEmpty());
 }
 
 TEST_F(Kr71100Window, DiagramReadoutOfTheAdjustableCurrent) {

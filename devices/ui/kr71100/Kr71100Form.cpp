@@ -485,9 +485,9 @@ void TKR71100Form::onCharacteristicEditor() {
 }
 
 void TKR71100Form::onTeachIn() {
-  // Teach-in opens here once it exists; it may change the range, so the
-  // record is shown again afterwards.
-  InstallResponseHandler();
+  // Teach-in opens here once it exists; as it borrows the master and may
+  // change the range, the window then takes the master back and shows the
+  // record again.
 }
 
 void TKR71100Form::MarkModified() {
