@@ -219,7 +219,16 @@ TEST_F(Kr71100Window, FahrenheitShowsPt100LimitsAndKeepsTheRecordInCelsius) {
   EXPECT_TRUE(form->SpanError->isHidden());
   Range(32.0, 49.9);
   EXPECT_FALSE(form->SpanError->isHidden());
+  // Switching the unit back and forth never moves a stored value, although
+  // the edits keep one decimal.
+  form->onTemperatureUnitChosen(form->MenuItem18);
+  Range(10.3, 100.0);
+  const float stored = fake.record.Pc.StartTemp;
+  for (QAction* unit : {form->MenuItem19, form->MenuItem18, form->MenuItem19, form->MenuItem18})
+    form->onTemperatureUnitChosen(unit);
+  EXPECT_EQ(fake.record.Pc.StartTemp, stored);
   // Ohm, mV and % rows are shown as stored.
+  form->onTemperatureUnitChosen(form->MenuItem19);
   PickSensor("Potentiometer");
   EXPECT_EQ(form->Label139->text(), "%");
   EXPECT_EQ(form->EndFloatSpinEdit->maximum(), 100.0);
@@ -327,6 +336,25 @@ TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
   EXPECT_EQ(form->ComputeDipWord(), kKr71100NotOnSwitches);
   EXPECT_FALSE(form->PCLabel->isHidden());
   EXPECT_EQ(form->SensorHint(99), QString());
+
+  // A range beyond the sensor's limits is shown clamped and kept as shown.
+  r.Pc.SensorCode = 0;
+  r.Pc.StartTemp = -500.0f;
+  r.Pc.EndTemp = 2000.0f;
+  form->ShowRecord();
+  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -200.0);
+  EXPECT_EQ(form->EndFloatSpinEdit->value(), 850.0);
+  EXPECT_FLOAT_EQ(r.Pc.StartTemp, -200.0f);
+  EXPECT_FLOAT_EQ(r.Pc.EndTemp, 850.0f);
+
+  // A device read from older firmware keeps the lists of the new window, but
+  // an adjustable output it lacks shows and stays output 0.
+  r.Firmware = 0x0150;
+  r.Pc.Ausgang = 9;
+  form->ShowRecord();
+  EXPECT_EQ(form->AusgangComboBox->count(), 10);
+  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
+  EXPECT_EQ(r.Pc.Ausgang, 0);
 
   // Older firmware: eight outputs, two error items; error 3 selects item 0.
   r.Firmware = 0x0150;

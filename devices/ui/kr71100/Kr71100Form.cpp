@@ -367,15 +367,7 @@ void TKR71100Form::onSensorChanged() {
   SpanError->setText(Kr71100SpanErrorText(*sensor, unit));
   SpanError->adjustSize();
 
-  // The edits clamp to the sensor's limits; the record takes what they show,
-  // so a save or a write never sends a range the window does not show.
-  const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(*sensor, unit);
-  const double start = SetSpin(AnfangFloatSpinEdit, limits.StartLow, limits.StartHigh,
-                               Kr71100Shown(*sensor, r.Pc.StartTemp, unit));
-  const double end = SetSpin(EndFloatSpinEdit, limits.EndLow, limits.EndHigh,
-                             Kr71100Shown(*sensor, r.Pc.EndTemp, unit));
-  r.Pc.StartTemp = Kr71100Stored(*sensor, float(start), unit);
-  r.Pc.EndTemp = Kr71100Stored(*sensor, float(end), unit);
+  ShowRange(*sensor, r.Pc.StartTemp, r.Pc.EndTemp);
 
   // The cold-junction temperature follows the display unit like the range.
   Label145->setText(TempUnitText());
@@ -384,6 +376,23 @@ void TKR71100Form::onSensorChanged() {
   SetRefused(EditManTemp, false);
 
   MarkModified();
+}
+
+void TKR71100Form::ShowRange(const TKr71100Sensor& sensor, float start, float end) {
+  // The edits clamp to the sensor's limits. A value they had to clamp is
+  // taken over from the edit, so a save or a write never sends a range the
+  // window does not show; a value within the limits stays as stored, so
+  // switching between °C and °F (the edits keep one decimal) never moves it.
+  const int unit = Program().TempUnit;
+  const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(sensor, unit);
+  TDeviceRecord& r = Record();
+  auto show = [&](QDoubleSpinBox* spin, float low, float high, float stored, float& target) {
+    const float shown = Kr71100Shown(sensor, stored, unit);
+    const double value = SetSpin(spin, low, high, shown);
+    target = shown < low || shown > high ? Kr71100Stored(sensor, float(value), unit) : stored;
+  };
+  show(AnfangFloatSpinEdit, limits.StartLow, limits.StartHigh, start, r.Pc.StartTemp);
+  show(EndFloatSpinEdit, limits.EndLow, limits.EndHigh, end, r.Pc.EndTemp);
 }
 
 void TKR71100Form::onConnectionChanged() {
@@ -453,7 +462,14 @@ void TKR71100Form::RebuildErrorList() {
 }
 
 void TKR71100Form::onOutputChanged() {
-  Record().Pc.Ausgang = static_cast<uint8_t>(NormalisedOutput());
+  // An adjustable output the record's firmware lacks (the list was built
+  // for a newer one) becomes output 0 in the list as in the record.
+  const int output = NormalisedOutput();
+  if (output != AusgangComboBox->currentIndex()) {
+    const QSignalBlocker block(AusgangComboBox);
+    AusgangComboBox->setCurrentIndex(output);
+  }
+  Record().Pc.Ausgang = static_cast<uint8_t>(output);
   RebuildErrorList();
   Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerComboBox->currentIndex()));
   MarkModified();
@@ -592,13 +608,5 @@ void TKR71100Form::StartupSelect() {
 void TKR71100Form::PresetDefaultRange() {
   const TKr71100Sensor* sensor = SelectedSensor();
   if (!sensor) return;
-  const int unit = Program().TempUnit;
-  TDeviceRecord& r = Record();
-  const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(*sensor, unit);
-  const double start = SetSpin(AnfangFloatSpinEdit, limits.StartLow, limits.StartHigh,
-                               Kr71100Shown(*sensor, 0.0f, unit));
-  const double end = SetSpin(EndFloatSpinEdit, limits.EndLow, limits.EndHigh,
-                             Kr71100Shown(*sensor, 100.0f, unit));
-  r.Pc.StartTemp = Kr71100Stored(*sensor, float(start), unit);
-  r.Pc.EndTemp = Kr71100Stored(*sensor, float(end), unit);
+  ShowRange(*sensor, 0.0f, 100.0f);
 }

@@ -131,6 +131,8 @@ class TKR71100Form : public TDeviceForm {
   void RebuildErrorList();
   // Sets a range edit's limits and value without running its handler; the
   // edit clamps, and the returned value is what it shows.
+  // Shows a stored range in the range edits with the sensor's limits.
+  void ShowRange(const TKr71100Sensor& sensor, float start, float end);
   static double SetSpin(QDoubleSpinBox* spin, double low, double high, double value);
   TKr71100Controls Controls() const;
   void ShowViews(const TKr71100Views& v);
