@@ -127,12 +127,14 @@ void TKR71100Form::CreateControls() {
   EndFloatSpinEdit->setRange(-200, 2500);
   Label138 = label("Label138", "°C", 384, 144);
 
-  Label142 = label("Label142", "Leitungswid. 2-Leiter", 20, 180);
-  EditOfs2Wire = edit("EditOfs2Wire", 210, 176, 70);
-  Label144 = label("Label144", "Ohm", 286, 180);
-  Label143 = label("Label143", "Vergleichstemp. man", 20, 208);
-  EditManTemp = edit("EditManTemp", 210, 204, 70);
-  Label145 = label("Label145", "°C", 286, 208);
+  // The two extra rows share one line: the line resistance belongs to a
+  // 2-wire resistance input, the cold junction to a thermocouple.
+  Label142 = label("Label142", "Leitungswid. 2-Leiter", 20, 196);
+  EditOfs2Wire = edit("EditOfs2Wire", 210, 192, 70);
+  Label144 = label("Label144", "Ohm", 286, 196);
+  Label143 = label("Label143", "Vergleichstemp. man", 20, 196);
+  EditManTemp = edit("EditManTemp", 210, 192, 70);
+  Label145 = label("Label145", "°C", 286, 196);
   for (QWidget* w : {static_cast<QWidget*>(Label142), static_cast<QWidget*>(EditOfs2Wire),
                      static_cast<QWidget*>(Label144), static_cast<QWidget*>(Label143),
                      static_cast<QWidget*>(EditManTemp), static_cast<QWidget*>(Label145)})
