@@ -34,9 +34,9 @@ namespace {
 // Opens what a test needs of the window's protected side.
 class TTestKr71100Form : public TKR71100Form {
  public:
-  using TKR71100Form::TKR71100Form;
   using TKR71100Form::DatasetFileImage;
   using TKR71100Form::SensorHint;
+  using TKR71100Form::TKR71100Form;
   using TKR71100Form::TransferSteps;
 };
 
@@ -142,7 +142,8 @@ TEST_F(Kr71100Window, SpanAtTheMinimumIsAcceptedOneStepBelowDisablesSaving) {
       {"Potentiometer", 10.0, 20.0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.sensor) + " " + std::to_string(c.start) + " " + std::to_string(c.end));
+    SCOPED_TRACE(std::string(c.sensor) + " " + std::to_string(c.start) + " " +
+                 std::to_string(c.end));
     PickSensor(QString::fromUtf8(c.sensor));
     Range(c.start, c.end);
     EXPECT_EQ(!form->SpanError->isHidden(), c.refused);
@@ -384,7 +385,12 @@ TEST_F(Kr71100Window, SensorKindsSetConnectionsPicturesAndToolButtons) {
   };
   const Case cases[] = {
       {"Pt 100", {"4-Leiter", "3-Leiter", "2-Leiter"}, 0, "IDB_4POL", false, false},
-      {"Thermoelement Typ K", {"intern", "extern", "aus", "Manuell"}, 0, "IDB_TC_INT", false, false},
+      {"Thermoelement Typ K",
+       {"intern", "extern", "aus", "Manuell"},
+       0,
+       "IDB_TC_INT",
+       false,
+       false},
       {"Widerstand 0...5 kOhm", {"4-Leiter", "3-Leiter", "2-Leiter"}, 0, "IDB_4POL", false, true},
       {"mV-Eingang \u00B11000 mV (min. Spanne 50 mV)", {"2-Leiter"}, 2, "IDB_MVINP", false, true},
       {"Potentiometer", {"3-Leiter"}, 3, "IDB_POTI", false, true},
@@ -504,7 +510,8 @@ TEST_F(Kr71100Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
     ++keywords;
     EXPECT_TRUE(keyword.startsWith("HTML/kr71100/")) << keyword.toStdString();
     for (const char* lang : {"de", "en", "fr"}) {
-      const QString page = QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
+      const QString page =
+          QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
       EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
     }
   }
@@ -522,7 +529,7 @@ TEST_F(Kr71100Window, DatasetImageCarriesTheWholeConfiguration) {
   SetFixedText(r.Messstelle, "TT-1");
   const std::vector<uint8_t> image = form->DatasetFileImage();
   ASSERT_EQ(image.size(), 273u);  // 268-byte payload, framed
-  EXPECT_EQ(image[3], 2);  // device code 2/0
+  EXPECT_EQ(image[3], 2);         // device code 2/0
   EXPECT_EQ(image[4], 0);
 
   QTemporaryDir dir;

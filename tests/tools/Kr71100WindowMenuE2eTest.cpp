@@ -25,8 +25,8 @@ namespace {
 struct TToolCase {
   const char* name;
   QStringList simOptions;
-  QString diagValue;    // mwTemp once the live value arrived
-  QString diagOutput;   // end of mwOut
+  QString diagValue;        // mwTemp once the live value arrived
+  QString diagOutput;       // end of mwOut
   TSimButton inputButton;   // the input button the simulation offers
   TSimButton outputButton;  // and the output button
 };
@@ -98,22 +98,29 @@ TEST_P(Kr71100Tools, OpenFromTheDeviceMenuAndShowTheDevicesValues) {
   EXPECT_FALSE(finished.at(1).at(0).toBool());
   EXPECT_EQ(sim.traffic().filter("RX fn=03 reg=3000 cnt=1").size(), 2) << "the stand-in requests";
   static const QRegularExpression configWrite(QStringLiteral("RX fn=(06|10) reg=5[123]"));
-  EXPECT_FALSE(sim.traffic().join('\n').contains(configWrite)) << sim.traffic().join('\n').toStdString();
+  EXPECT_FALSE(sim.traffic().join('\n').contains(configWrite))
+      << sim.traffic().join('\n').toStdString();
   window.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PcAndDipMode, Kr71100Tools,
-    ::testing::Values(
-        // PC settings: Pt 100 0 ... 100 °C on 4 ... 20 mA.
-        TToolCase{"pc", {"--mode", "pc", "--primary", "25", "--output", "1"}, "25.0 \u00B0C",
-                  "(25.0 %)", TSimButton::INoC, TSimButton::OUTmA},
-        // DIP switches: 0 ... 5 kOhm on 0 ... 1000 Ohm and 0 ... 10 V, while
-        // the PC set would be Pt 100 on mA.
-        TToolCase{"dip",
-                  {"--mode", "dip", "--primary", "250", "--dip-sensor", "5", "--dip-range",
-                   "0:1000", "--dip-output", "2"},
-                  "250.0 Ohm", "(25.0 %)", TSimButton::INOhm, TSimButton::OUTV}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PcAndDipMode, Kr71100Tools,
+                         ::testing::Values(
+                             // PC settings: Pt 100 0 ... 100 °C on 4 ... 20 mA.
+                             TToolCase{"pc",
+                                       {"--mode", "pc", "--primary", "25", "--output", "1"},
+                                       "25.0 \u00B0C",
+                                       "(25.0 %)",
+                                       TSimButton::INoC,
+                                       TSimButton::OUTmA},
+                             // DIP switches: 0 ... 5 kOhm on 0 ... 1000 Ohm and 0 ... 10 V, while
+                             // the PC set would be Pt 100 on mA.
+                             TToolCase{"dip",
+                                       {"--mode", "dip", "--primary", "250", "--dip-sensor", "5",
+                                        "--dip-range", "0:1000", "--dip-output", "2"},
+                                       "250.0 Ohm",
+                                       "(25.0 %)",
+                                       TSimButton::INOhm,
+                                       TSimButton::OUTV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,27 +54,27 @@ std::vector<uint8_t> EncodeKr71100Payload(const TDeviceRecord& r) {
   w.U8(r.CodeHi);
   w.U8(r.ExtLo);
   w.U8(r.ExtHi);
-  w.Chars(r.Messstelle);  // 4-19
-  w.U32(r.ProgStamp);     // 20-23
-  w.U32(r.SerialNo);      // 24-27
-  w.Chars(r.DeviceText);  // 28-43
-  w.U16(r.Firmware);      // 44-45
-  w.U16(r.Word3029);      // 46-47
-  w.U8(r.MatchState);     // 48
-  w.U8(r.Pc.SensorCode);  // 49
-  w.U8(r.Pc.Connection);  // 50
-  w.F32(r.Pc.StartTemp);  // 51-54
-  w.F32(r.Pc.EndTemp);    // 55-58
-  w.U16(r.Pc.Reg5106);    // 59-60
-  w.F32(r.Pc.ManTemp);    // 61-64
-  w.F32(r.Pc.Ofs2Wire);   // 65-68
-  w.U8(r.Pc.Kennlinie);   // 69
-  w.U8(r.Pc.Ausgang);     // 70
-  w.U16(r.Pc.Reg5206);    // 71-72
-  w.U8(r.Pc.Fehler);      // 73
-  w.Chars(r.SensorText);  // 74-89
-  w.U8(r.CharRange);      // 90
-  w.U8(r.CharInput);      // 91
+  w.Chars(r.Messstelle);                     // 4-19
+  w.U32(r.ProgStamp);                        // 20-23
+  w.U32(r.SerialNo);                         // 24-27
+  w.Chars(r.DeviceText);                     // 28-43
+  w.U16(r.Firmware);                         // 44-45
+  w.U16(r.Word3029);                         // 46-47
+  w.U8(r.MatchState);                        // 48
+  w.U8(r.Pc.SensorCode);                     // 49
+  w.U8(r.Pc.Connection);                     // 50
+  w.F32(r.Pc.StartTemp);                     // 51-54
+  w.F32(r.Pc.EndTemp);                       // 55-58
+  w.U16(r.Pc.Reg5106);                       // 59-60
+  w.F32(r.Pc.ManTemp);                       // 61-64
+  w.F32(r.Pc.Ofs2Wire);                      // 65-68
+  w.U8(r.Pc.Kennlinie);                      // 69
+  w.U8(r.Pc.Ausgang);                        // 70
+  w.U16(r.Pc.Reg5206);                       // 71-72
+  w.U8(r.Pc.Fehler);                         // 73
+  w.Chars(r.SensorText);                     // 74-89
+  w.U8(r.CharRange);                         // 90
+  w.U8(r.CharInput);                         // 91
   for (const TCharPoint& p : r.CharTable) {  // 92-259
     w.I32(p.Temp);
     w.F32(p.Value);

@@ -28,7 +28,8 @@ const QColor kRefusedColour(0xFF, 0xBC, 0xC1);
 
 void SetRefused(QWidget* w, bool refused) {
   QPalette p = w->palette();
-  p.setColor(QPalette::Base, refused ? kRefusedColour : w->style()->standardPalette().color(QPalette::Base));
+  p.setColor(QPalette::Base,
+             refused ? kRefusedColour : w->style()->standardPalette().color(QPalette::Base));
   w->setPalette(p);
 }
 
@@ -313,7 +314,8 @@ void TKR71100Form::ApplyLanguage() {
     const int selected = AusgangComboBox->currentIndex();
     AusgangComboBox->clear();
     AusgangComboBox->addItems(Kr71100OutputItems(firmware));
-    AusgangComboBox->setCurrentIndex(selected >= 0 && selected < AusgangComboBox->count() ? selected : 0);
+    AusgangComboBox->setCurrentIndex(selected >= 0 && selected < AusgangComboBox->count() ? selected
+                                                                                          : 0);
   }
   {
     const QSignalBlocker block(KennlinieComboBox);
@@ -399,7 +401,8 @@ void TKR71100Form::ShowRange(const TKr71100Sensor& sensor, float start, float en
 
 void TKR71100Form::onConnectionChanged() {
   if (const TKr71100Sensor* sensor = SelectedSensor())
-    Record().Pc.Connection = Kr71100ConnectionCode(sensor->Kind, KompensationComboBox->currentIndex());
+    Record().Pc.Connection =
+        Kr71100ConnectionCode(sensor->Kind, KompensationComboBox->currentIndex());
   UpdateViews();
 }
 

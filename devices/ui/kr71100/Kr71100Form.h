@@ -28,10 +28,10 @@ class TKR71100Form : public TDeviceForm {
   ~TKR71100Form() override;
 
   // --- Components (names as in the form) -------------------------------------
-  QLabel* Label2 = nullptr;  // "Sensortyp"
+  QLabel* Label2 = nullptr;              // "Sensortyp"
   QToolButton* TabelleBitBtn = nullptr;  // characteristic editor (code 30)
   QToolButton* TeachInBitBtn = nullptr;  // teach-in (codes 5 ... 8)
-  QLabel* Label3 = nullptr;  // "Anschluss" / "Kompensation"
+  QLabel* Label3 = nullptr;              // "Anschluss" / "Kompensation"
   QComboBox* KompensationComboBox = nullptr;
   QLabel* Label4 = nullptr;  // "Messbereich"
   QDoubleSpinBox* AnfangFloatSpinEdit = nullptr;
