@@ -348,6 +348,17 @@ TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
   EXPECT_FLOAT_EQ(r.Pc.StartTemp, -200.0f);
   EXPECT_FLOAT_EQ(r.Pc.EndTemp, 850.0f);
 
+  // An adjustable range beyond the output's limits is clamped the same way.
+  r.Pc.Ausgang = kKr71100AdjustableVoltage;
+  r.OutBegin = -1.0f;
+  r.OutEnd = 20.0f;
+  form->ShowRecord();
+  EXPECT_EQ(form->OutAnfangFloatSpinEdit->value(), 0.0);
+  EXPECT_EQ(form->OutEndFloatSpinEdit->value(), 10.0);
+  EXPECT_FLOAT_EQ(r.OutBegin, 0.0f);
+  EXPECT_FLOAT_EQ(r.OutEnd, 10.0f);
+  EXPECT_EQ(form->FehlerComboBox->itemText(3), "10,0 V");
+
   // A device read from older firmware keeps the lists of the new window, but
   // an adjustable output it lacks shows and stays output 0.
   r.Firmware = 0x0150;

@@ -436,25 +436,20 @@ void TKR71100Form::onExtraRowEdited() {
 // --- Output, characteristic, error -------------------------------------------------
 
 void TKR71100Form::RebuildErrorList() {
-  const TDeviceRecord& r = Record();
+  TDeviceRecord& r = Record();
   const int output = NormalisedOutput();
   const bool adjustable = Kr71100IsAdjustable(output);
-  {
-    const QSignalBlocker block(FehlerComboBox);
-    const int selected = FehlerComboBox->currentIndex();
-    FehlerComboBox->clear();
-    FehlerComboBox->addItems(Kr71100ErrorItems(output, r.Firmware, r.OutBegin, r.OutEnd,
-                                               GermanComma(Program().Language)));
-    FehlerComboBox->setCurrentIndex(Kr71100ErrorItem(selected, FehlerComboBox->count()));
-  }
   if (adjustable) {
     const TKr71100OutputLimits limits = Kr71100OutputLimitsFor(output);
-    // An edit the user is typing in keeps its text; the other shows the record.
-    for (auto [spin, value] : {std::pair{OutAnfangFloatSpinEdit, r.OutBegin},
-                               std::pair{OutEndFloatSpinEdit, r.OutEnd}}) {
+    // An edit the user is typing in keeps its text; the other shows the
+    // record. A value beyond the output's limits (a file's 20 mA on the
+    // voltage output) is shown clamped and taken over as shown.
+    for (auto [spin, value] : {std::pair{OutAnfangFloatSpinEdit, &r.OutBegin},
+                               std::pair{OutEndFloatSpinEdit, &r.OutEnd}}) {
       const QSignalBlocker block(spin);
       spin->setRange(limits.Low, limits.High);
-      if (!spin->hasFocus()) spin->setValue(value);
+      if (!spin->hasFocus()) spin->setValue(*value);
+      if (*value < limits.Low || *value > limits.High) *value = float(spin->value());
     }
     Label11->setText(Kr71100OutputUnit(output));
     SpanError1->setText(Kr71100OutputSpanErrorText(output));
@@ -464,6 +459,18 @@ void TKR71100Form::RebuildErrorList() {
                      static_cast<QWidget*>(Label141), static_cast<QWidget*>(OutEndFloatSpinEdit),
                      static_cast<QWidget*>(Label11)})
     w->setVisible(adjustable);
+
+  {
+    const QSignalBlocker block(FehlerComboBox);
+    const int selected = FehlerComboBox->currentIndex();
+    FehlerComboBox->clear();
+    FehlerComboBox->addItems(Kr71100ErrorItems(output, r.Firmware, r.OutBegin, r.OutEnd,
+                                               GermanComma(Program().Language)));
+    FehlerComboBox->setCurrentIndex(Kr71100ErrorItem(selected, FehlerComboBox->count()));
+  }
+  // An item the new list lacks became item 0: the record follows the list.
+  if (FehlerComboBox->currentIndex() >= 0)
+    r.Pc.Fehler = static_cast<uint8_t>(FehlerComboBox->currentIndex());
 }
 
 void TKR71100Form::onOutputChanged() {
@@ -551,10 +558,9 @@ void TKR71100Form::ShowRecord() {
   SetRefused(EditOfs2Wire, false);
 
   {
-    const QSignalBlocker a(AusgangComboBox), k(KennlinieComboBox), f(FehlerComboBox);
+    const QSignalBlocker a(AusgangComboBox), k(KennlinieComboBox);
     AusgangComboBox->setCurrentIndex(Kr71100OutputItem(shown.Output, AusgangComboBox->count()));
     KennlinieComboBox->setCurrentIndex(shown.Kennlinie);
-    FehlerComboBox->setCurrentIndex(Kr71100ErrorItem(shown.Fehler, FehlerComboBox->count()));
   }
   if (shown.FromSwitches) {
     for (QDoubleSpinBox* s : {OutAnfangFloatSpinEdit, OutEndFloatSpinEdit}) {
@@ -565,7 +571,11 @@ void TKR71100Form::ShowRecord() {
     r.OutBegin = shown.OutBegin;
     r.OutEnd = shown.OutEnd;
   }
-  onOutputChanged();
+  onOutputChanged();  // rebuilds the error list for the output shown
+  {
+    const QSignalBlocker f(FehlerComboBox);
+    FehlerComboBox->setCurrentIndex(Kr71100ErrorItem(shown.Fehler, FehlerComboBox->count()));
+  }
   // Codes beyond the lists are kept as the items show them.
   r.Pc.Kennlinie = static_cast<uint8_t>(KennlinieComboBox->currentIndex());
   r.Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerComboBox->currentIndex()));
