@@ -438,6 +438,14 @@ TEST_F(Kr71100Window, ExtraRowsFollowTheConnectionAndRefuseText) {
   emit form->EditOfs2Wire->textEdited("abc");
   EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 0.0f);
   EXPECT_EQ(Base(form->EditOfs2Wire), kPaleRed);
+  for (const char* text : {"inf", "nan", "1e40", ""}) {
+    form->EditOfs2Wire->setText("2");
+    emit form->EditOfs2Wire->textEdited("2");
+    form->EditOfs2Wire->setText(text);
+    emit form->EditOfs2Wire->textEdited(text);
+    EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 0.0f) << text;
+    EXPECT_EQ(Base(form->EditOfs2Wire), kPaleRed) << text;
+  }
 
   PickSensor("Thermoelement Typ K");
   Pick(form->KompensationComboBox, 3);  // manual

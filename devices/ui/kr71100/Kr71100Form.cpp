@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "ComboItemHint.h"
 #include "Help.h"
@@ -415,22 +417,24 @@ void TKR71100Form::onRangeEdited(QDoubleSpinBox* sender) {
 }
 
 void TKR71100Form::onExtraRowEdited() {
-  // Text that is no number stores 0, as the device would get it; the edit
-  // turns pale red so the user sees that the text was not taken.
+  // Text that is no finite number stores 0 (the device takes no infinity);
+  // the edit turns pale red so the user sees that the text was not taken.
   const QLocale locale;
   TDeviceRecord& r = Record();
-  const QString line = EditOfs2Wire->text(), man = EditManTemp->text();
-  auto isNumber = [&](const QString& t) {
+  auto number = [&](const QString& text) -> std::optional<float> {
+    const QString t = text.trimmed();
     bool ok = false;
-    locale.toFloat(t.trimmed(), &ok);
-    if (!ok) QLocale::c().toFloat(t.trimmed(), &ok);
-    return ok;
+    float v = locale.toFloat(t, &ok);
+    if (!ok) v = QLocale::c().toFloat(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
   };
-  r.Pc.Ofs2Wire = Kr71100ExtraRowValue(line, locale);
-  r.Pc.ManTemp = FromDisplayTemp(Kr71100ExtraRowValue(man, locale));
-  if (!isNumber(man)) r.Pc.ManTemp = 0.0f;
-  SetRefused(EditOfs2Wire, !isNumber(line));
-  SetRefused(EditManTemp, !isNumber(man));
+  const std::optional<float> line = number(EditOfs2Wire->text());
+  const std::optional<float> man = number(EditManTemp->text());
+  r.Pc.Ofs2Wire = line.value_or(0.0f);
+  r.Pc.ManTemp = man ? FromDisplayTemp(*man) : 0.0f;
+  SetRefused(EditOfs2Wire, !line);
+  SetRefused(EditManTemp, !man);
 }
 
 // --- Output, characteristic, error -------------------------------------------------
