@@ -25,16 +25,6 @@
 #include "TextFit.h"
 
 namespace {
-// Background of an edit whose value is refused (span too small, no number).
-const QColor kRefusedColour(0xFF, 0xBC, 0xC1);
-
-void SetRefused(QWidget* w, bool refused) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base,
-             refused ? kRefusedColour : w->style()->standardPalette().color(QPalette::Base));
-  w->setPalette(p);
-}
-
 bool GermanComma(const QString& language) { return language.startsWith(QLatin1String("de")); }
 }  // namespace
 
@@ -379,7 +369,7 @@ void TKR71100Form::onSensorChanged() {
   Label145->setText(TempUnitText());
   Label145->adjustSize();
   EditManTemp->setText(Kr71100ExtraRowText(ToDisplayTemp(r.Pc.ManTemp), QLocale()));
-  SetRefused(EditManTemp, false);
+  ColourRefused(EditManTemp, false);
 
   MarkModified();
 }
@@ -433,8 +423,8 @@ void TKR71100Form::onExtraRowEdited() {
   const std::optional<float> man = number(EditManTemp->text());
   r.Pc.Ofs2Wire = line.value_or(0.0f);
   r.Pc.ManTemp = man ? FromDisplayTemp(*man) : 0.0f;
-  SetRefused(EditOfs2Wire, !line);
-  SetRefused(EditManTemp, !man);
+  ColourRefused(EditOfs2Wire, !line);
+  ColourRefused(EditManTemp, !man);
 }
 
 // --- Output, characteristic, error -------------------------------------------------
@@ -559,7 +549,7 @@ void TKR71100Form::ShowRecord() {
   }
   onSensorChanged();
   EditOfs2Wire->setText(Kr71100ExtraRowText(r.Pc.Ofs2Wire, QLocale()));
-  SetRefused(EditOfs2Wire, false);
+  ColourRefused(EditOfs2Wire, false);
 
   {
     const QSignalBlocker a(AusgangComboBox), k(KennlinieComboBox);

@@ -134,6 +134,7 @@ class TKR71100Form : public TDeviceForm {
   // Shows a stored range in the range edits with the sensor's limits.
   void ShowRange(const TKr71100Sensor& sensor, float start, float end);
   static double SetSpin(QDoubleSpinBox* spin, double low, double high, double value);
+  static void ColourRefused(QWidget* w, bool refused);
   TKr71100Controls Controls() const;
   void ShowViews(const TKr71100Views& v);
   QString Text(const char* key) const;

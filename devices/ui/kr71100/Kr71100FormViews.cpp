@@ -25,16 +25,14 @@
 #include "ResourceUnit.h"
 #include "TerminalPictures.h"
 
-namespace {
-const QColor kRefusedColour(0xFF, 0xBC, 0xC1);
-
-void Colour(QWidget* w, bool refused) {
+void TKR71100Form::ColourRefused(QWidget* w, bool refused) {
+  // Pale red behind a value that is refused (span too small, no number).
+  static const QColor kRefused(0xFF, 0xBC, 0xC1);
   QPalette p = w->palette();
   p.setColor(QPalette::Base,
-             refused ? kRefusedColour : w->style()->standardPalette().color(QPalette::Base));
+             refused ? kRefused : w->style()->standardPalette().color(QPalette::Base));
   w->setPalette(p);
 }
-}  // namespace
 
 void TKR71100Form::ShowViews(const TKr71100Views& v) {
   SpanError->setVisible(v.SpanError);
@@ -42,11 +40,11 @@ void TKR71100Form::ShowViews(const TKr71100Views& v) {
     SpanError->setText(v.SpanErrorText);
     SpanError->adjustSize();
   }
-  Colour(AnfangFloatSpinEdit, v.SpanError);
-  Colour(EndFloatSpinEdit, v.SpanError);
+  ColourRefused(AnfangFloatSpinEdit, v.SpanError);
+  ColourRefused(EndFloatSpinEdit, v.SpanError);
   SpanError1->setVisible(v.OutputRangeVisible && v.OutputSpanError);
-  Colour(OutAnfangFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
-  Colour(OutEndFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(OutAnfangFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(OutEndFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
 
   // Wiring picture and the two extra rows.
   const qreal dpr = devicePixelRatioF();
