@@ -576,6 +576,44 @@ TEST_F(Kr71100Window, DatasetImageCarriesTheWholeConfiguration) {
   EXPECT_TRUE(fake.services.calls.empty());
 }
 
+// A fixed layout with texts in three languages: every visible caption ends
+// before the control it names and lies over nothing else.
+TEST_F(Kr71100Window, CaptionsFitTheirRoomInEveryLanguage) {
+  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
+  for (const char* language : {"de_DE", "en_US", "fr_FR"}) {
+    fake.state.Language = QString::fromLatin1(language);
+    form->ApplyLanguage();
+    for (const char* sensor :
+         {"Pt 100", "Thermoelement Typ K", "Thermocouple Type K", "Thermocouple typ K"}) {
+      if (form->SensorComboBox->findText(QString::fromUtf8(sensor)) < 0) continue;
+      PickSensor(QString::fromUtf8(sensor));
+      Pick(form->KompensationComboBox, form->KompensationComboBox->count() - 1);
+      const std::pair<QLabel*, QWidget*> captions[] = {
+          {form->Label2, form->SensorComboBox},
+          {form->Label3, form->KompensationComboBox},
+          {form->Label4, form->AnfangFloatSpinEdit},
+          {form->Label137, form->EndFloatSpinEdit},
+          {form->Label142, form->EditOfs2Wire},
+          {form->Label143, form->EditManTemp},
+          {form->Label7, form->AusgangComboBox},
+          {form->Label8, form->KennlinieComboBox},
+          {form->Label10, form->FehlerComboBox},
+          {form->Label9, form->OutAnfangFloatSpinEdit},
+          {form->Label141, form->OutEndFloatSpinEdit},
+          {form->MessstelleLabel, form->EditMessStelle}};
+      for (auto [label, control] : captions) {
+        if (!label->isVisibleTo(form.get())) continue;
+        const std::string text = std::string(language) + ": " + label->text().toStdString();
+        EXPECT_LT(label->geometry().right(), control->x()) << text;
+        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (other != label && other->isVisibleTo(form.get()))
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << text << " under " << other->objectName().toStdString();
+      }
+    }
+  }
+}
+
 TEST(Kr71100Transfers, StandInChainsWriteNothingAndFail) {
   TFakeSession fake;
   TTestKr71100Form form(fake.session, fake.services);
