@@ -61,13 +61,13 @@ class Kr71100Window : public ::testing::Test {
     emit c->activated(item);
   }
   void PickSensor(const QString& name) {
-    const int i = form->SensorComboBox->findText(name);
+    const int i = form->sensorList->findText(name);
     ASSERT_GE(i, 0) << name.toStdString();
-    Pick(form->SensorComboBox, i);
+    Pick(form->sensorList, i);
   }
   void Range(double start, double end) {
-    form->AnfangFloatSpinEdit->setValue(start);
-    form->EndFloatSpinEdit->setValue(end);
+    form->rangeStartEdit->setValue(start);
+    form->rangeEndEdit->setValue(end);
   }
   static QStringList Items(QComboBox* c) {
     QStringList l;
@@ -75,14 +75,14 @@ class Kr71100Window : public ::testing::Test {
     return l;
   }
   bool AnySaveEnabled() const {
-    return form->PutButton->isEnabled() || form->SaveButton->isEnabled() ||
-           form->MenuDeviceSave->isEnabled() || form->MenuItem4->isEnabled() ||
-           form->MenuItem5->isEnabled();
+    return form->saveInDeviceButton->isEnabled() || form->saveDatasetButton->isEnabled() ||
+           form->saveInDeviceAction->isEnabled() || form->saveAction->isEnabled() ||
+           form->saveAsAction->isEnabled();
   }
   bool AllSaveEnabled() const {
-    return form->PutButton->isEnabled() && form->SaveButton->isEnabled() &&
-           form->MenuDeviceSave->isEnabled() && form->MenuItem4->isEnabled() &&
-           form->MenuItem5->isEnabled();
+    return form->saveInDeviceButton->isEnabled() && form->saveDatasetButton->isEnabled() &&
+           form->saveInDeviceAction->isEnabled() && form->saveAction->isEnabled() &&
+           form->saveAsAction->isEnabled();
   }
   static QColor Base(QWidget* w) { return w->palette().color(QPalette::Base); }
 
@@ -98,27 +98,27 @@ TEST_F(Kr71100Window, NewWindowListsTheNewerRowsAndTenOutputs) {
   for (int r = 38; r <= 43; ++r) rows.push_back(r);
   rows.push_back(45);
   for (int r : rows) expected << QString::fromUtf8(Kr71100SensorRow(r)->NameDe);
-  EXPECT_EQ(Items(form->SensorComboBox), expected);
+  EXPECT_EQ(Items(form->sensorList), expected);
   for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-    EXPECT_EQ(form->SensorList().RowOf(i), rows[size_t(i)]);
-  EXPECT_EQ(form->SensorList().RowOf(static_cast<int>(rows.size())), -1);
+    EXPECT_EQ(form->ListedSensors().RowOf(i), rows[size_t(i)]);
+  EXPECT_EQ(form->ListedSensors().RowOf(static_cast<int>(rows.size())), -1);
 
   EXPECT_EQ(fake.record.Firmware, 0x9999);
-  EXPECT_EQ(form->AusgangComboBox->count(), 10);
-  EXPECT_EQ(form->AusgangComboBox->itemText(9), "Stromausgang einstellbar");
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 100");
-  EXPECT_EQ(form->KompensationComboBox->currentText(), "4-Leiter");
-  EXPECT_EQ(form->Label3->text(), "Anschluss");
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), 0.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 100.0);
-  EXPECT_EQ(form->AusgangComboBox->currentText(), "0 ... 20 mA");
-  EXPECT_EQ(form->KennlinieComboBox->currentText(), "steigend");
-  EXPECT_EQ(form->FehlerComboBox->currentText(), "22 mA; aufsteuernd");
-  EXPECT_EQ(form->FehlerComboBox->count(), 4);
+  EXPECT_EQ(form->outputList->count(), 10);
+  EXPECT_EQ(form->outputList->itemText(9), "Stromausgang einstellbar");
+  EXPECT_EQ(form->sensorList->currentText(), "Pt 100");
+  EXPECT_EQ(form->connectionList->currentText(), "4-Leiter");
+  EXPECT_EQ(form->connectionLabel->text(), "Anschluss");
+  EXPECT_EQ(form->rangeStartEdit->value(), 0.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 100.0);
+  EXPECT_EQ(form->outputList->currentText(), "0 ... 20 mA");
+  EXPECT_EQ(form->characteristicList->currentText(), "steigend");
+  EXPECT_EQ(form->errorBehaviourList->currentText(), "22 mA; aufsteuernd");
+  EXPECT_EQ(form->errorBehaviourList->count(), 4);
   EXPECT_EQ(form->ComputeDipWord(), 0u) << "the default needs no switch";
-  EXPECT_TRUE(form->PCLabel->isHidden());
-  EXPECT_TRUE(form->SpanError->isHidden());
-  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
+  EXPECT_TRUE(form->pcModeOnlyLabel->isHidden());
+  EXPECT_TRUE(form->spanErrorLabel->isHidden());
+  EXPECT_TRUE(form->outputBeginEdit->isHidden());
   EXPECT_TRUE(AllSaveEnabled());
   EXPECT_FALSE(fake.state.FileModified);
   EXPECT_FALSE(fake.state.DeviceModified);
@@ -146,9 +146,9 @@ TEST_F(Kr71100Window, SpanAtTheMinimumIsAcceptedOneStepBelowDisablesSaving) {
                  std::to_string(c.end));
     PickSensor(QString::fromUtf8(c.sensor));
     Range(c.start, c.end);
-    EXPECT_EQ(!form->SpanError->isHidden(), c.refused);
-    EXPECT_EQ(Base(form->AnfangFloatSpinEdit) == kPaleRed, c.refused);
-    EXPECT_EQ(Base(form->EndFloatSpinEdit) == kPaleRed, c.refused);
+    EXPECT_EQ(!form->spanErrorLabel->isHidden(), c.refused);
+    EXPECT_EQ(Base(form->rangeStartEdit) == kPaleRed, c.refused);
+    EXPECT_EQ(Base(form->rangeEndEdit) == kPaleRed, c.refused);
     if (c.refused)
       EXPECT_FALSE(AnySaveEnabled());
     else
@@ -162,92 +162,93 @@ TEST_F(Kr71100Window, SpanAtTheMinimumIsAcceptedOneStepBelowDisablesSaving) {
 }
 
 TEST_F(Kr71100Window, AdjustableOutputNeedsOneVoltOrMilliampSpan) {
-  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
-  EXPECT_FALSE(form->OutAnfangFloatSpinEdit->isHidden());
-  EXPECT_EQ(form->Label11->text(), "mA");
-  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 20.0);
-  EXPECT_EQ(form->SpanError1->text(), "min. Spanne = 1 mA");
+  Pick(form->outputList, kKr71100AdjustableCurrent);
+  EXPECT_FALSE(form->outputBeginEdit->isHidden());
+  EXPECT_EQ(form->outputUnitLabel->text(), "mA");
+  EXPECT_EQ(form->outputEndEdit->maximum(), 20.0);
+  EXPECT_EQ(form->outputSpanErrorLabel->text(), "min. Spanne = 1 mA");
 
-  form->OutAnfangFloatSpinEdit->setValue(4.0);
-  form->OutEndFloatSpinEdit->setValue(5.0);
-  EXPECT_TRUE(form->SpanError1->isHidden());
-  EXPECT_NE(Base(form->OutEndFloatSpinEdit), kPaleRed);
+  form->outputBeginEdit->setValue(4.0);
+  form->outputEndEdit->setValue(5.0);
+  EXPECT_TRUE(form->outputSpanErrorLabel->isHidden());
+  EXPECT_NE(Base(form->outputEndEdit), kPaleRed);
   EXPECT_TRUE(AllSaveEnabled());
   EXPECT_FLOAT_EQ(fake.record.OutBegin, 4.0f);
   EXPECT_FLOAT_EQ(fake.record.OutEnd, 5.0f);
   // Items 1 and 3 of the error list name the adjustable values.
-  EXPECT_EQ(form->FehlerComboBox->itemText(1), "4,0 mA");
-  EXPECT_EQ(form->FehlerComboBox->itemText(3), "5,0 mA");
+  EXPECT_EQ(form->errorBehaviourList->itemText(1), "4,0 mA");
+  EXPECT_EQ(form->errorBehaviourList->itemText(3), "5,0 mA");
 
-  form->OutEndFloatSpinEdit->setValue(4.9);
-  EXPECT_FALSE(form->SpanError1->isHidden());
-  EXPECT_EQ(Base(form->OutAnfangFloatSpinEdit), kPaleRed);
-  EXPECT_EQ(Base(form->OutEndFloatSpinEdit), kPaleRed);
+  form->outputEndEdit->setValue(4.9);
+  EXPECT_FALSE(form->outputSpanErrorLabel->isHidden());
+  EXPECT_EQ(Base(form->outputBeginEdit), kPaleRed);
+  EXPECT_EQ(Base(form->outputEndEdit), kPaleRed);
   EXPECT_FALSE(AnySaveEnabled());
 
   // The voltage output has 0 ... 10 V; a value beyond is clamped, not stored.
-  Pick(form->AusgangComboBox, kKr71100AdjustableVoltage);
-  EXPECT_EQ(form->SpanError1->text(), "min. Spanne = 1 V");
-  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 10.0);
-  form->OutEndFloatSpinEdit->setValue(15.0);
+  Pick(form->outputList, kKr71100AdjustableVoltage);
+  EXPECT_EQ(form->outputSpanErrorLabel->text(), "min. Spanne = 1 V");
+  EXPECT_EQ(form->outputEndEdit->maximum(), 10.0);
+  form->outputEndEdit->setValue(15.0);
   EXPECT_FLOAT_EQ(fake.record.OutEnd, 10.0f);
-  EXPECT_TRUE(form->SpanError1->isHidden());
+  EXPECT_TRUE(form->outputSpanErrorLabel->isHidden());
   EXPECT_TRUE(AllSaveEnabled());
 
   // A fixed output hides the range, and a narrow adjustable span no longer
   // blocks saving.
-  form->OutEndFloatSpinEdit->setValue(4.5);
+  form->outputEndEdit->setValue(4.5);
   EXPECT_FALSE(AnySaveEnabled());
-  Pick(form->AusgangComboBox, 1);
-  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
-  EXPECT_TRUE(form->SpanError1->isHidden());
+  Pick(form->outputList, 1);
+  EXPECT_TRUE(form->outputBeginEdit->isHidden());
+  EXPECT_TRUE(form->outputSpanErrorLabel->isHidden());
   EXPECT_TRUE(AllSaveEnabled());
 }
 
 TEST_F(Kr71100Window, FahrenheitShowsPt100LimitsAndKeepsTheRecordInCelsius) {
-  form->onTemperatureUnitChosen(form->MenuItem19);
-  EXPECT_FLOAT_EQ(float(form->AnfangFloatSpinEdit->minimum()), -328.0f);
-  EXPECT_FLOAT_EQ(float(form->EndFloatSpinEdit->maximum()), 1562.0f);
-  EXPECT_FLOAT_EQ(float(form->AnfangFloatSpinEdit->value()), 32.0f);
-  EXPECT_FLOAT_EQ(float(form->EndFloatSpinEdit->value()), 212.0f);
-  EXPECT_EQ(form->Label139->text(), "\u00B0F");
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 18 \u00B0F !");
+  form->onTemperatureUnitChosen(form->fahrenheitAction);
+  EXPECT_FLOAT_EQ(float(form->rangeStartEdit->minimum()), -328.0f);
+  EXPECT_FLOAT_EQ(float(form->rangeEndEdit->maximum()), 1562.0f);
+  EXPECT_FLOAT_EQ(float(form->rangeStartEdit->value()), 32.0f);
+  EXPECT_FLOAT_EQ(float(form->rangeEndEdit->value()), 212.0f);
+  EXPECT_EQ(form->rangeStartUnitLabel->text(), "\u00B0F");
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne = 18 \u00B0F !");
   EXPECT_FLOAT_EQ(fake.record.Pc.StartTemp, 0.0f);
   EXPECT_FLOAT_EQ(fake.record.Pc.EndTemp, 100.0f);
   EXPECT_EQ(form->ComputeDipWord(), 0u) << "the switches work in \u00B0C";
   // The minimum span in °F: 18 accepted, one step less refused.
   Range(32.0, 50.0);
-  EXPECT_TRUE(form->SpanError->isHidden());
+  EXPECT_TRUE(form->spanErrorLabel->isHidden());
   Range(32.0, 49.9);
-  EXPECT_FALSE(form->SpanError->isHidden());
+  EXPECT_FALSE(form->spanErrorLabel->isHidden());
   // Switching the unit back and forth never moves a stored value, although
   // the edits keep one decimal.
-  form->onTemperatureUnitChosen(form->MenuItem18);
+  form->onTemperatureUnitChosen(form->celsiusAction);
   Range(10.3, 100.0);
   const float stored = fake.record.Pc.StartTemp;
-  for (QAction* unit : {form->MenuItem19, form->MenuItem18, form->MenuItem19, form->MenuItem18})
+  for (QAction* unit :
+       {form->fahrenheitAction, form->celsiusAction, form->fahrenheitAction, form->celsiusAction})
     form->onTemperatureUnitChosen(unit);
   EXPECT_EQ(fake.record.Pc.StartTemp, stored);
   // Ohm, mV and % rows are shown as stored.
-  form->onTemperatureUnitChosen(form->MenuItem19);
+  form->onTemperatureUnitChosen(form->fahrenheitAction);
   PickSensor("Potentiometer");
-  EXPECT_EQ(form->Label139->text(), "%");
-  EXPECT_EQ(form->EndFloatSpinEdit->maximum(), 100.0);
+  EXPECT_EQ(form->rangeStartUnitLabel->text(), "%");
+  EXPECT_EQ(form->rangeEndEdit->maximum(), 100.0);
 }
 
 TEST_F(Kr71100Window, LanguageSwitchKeepsTheLastItem) {
-  const int last = form->SensorComboBox->count() - 1;
-  Pick(form->SensorComboBox, last);
+  const int last = form->sensorList->count() - 1;
+  Pick(form->sensorList, last);
   EXPECT_EQ(fake.record.Pc.SensorCode, kKr71100CharacteristicCode);
   fake.state.Language = QStringLiteral("en_US");
   form->ApplyLanguage();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), last);
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Editable characteristic");
+  EXPECT_EQ(form->sensorList->currentIndex(), last);
+  EXPECT_EQ(form->sensorList->currentText(), "Editable characteristic");
   EXPECT_EQ(fake.record.Pc.SensorCode, kKr71100CharacteristicCode);
-  EXPECT_EQ(form->KennlinieComboBox->itemText(1), "falling");
+  EXPECT_EQ(form->characteristicList->itemText(1), "falling");
   fake.state.Language = QStringLiteral("fr_FR");
   form->ApplyLanguage();
-  EXPECT_EQ(form->SensorComboBox->currentText(), QString::fromUtf8("Caractéristique modifiable"));
+  EXPECT_EQ(form->sensorList->currentText(), QString::fromUtf8("Caractéristique modifiable"));
 }
 
 TEST_F(Kr71100Window, ShowRecordInPcModeShowsThePcSetAndKeepsTheFlags) {
@@ -272,22 +273,22 @@ TEST_F(Kr71100Window, ShowRecordInPcModeShowsThePcSetAndKeepsTheFlags) {
     EXPECT_EQ(fake.state.FileModified, flags);
     EXPECT_EQ(fake.state.DeviceModified, flags);
   }
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Thermoelement Typ J");
-  EXPECT_EQ(form->Label3->text(), "Kompensation");
-  EXPECT_EQ(form->KompensationComboBox->currentText(), "Manuell");
-  EXPECT_FALSE(form->EditManTemp->isHidden());
-  EXPECT_TRUE(form->EditOfs2Wire->isHidden());
-  EXPECT_EQ(form->EditManTemp->text(), "12,5");
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -100.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 500.0);
-  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 9);
-  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
-  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 2);
-  EXPECT_EQ(form->OutAnfangFloatSpinEdit->value(), 4.0);
-  EXPECT_EQ(form->OutEndFloatSpinEdit->value(), 20.0);
+  EXPECT_EQ(form->tagEdit->text(), "TT 7");
+  EXPECT_EQ(form->sensorList->currentText(), "Thermoelement Typ J");
+  EXPECT_EQ(form->connectionLabel->text(), "Kompensation");
+  EXPECT_EQ(form->connectionList->currentText(), "Manuell");
+  EXPECT_FALSE(form->coldJunctionEdit->isHidden());
+  EXPECT_TRUE(form->lineResistanceEdit->isHidden());
+  EXPECT_EQ(form->coldJunctionEdit->text(), "12,5");
+  EXPECT_EQ(form->rangeStartEdit->value(), -100.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 500.0);
+  EXPECT_EQ(form->outputList->currentIndex(), 9);
+  EXPECT_EQ(form->characteristicList->currentIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourList->currentIndex(), 2);
+  EXPECT_EQ(form->outputBeginEdit->value(), 4.0);
+  EXPECT_EQ(form->outputEndEdit->value(), 20.0);
   EXPECT_EQ(form->ComputeDipWord(), kKr71100NotOnSwitches) << "manual compensation";
-  EXPECT_FALSE(form->PCLabel->isHidden());
+  EXPECT_FALSE(form->pcModeOnlyLabel->isHidden());
 }
 
 TEST_F(Kr71100Window, ShowRecordInDipModeShowsTheSwitchSet) {
@@ -302,14 +303,14 @@ TEST_F(Kr71100Window, ShowRecordInDipModeShowsTheSwitchSet) {
   r.DipSet.Kennlinie = 1;
   r.DipSet.Fehler = 3;  // the switches know bit 0 only
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 1000");
-  EXPECT_EQ(form->KompensationComboBox->currentText(), "3-Leiter");
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), 0.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 200.0);
-  EXPECT_EQ(form->AusgangComboBox->currentText(), "0 ... 10 V");
-  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
-  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 1);
-  EXPECT_EQ(form->OutEndFloatSpinEdit->maximum(), 20.0);
+  EXPECT_EQ(form->sensorList->currentText(), "Pt 1000");
+  EXPECT_EQ(form->connectionList->currentText(), "3-Leiter");
+  EXPECT_EQ(form->rangeStartEdit->value(), 0.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 200.0);
+  EXPECT_EQ(form->outputList->currentText(), "0 ... 10 V");
+  EXPECT_EQ(form->characteristicList->currentIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourList->currentIndex(), 1);
+  EXPECT_EQ(form->outputEndEdit->maximum(), 20.0);
   // What is shown is what a save keeps.
   EXPECT_EQ(r.Pc.SensorCode, 1);
   EXPECT_EQ(r.Pc.Connection, 1);
@@ -320,7 +321,7 @@ TEST_F(Kr71100Window, ShowRecordInDipModeShowsTheSwitchSet) {
   // Pt 1000 on 3-wire, 0 ... 200 °C, 0 ... 10 V, falling, hold start: a
   // pattern the switches can hold.
   EXPECT_NE(form->ComputeDipWord(), kKr71100NotOnSwitches);
-  EXPECT_TRUE(form->PCLabel->isHidden());
+  EXPECT_TRUE(form->pcModeOnlyLabel->isHidden());
 }
 
 TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
@@ -331,11 +332,11 @@ TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
   r.Pc.Kennlinie = 3;
   r.Pc.Fehler = 3;
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), -1);
-  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
-  EXPECT_EQ(form->KennlinieComboBox->currentIndex(), 1);
+  EXPECT_EQ(form->sensorList->currentIndex(), -1);
+  EXPECT_EQ(form->outputList->currentIndex(), 0);
+  EXPECT_EQ(form->characteristicList->currentIndex(), 1);
   EXPECT_EQ(form->ComputeDipWord(), kKr71100NotOnSwitches);
-  EXPECT_FALSE(form->PCLabel->isHidden());
+  EXPECT_FALSE(form->pcModeOnlyLabel->isHidden());
   EXPECT_EQ(form->SensorHint(99), QString());
 
   // A range beyond the sensor's limits is shown clamped and kept as shown.
@@ -343,8 +344,8 @@ TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
   r.Pc.StartTemp = -500.0f;
   r.Pc.EndTemp = 2000.0f;
   form->ShowRecord();
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -200.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 850.0);
+  EXPECT_EQ(form->rangeStartEdit->value(), -200.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 850.0);
   EXPECT_FLOAT_EQ(r.Pc.StartTemp, -200.0f);
   EXPECT_FLOAT_EQ(r.Pc.EndTemp, 850.0f);
 
@@ -353,37 +354,37 @@ TEST_F(Kr71100Window, CodesTheTablesDoNotKnowShowADefinedState) {
   r.OutBegin = -1.0f;
   r.OutEnd = 20.0f;
   form->ShowRecord();
-  EXPECT_EQ(form->OutAnfangFloatSpinEdit->value(), 0.0);
-  EXPECT_EQ(form->OutEndFloatSpinEdit->value(), 10.0);
+  EXPECT_EQ(form->outputBeginEdit->value(), 0.0);
+  EXPECT_EQ(form->outputEndEdit->value(), 10.0);
   EXPECT_FLOAT_EQ(r.OutBegin, 0.0f);
   EXPECT_FLOAT_EQ(r.OutEnd, 10.0f);
-  EXPECT_EQ(form->FehlerComboBox->itemText(3), "10,0 V");
+  EXPECT_EQ(form->errorBehaviourList->itemText(3), "10,0 V");
 
   // A device read from older firmware keeps the lists of the new window, but
   // an adjustable output it lacks shows and stays output 0.
   r.Firmware = 0x0150;
   r.Pc.Ausgang = 9;
   form->ShowRecord();
-  EXPECT_EQ(form->AusgangComboBox->count(), 10);
-  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->outputList->count(), 10);
+  EXPECT_EQ(form->outputList->currentIndex(), 0);
   EXPECT_EQ(r.Pc.Ausgang, 0);
 
   // Older firmware: eight outputs, two error items; error 3 selects item 0.
   r.Firmware = 0x0150;
   r.Pc.SensorCode = 0;
   form->ApplyLanguage();
-  EXPECT_EQ(form->AusgangComboBox->count(), 8);
-  EXPECT_EQ(form->SensorComboBox->findText("Ni 1000") >= 0, true);
+  EXPECT_EQ(form->outputList->count(), 8);
+  EXPECT_EQ(form->sensorList->findText("Ni 1000") >= 0, true);
   r.Pc.Ausgang = 9;  // adjustable output recorded, firmware without it
   r.Pc.Fehler = 3;
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 100");
-  EXPECT_EQ(form->AusgangComboBox->currentIndex(), 0);
-  EXPECT_EQ(form->FehlerComboBox->count(), 2);
-  EXPECT_EQ(form->FehlerComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->sensorList->currentText(), "Pt 100");
+  EXPECT_EQ(form->outputList->currentIndex(), 0);
+  EXPECT_EQ(form->errorBehaviourList->count(), 2);
+  EXPECT_EQ(form->errorBehaviourList->currentIndex(), 0);
   EXPECT_EQ(r.Pc.Ausgang, 0);
   EXPECT_EQ(r.Pc.Fehler, 0);
-  EXPECT_TRUE(form->OutAnfangFloatSpinEdit->isHidden());
+  EXPECT_TRUE(form->outputBeginEdit->isHidden());
 }
 
 TEST_F(Kr71100Window, SensorKindsSetConnectionsPicturesAndToolButtons) {
@@ -409,13 +410,13 @@ TEST_F(Kr71100Window, SensorKindsSetConnectionsPicturesAndToolButtons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sensor);
-    Pick(form->KompensationComboBox, 0);
+    Pick(form->connectionList, 0);
     PickSensor(QString::fromUtf8(c.sensor));
-    EXPECT_EQ(Items(form->KompensationComboBox), c.connections);
+    EXPECT_EQ(Items(form->connectionList), c.connections);
     EXPECT_EQ(fake.record.Pc.Connection, c.connection);
     EXPECT_STREQ(form->Views().Input.Picture, c.picture);
-    EXPECT_EQ(!form->TabelleBitBtn->isHidden(), c.table);
-    EXPECT_EQ(!form->TeachInBitBtn->isHidden(), c.teachIn);
+    EXPECT_EQ(!form->characteristicEditorButton->isHidden(), c.table);
+    EXPECT_EQ(!form->teachInButton->isHidden(), c.teachIn);
   }
   // A characteristic fed by millivolts is wired as a millivolt input.
   fake.record.CharInput = 1;
@@ -425,37 +426,37 @@ TEST_F(Kr71100Window, SensorKindsSetConnectionsPicturesAndToolButtons) {
 
 TEST_F(Kr71100Window, ExtraRowsFollowTheConnectionAndRefuseText) {
   QLocale::setDefault(QLocale(QLocale::German));
-  Pick(form->KompensationComboBox, 2);  // 2-wire
-  EXPECT_FALSE(form->EditOfs2Wire->isHidden());
-  EXPECT_TRUE(form->EditManTemp->isHidden());
+  Pick(form->connectionList, 2);  // 2-wire
+  EXPECT_FALSE(form->lineResistanceEdit->isHidden());
+  EXPECT_TRUE(form->coldJunctionEdit->isHidden());
   EXPECT_EQ(fake.record.Pc.Connection, 2);
   EXPECT_FALSE(fake.state.FileModified) << "a connection change alone marks nothing";
-  form->EditOfs2Wire->setText("1,5");
-  emit form->EditOfs2Wire->textEdited("1,5");
+  form->lineResistanceEdit->setText("1,5");
+  emit form->lineResistanceEdit->textEdited("1,5");
   EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 1.5f);
-  EXPECT_NE(Base(form->EditOfs2Wire), kPaleRed);
-  form->EditOfs2Wire->setText("abc");
-  emit form->EditOfs2Wire->textEdited("abc");
+  EXPECT_NE(Base(form->lineResistanceEdit), kPaleRed);
+  form->lineResistanceEdit->setText("abc");
+  emit form->lineResistanceEdit->textEdited("abc");
   EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 0.0f);
-  EXPECT_EQ(Base(form->EditOfs2Wire), kPaleRed);
+  EXPECT_EQ(Base(form->lineResistanceEdit), kPaleRed);
   for (const char* text : {"inf", "nan", "1e40", ""}) {
-    form->EditOfs2Wire->setText("2");
-    emit form->EditOfs2Wire->textEdited("2");
-    form->EditOfs2Wire->setText(text);
-    emit form->EditOfs2Wire->textEdited(text);
+    form->lineResistanceEdit->setText("2");
+    emit form->lineResistanceEdit->textEdited("2");
+    form->lineResistanceEdit->setText(text);
+    emit form->lineResistanceEdit->textEdited(text);
     EXPECT_FLOAT_EQ(fake.record.Pc.Ofs2Wire, 0.0f) << text;
-    EXPECT_EQ(Base(form->EditOfs2Wire), kPaleRed) << text;
+    EXPECT_EQ(Base(form->lineResistanceEdit), kPaleRed) << text;
   }
 
   PickSensor("Thermoelement Typ K");
-  Pick(form->KompensationComboBox, 3);  // manual
-  EXPECT_FALSE(form->EditManTemp->isHidden());
-  EXPECT_TRUE(form->EditOfs2Wire->isHidden());
+  Pick(form->connectionList, 3);  // manual
+  EXPECT_FALSE(form->coldJunctionEdit->isHidden());
+  EXPECT_TRUE(form->lineResistanceEdit->isHidden());
   // In °F the cold-junction temperature is typed in °F and kept in °C.
-  form->onTemperatureUnitChosen(form->MenuItem19);
-  EXPECT_EQ(form->Label145->text(), "\u00B0F");
-  form->EditManTemp->setText("50");
-  emit form->EditManTemp->textEdited("50");
+  form->onTemperatureUnitChosen(form->fahrenheitAction);
+  EXPECT_EQ(form->coldJunctionUnitLabel->text(), "\u00B0F");
+  form->coldJunctionEdit->setText("50");
+  emit form->coldJunctionEdit->textEdited("50");
   EXPECT_FLOAT_EQ(fake.record.Pc.ManTemp, 10.0f);
 }
 
@@ -478,47 +479,47 @@ TEST_F(Kr71100Window, SwitchWordFollowsTheControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sensor);
     PickSensor(QString::fromUtf8(c.sensor));
-    Pick(form->KompensationComboBox, c.connection);
+    Pick(form->connectionList, c.connection);
     Range(c.start, c.end);
     EXPECT_EQ(form->ComputeDipWord(), c.word);
-    EXPECT_EQ(!form->PCLabel->isHidden(), c.word == kKr71100NotOnSwitches);
+    EXPECT_EQ(!form->pcModeOnlyLabel->isHidden(), c.word == kKr71100NotOnSwitches);
   }
 }
 
 TEST_F(Kr71100Window, HintsOfTheSensorListAndTheTerminals) {
-  const int item = form->SensorComboBox->findText("KT100, KT110, KT130, KTY10-6, ..");
+  const int item = form->sensorList->findText("KT100, KT110, KT130, KTY10-6, ..");
   ASSERT_GE(item, 0);
   EXPECT_TRUE(form->SensorHint(item).startsWith("KT100, KT110, KT130, KTY10-6, KTY10-62"));
   EXPECT_EQ(form->SensorHint(0), QString());
 
   const TTerminalRegion& first = KrTerminalRegions().front();
   form->onTerminalHover(QPoint((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2));
-  EXPECT_FALSE(form->Image1Overlay->isHidden());
-  EXPECT_TRUE(form->Image1->toolTip().startsWith(QString("(%1) ").arg(first.Terminal)))
-      << form->Image1->toolTip().toStdString();
+  EXPECT_FALSE(form->terminalHighlight->isHidden());
+  EXPECT_TRUE(form->terminalPicture->toolTip().startsWith(QString("(%1) ").arg(first.Terminal)))
+      << form->terminalPicture->toolTip().toStdString();
   form->onTerminalLeft();
-  EXPECT_TRUE(form->Image1Overlay->isHidden());
-  EXPECT_TRUE(form->Image1->toolTip().isEmpty());
+  EXPECT_TRUE(form->terminalHighlight->isHidden());
+  EXPECT_TRUE(form->terminalPicture->toolTip().isEmpty());
 }
 
 TEST_F(Kr71100Window, DiagramReadoutOfTheAdjustableCurrent) {
   QLocale::setDefault(QLocale(QLocale::German));
-  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
-  form->OutAnfangFloatSpinEdit->setValue(4.0);
-  form->OutEndFloatSpinEdit->setValue(20.0);
+  Pick(form->outputList, kKr71100AdjustableCurrent);
+  form->outputBeginEdit->setValue(4.0);
+  form->outputEndEdit->setValue(20.0);
   struct Case {
     int fehler, x;
     const char* output;
   };
   for (const Case& c : {Case{0, 45, "3,60 mA"}, Case{0, 70, "4,00 mA"}, Case{0, 291, "20,40 mA"},
                         Case{1, 45, "4,00 mA"}, Case{1, 291, "20,00 mA"}}) {
-    Pick(form->FehlerComboBox, c.fehler);
+    Pick(form->errorBehaviourList, c.fehler);
     form->onDiagramHover(QPoint(c.x, 60));
-    EXPECT_TRUE(form->ValueLabel->text().endsWith(QString(" - Ausgang: ") + c.output))
-        << form->ValueLabel->text().toStdString();
+    EXPECT_TRUE(form->readoutLabel->text().endsWith(QString(" - Ausgang: ") + c.output))
+        << form->readoutLabel->text().toStdString();
   }
   form->onDiagramLeft();
-  EXPECT_TRUE(form->ValueLabel->text().isEmpty());
+  EXPECT_TRUE(form->readoutLabel->text().isEmpty());
 }
 
 TEST_F(Kr71100Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
@@ -535,15 +536,15 @@ TEST_F(Kr71100Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
     }
   }
   EXPECT_GE(keywords, 30);
-  EXPECT_EQ(HelpKeyword(form->OutEndFloatSpinEdit), "HTML/kr71100/end-of-output-range.html");
+  EXPECT_EQ(HelpKeyword(form->outputEndEdit), "HTML/kr71100/end-of-output-range.html");
 }
 
 TEST_F(Kr71100Window, DatasetImageCarriesTheWholeConfiguration) {
   TDeviceRecord& r = fake.record;
   PickSensor("Thermoelement Typ J");
   Range(-50.0, 450.0);
-  Pick(form->AusgangComboBox, kKr71100AdjustableVoltage);
-  form->OutEndFloatSpinEdit->setValue(8.0);
+  Pick(form->outputList, kKr71100AdjustableVoltage);
+  form->outputEndEdit->setValue(8.0);
   r.CharTable[20] = {900, 400.5f};
   SetFixedText(r.Messstelle, "TT-1");
   const std::vector<uint8_t> image = form->DatasetFileImage();
@@ -579,33 +580,33 @@ TEST_F(Kr71100Window, DatasetImageCarriesTheWholeConfiguration) {
 // A fixed layout with texts in three languages: every visible caption ends
 // before the control it names and lies over nothing else.
 TEST_F(Kr71100Window, CaptionsFitTheirRoomInEveryLanguage) {
-  Pick(form->AusgangComboBox, kKr71100AdjustableCurrent);
+  Pick(form->outputList, kKr71100AdjustableCurrent);
   for (const char* language : {"de_DE", "en_US", "fr_FR"}) {
     fake.state.Language = QString::fromLatin1(language);
     form->ApplyLanguage();
     for (const char* sensor :
          {"Pt 100", "Thermoelement Typ K", "Thermocouple Type K", "Thermocouple typ K"}) {
-      if (form->SensorComboBox->findText(QString::fromUtf8(sensor)) < 0) continue;
+      if (form->sensorList->findText(QString::fromUtf8(sensor)) < 0) continue;
       PickSensor(QString::fromUtf8(sensor));
-      Pick(form->KompensationComboBox, form->KompensationComboBox->count() - 1);
+      Pick(form->connectionList, form->connectionList->count() - 1);
       const std::pair<QLabel*, QWidget*> captions[] = {
-          {form->Label2, form->SensorComboBox},
-          {form->Label3, form->KompensationComboBox},
-          {form->Label4, form->AnfangFloatSpinEdit},
-          {form->Label137, form->EndFloatSpinEdit},
-          {form->Label142, form->EditOfs2Wire},
-          {form->Label143, form->EditManTemp},
-          {form->Label7, form->AusgangComboBox},
-          {form->Label8, form->KennlinieComboBox},
-          {form->Label10, form->FehlerComboBox},
-          {form->Label9, form->OutAnfangFloatSpinEdit},
-          {form->Label141, form->OutEndFloatSpinEdit},
-          {form->MessstelleLabel, form->EditMessStelle}};
+          {form->sensorLabel, form->sensorList},
+          {form->connectionLabel, form->connectionList},
+          {form->rangeLabel, form->rangeStartEdit},
+          {form->rangeToLabel, form->rangeEndEdit},
+          {form->lineResistanceLabel, form->lineResistanceEdit},
+          {form->coldJunctionLabel, form->coldJunctionEdit},
+          {form->outputLabel, form->outputList},
+          {form->characteristicLabel, form->characteristicList},
+          {form->errorBehaviourLabel, form->errorBehaviourList},
+          {form->outputRangeLabel, form->outputBeginEdit},
+          {form->outputToLabel, form->outputEndEdit},
+          {form->tagLabel, form->tagEdit}};
       for (auto [label, control] : captions) {
         if (!label->isVisibleTo(form.get())) continue;
         const std::string text = std::string(language) + ": " + label->text().toStdString();
         EXPECT_LT(label->geometry().right(), control->x()) << text;
-        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* other : form->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
           if (other != label && other->isVisibleTo(form.get()))
             EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                 << text << " under " << other->objectName().toStdString();

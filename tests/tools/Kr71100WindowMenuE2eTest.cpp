@@ -55,7 +55,7 @@ TEST_P(Kr71100Tools, OpenFromTheDeviceMenuAndShowTheDevicesValues) {
     output = forms.diag->mwOut->text();
     forms.diag->reject();
   });
-  model->MenuDeviceDiag->trigger();  // modal until the lambda closes it
+  model->diagnosisAction->trigger();  // modal until the lambda closes it
   EXPECT_EQ(value, c.diagValue);
   EXPECT_TRUE(output.endsWith(c.diagOutput)) << output.toStdString();
   EXPECT_TRUE(forms.messages.empty()) << forms.messages.front().Text.toStdString();
@@ -74,8 +74,8 @@ TEST_P(Kr71100Tools, OpenFromTheDeviceMenuAndShowTheDevicesValues) {
     outputShown = !form->Button(c.outputButton)->isHidden();
     form->reject();
   });
-  ASSERT_TRUE(model->MenuItem13->isVisible());
-  model->MenuItem13->trigger();
+  ASSERT_TRUE(model->simulationAction->isVisible());
+  model->simulationAction->trigger();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(inputShown);
   EXPECT_TRUE(outputShown);
@@ -86,14 +86,14 @@ TEST_P(Kr71100Tools, OpenFromTheDeviceMenuAndShowTheDevicesValues) {
   // configuration register written.
   const TParamSet before = forms.Session().Record().Pc;
   QSignalSpy finished(model, &TDeviceForm::TransferFinished);
-  model->GetButton->click();
+  model->loadFromDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
   EXPECT_FALSE(finished.at(0).at(0).toBool());
   EXPECT_EQ(forms.Session().Record().Pc.SensorCode, before.SensorCode);
   EXPECT_EQ(forms.Session().Record().Pc.Ausgang, before.Ausgang);
   TPopupForm* popup = forms.program->ProgressPopup;
   QTimer::singleShot(50, popup, [popup] { popup->Button2Click(); });  // "Starten"
-  model->PutButton->click();
+  model->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }));
   EXPECT_FALSE(finished.at(1).at(0).toBool());
   EXPECT_EQ(sim.traffic().filter("RX fn=03 reg=3000 cnt=1").size(), 2) << "the stand-in requests";

@@ -60,7 +60,7 @@ std::vector<uint8_t> EncodeKr71100Payload(const TDeviceRecord& r) {
   w.Chars(r.DeviceText);                     // 28-43
   w.U16(r.Firmware);                         // 44-45
   w.U16(r.Word3029);                         // 46-47
-  w.U8(r.MatchState);                        // 48
+  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
   w.U8(r.Pc.SensorCode);                     // 49
   w.U8(r.Pc.Connection);                     // 50
   w.F32(r.Pc.StartTemp);                     // 51-54
@@ -142,7 +142,7 @@ TReportPage TKR71100Form::BuildReportPage() const {
   page.Rows = {
       {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? QString(29, '_') : page.Tag},
       {},
-      {FrameString(FrameText::ReportDevice), Label1->text()},
+      {FrameString(FrameText::ReportDevice), titleLabel->text()},
       {FrameString(FrameText::ReportFirmware),
        firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
   };

@@ -27,51 +27,51 @@ class TKR71100Form : public TDeviceForm {
   TKR71100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
   ~TKR71100Form() override;
 
-  // --- Components (names as in the form) -------------------------------------
-  QLabel* Label2 = nullptr;              // "Sensortyp"
-  QToolButton* TabelleBitBtn = nullptr;  // characteristic editor (code 30)
-  QToolButton* TeachInBitBtn = nullptr;  // teach-in (codes 5 ... 8)
-  QLabel* Label3 = nullptr;              // "Anschluss" / "Kompensation"
-  QComboBox* KompensationComboBox = nullptr;
-  QLabel* Label4 = nullptr;  // "Messbereich"
-  QDoubleSpinBox* AnfangFloatSpinEdit = nullptr;
-  QLabel* Label139 = nullptr;  // unit after the start
-  QLabel* Label137 = nullptr;  // "bis"
-  QDoubleSpinBox* EndFloatSpinEdit = nullptr;
-  QLabel* Label138 = nullptr;  // unit after the end
-  QLabel* Label142 = nullptr;  // 2-wire line resistance
-  QLineEdit* EditOfs2Wire = nullptr;
-  QLabel* Label144 = nullptr;  // "Ohm"
-  QLabel* Label143 = nullptr;  // manual cold-junction temperature
-  QLineEdit* EditManTemp = nullptr;
-  QLabel* Label145 = nullptr;  // its unit
-  QLabel* SpanError = nullptr;
-  QLabel* Image1Overlay = nullptr;
-  QLabel* Image1 = nullptr;
-  QLabel* ImageAnschaltung = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QLabel* Label7 = nullptr;  // "Ausgang"
-  QComboBox* AusgangComboBox = nullptr;
-  QLabel* Label8 = nullptr;  // "Kennlinie"
-  QComboBox* KennlinieComboBox = nullptr;
-  QLabel* Label10 = nullptr;  // "bei Fehler"
-  QComboBox* FehlerComboBox = nullptr;
-  QLabel* Label9 = nullptr;  // "Ausgangsbereich"
-  QDoubleSpinBox* OutAnfangFloatSpinEdit = nullptr;
-  QLabel* Label141 = nullptr;  // "bis"
-  QDoubleSpinBox* OutEndFloatSpinEdit = nullptr;
-  QLabel* Label11 = nullptr;  // "mA" / "V"
-  QLabel* SpanError1 = nullptr;
-  QLabel* DiagrammImage = nullptr;  // 301 x 173
-  QLabel* ValueLabel = nullptr;
-  QLabel* PCLabel = nullptr;  // "only possible in PC mode"
-  QLabel* Label5 = nullptr;   // "S1"
-  QLabel* ImageDipS1 = nullptr;
-  QLabel* Label6 = nullptr;  // "S2"
-  QLabel* ImageDipS2 = nullptr;
+  // --- Components (the design names are their objectNames) ------------------
+  QLabel* sensorLabel = nullptr;                      // "Sensortyp"
+  QToolButton* characteristicEditorButton = nullptr;  // characteristic editor (code 30)
+  QToolButton* teachInButton = nullptr;               // teach-in (codes 5 ... 8)
+  QLabel* connectionLabel = nullptr;                  // "Anschluss" / "Kompensation"
+  QComboBox* connectionList = nullptr;
+  QLabel* rangeLabel = nullptr;  // "Messbereich"
+  QDoubleSpinBox* rangeStartEdit = nullptr;
+  QLabel* rangeStartUnitLabel = nullptr;  // unit after the start
+  QLabel* rangeToLabel = nullptr;         // "bis"
+  QDoubleSpinBox* rangeEndEdit = nullptr;
+  QLabel* rangeEndUnitLabel = nullptr;    // unit after the end
+  QLabel* lineResistanceLabel = nullptr;  // 2-wire line resistance
+  QLineEdit* lineResistanceEdit = nullptr;
+  QLabel* lineResistanceUnitLabel = nullptr;  // "Ohm"
+  QLabel* coldJunctionLabel = nullptr;        // manual cold-junction temperature
+  QLineEdit* coldJunctionEdit = nullptr;
+  QLabel* coldJunctionUnitLabel = nullptr;  // its unit
+  QLabel* spanErrorLabel = nullptr;
+  QLabel* terminalHighlight = nullptr;
+  QLabel* terminalPicture = nullptr;
+  QLabel* wiringPicture = nullptr;
+  QFrame* viewsFrame = nullptr;
+  QLabel* outputLabel = nullptr;  // "Ausgang"
+  QComboBox* outputList = nullptr;
+  QLabel* characteristicLabel = nullptr;  // "Kennlinie"
+  QComboBox* characteristicList = nullptr;
+  QLabel* errorBehaviourLabel = nullptr;  // "bei Fehler"
+  QComboBox* errorBehaviourList = nullptr;
+  QLabel* outputRangeLabel = nullptr;  // "Ausgangsbereich"
+  QDoubleSpinBox* outputBeginEdit = nullptr;
+  QLabel* outputToLabel = nullptr;  // "bis"
+  QDoubleSpinBox* outputEndEdit = nullptr;
+  QLabel* outputUnitLabel = nullptr;  // "mA" / "V"
+  QLabel* outputSpanErrorLabel = nullptr;
+  QLabel* diagramPicture = nullptr;  // 301 x 173
+  QLabel* readoutLabel = nullptr;
+  QLabel* pcModeOnlyLabel = nullptr;  // "only possible in PC mode"
+  QLabel* s1Label = nullptr;          // "S1"
+  QLabel* dipS1Picture = nullptr;
+  QLabel* s2Label = nullptr;  // "S2"
+  QLabel* dipS2Picture = nullptr;
 
   // The sensor list as last built (items and the table row of each).
-  const TKr71100SensorList& SensorList() const { return sensorList_; }
+  const TKr71100SensorList& ListedSensors() const { return listedSensors_; }
   // What the views showed after the last refresh.
   const TKr71100Views& Views() const { return views_; }
   TDiagramGeometry DiagramGeometry;
@@ -139,6 +139,6 @@ class TKR71100Form : public TDeviceForm {
   void ShowViews(const TKr71100Views& v);
   QString Text(const char* key) const;
 
-  TKr71100SensorList sensorList_;
+  TKr71100SensorList listedSensors_;
   TKr71100Views views_;
 };

@@ -35,85 +35,90 @@ void TKR71100Form::ColourRefused(QWidget* w, bool refused) {
 }
 
 void TKR71100Form::ShowViews(const TKr71100Views& v) {
-  SpanError->setVisible(v.SpanError);
+  spanErrorLabel->setVisible(v.SpanError);
   if (!v.SpanErrorText.isEmpty()) {
-    SpanError->setText(v.SpanErrorText);
-    SpanError->adjustSize();
+    spanErrorLabel->setText(v.SpanErrorText);
+    spanErrorLabel->adjustSize();
   }
-  ColourRefused(AnfangFloatSpinEdit, v.SpanError);
-  ColourRefused(EndFloatSpinEdit, v.SpanError);
-  SpanError1->setVisible(v.OutputRangeVisible && v.OutputSpanError);
-  ColourRefused(OutAnfangFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
-  ColourRefused(OutEndFloatSpinEdit, v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(rangeStartEdit, v.SpanError);
+  ColourRefused(rangeEndEdit, v.SpanError);
+  outputSpanErrorLabel->setVisible(v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(outputBeginEdit, v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(outputEndEdit, v.OutputRangeVisible && v.OutputSpanError);
 
   // Wiring picture and the two extra rows.
   const qreal dpr = devicePixelRatioF();
   if (SelectedSensor()) {
-    ImageAnschaltung->setPixmap(
-        PicturePixmap(QString::fromLatin1(v.Input.Picture), ImageAnschaltung->size(), dpr));
-    for (QWidget* w : {static_cast<QWidget*>(Label142), static_cast<QWidget*>(EditOfs2Wire),
-                       static_cast<QWidget*>(Label144)})
+    wiringPicture->setPixmap(
+        PicturePixmap(QString::fromLatin1(v.Input.Picture), wiringPicture->size(), dpr));
+    for (QWidget* w :
+         {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
+          static_cast<QWidget*>(lineResistanceUnitLabel)})
       w->setVisible(v.Input.LineResistanceRow);
-    for (QWidget* w : {static_cast<QWidget*>(Label143), static_cast<QWidget*>(EditManTemp),
-                       static_cast<QWidget*>(Label145)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
+          static_cast<QWidget*>(coldJunctionUnitLabel)})
       w->setVisible(v.Input.ColdJunctionRow);
   }
 
   DiagramGeometry.Valid = false;
-  DiagrammImage->setPixmap(QPixmap::fromImage(RenderDiagram(v.Diagram)));
+  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(v.Diagram)));
   DiagramGeometry = ComputeDiagramGeometry(v.Diagram);
 
-  ImageDipS1->setPixmap(QPixmap::fromImage(
+  dipS1Picture->setPixmap(QPixmap::fromImage(
       RenderDipBank(DipBankSwitches(v.DipWord, 0), DipBankHighlight(v.DipWord, 0))));
-  ImageDipS2->setPixmap(QPixmap::fromImage(
+  dipS2Picture->setPixmap(QPixmap::fromImage(
       RenderDipBank(v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1), 0)));
-  PCLabel->setVisible(v.PcModeOnly);
+  pcModeOnlyLabel->setVisible(v.PcModeOnly);
 
   // The save commands: only a configuration the device accepts is saved.
-  for (QPushButton* b : {PutButton, SaveButton}) b->setEnabled(v.SavingAllowed);
-  for (QAction* a : {MenuDeviceSave, MenuItem4, MenuItem5}) a->setEnabled(v.SavingAllowed);
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(v.SavingAllowed);
+  for (QAction* a : {saveInDeviceAction, saveAction, saveAsAction}) a->setEnabled(v.SavingAllowed);
 }
 
 void TKR71100Form::LoadTerminalPictures() {
-  for (QLabel* l : {Image1, Image1Overlay, DiagrammImage, ImageDipS1, ImageDipS2, ImageAnschaltung})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture,
+                    wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   const qreal dpr = devicePixelRatioF();
-  Image1->setPixmap(PicturePixmap(QString::fromLatin1(kKrBlockPicture), Image1->size(), dpr));
-  Image1Overlay->setPixmap(
-      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), Image1Overlay->size(), dpr));
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->raise();
-  Image1Overlay->hide();
+  terminalPicture->setPixmap(
+      PicturePixmap(QString::fromLatin1(kKrBlockPicture), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(
+      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), terminalHighlight->size(), dpr));
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->raise();
+  terminalHighlight->hide();
 }
 
 void TKR71100Form::onTerminalHover(const QPoint& pos) {
-  Image1Overlay->show();
+  terminalHighlight->show();
   if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
     const QString hint = TerminalHint(*r, Kr71100Strings()[r->String]);
-    if (Image1->toolTip() != hint) {
-      Image1->setToolTip(hint);
-      if (QToolTip::isVisible()) QToolTip::showText(Image1->mapToGlobal(pos), hint, Image1);
+    if (terminalPicture->toolTip() != hint) {
+      terminalPicture->setToolTip(hint);
+      if (QToolTip::isVisible())
+        QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
     }
-  } else if (!Image1->toolTip().isEmpty()) {
-    Image1->setToolTip(QString());
+  } else if (!terminalPicture->toolTip().isEmpty()) {
+    terminalPicture->setToolTip(QString());
     QToolTip::hideText();
   }
 }
 
 void TKR71100Form::onTerminalLeft() {
-  Image1->setToolTip(QString());
+  terminalPicture->setToolTip(QString());
   QToolTip::hideText();
-  Image1Overlay->hide();
+  terminalHighlight->hide();
 }
 
 void TKR71100Form::onDiagramHover(const QPoint& pos) {
   const TKr71100Sensor* sensor = SelectedSensor();
   if (!sensor) {
-    ValueLabel->clear();
+    readoutLabel->clear();
     return;
   }
-  ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(),
-                                     Kr71100ReadoutTexts(*sensor, TempUnitText()), QLocale()));
+  readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(),
+                                       Kr71100ReadoutTexts(*sensor, TempUnitText()), QLocale()));
 }
 
-void TKR71100Form::onDiagramLeft() { ValueLabel->clear(); }
+void TKR71100Form::onDiagramLeft() { readoutLabel->clear(); }
