@@ -420,7 +420,25 @@ void TDeviceForm::UpdateSensorHint(const QPoint& viewportPos, const QPoint& glob
   sensorHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
 }
 
+void TDeviceForm::RouteHover(QLabel* terminalPicture, QLabel* diagramPicture) {
+  hoverTerminal_ = terminalPicture;
+  hoverDiagram_ = diagramPicture;
+  for (QLabel* picture : {terminalPicture, diagramPicture}) {
+    picture->setMouseTracking(true);
+    picture->installEventFilter(this);
+  }
+}
+
 bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched && (watched == hoverTerminal_ || watched == hoverDiagram_)) {
+    const bool terminal = watched == hoverTerminal_;
+    if (event->type() == QEvent::MouseMove) {
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      terminal ? onTerminalHover(pos) : onDiagramHover(pos);
+    } else if (event->type() == QEvent::Leave) {
+      terminal ? onTerminalLeft() : onDiagramLeft();
+    }
+  }
   if (sensorList && watched == sensorList->view()->viewport()) {
     if (event->type() == QEvent::MouseMove) {
       const auto* m = static_cast<QMouseEvent*>(event);

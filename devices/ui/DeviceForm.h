@@ -155,6 +155,12 @@ class TDeviceForm : public QDialog {
   void showAbout();
   void onSensorListOpened();
   void onSensorListClosed();
+  // The mouse over the terminal block and over the diagram (see
+  // RouteHover): the model shows the terminal's name and the readout.
+  virtual void onTerminalHover(const QPoint& pos) { (void)pos; }
+  virtual void onTerminalLeft() {}
+  virtual void onDiagramHover(const QPoint& pos) { (void)pos; }
+  virtual void onDiagramLeft() {}
 
  protected:
   // Creation; the model's constructor calls it last.
@@ -201,7 +207,11 @@ class TDeviceForm : public QDialog {
   // The complete dataset file image of the record.
   std::vector<uint8_t> DatasetFileImage() const;
 
-  // The sensor-list hint follows the mouse while the list is open.
+  // The terminal-block and diagram pictures whose mouse moves go to the
+  // hover handlers above.
+  void RouteHover(QLabel* terminalPicture, QLabel* diagramPicture);
+  // The sensor-list hint follows the mouse while the list is open; the
+  // pictures of RouteHover report the mouse.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Escape does not close a model window; "Zurück zur Geräteauswahl" does.
@@ -240,6 +250,8 @@ class TDeviceForm : public QDialog {
   void UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos);
 
   int row_;
+  QLabel* hoverTerminal_ = nullptr;
+  QLabel* hoverDiagram_ = nullptr;
   TDeviceSession& session_;
   IWindowServices& services_;
   TDeviceRecord readRecord_;

@@ -606,10 +606,12 @@ TEST_F(Kr71100Window, CaptionsFitTheirRoomInEveryLanguage) {
         if (!label->isVisibleTo(form.get())) continue;
         const std::string text = std::string(language) + ": " + label->text().toStdString();
         EXPECT_LT(label->geometry().right(), control->x()) << text;
-        for (QWidget* other : form->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-          if (other != label && other->isVisibleTo(form.get()))
+        for (QWidget* other : form->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (other != label && other->isVisibleTo(form.get())) {
             EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                 << text << " under " << other->objectName().toStdString();
+          }
+        }
       }
     }
   }

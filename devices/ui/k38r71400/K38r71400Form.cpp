@@ -146,10 +146,7 @@ void TK38R71400Form::CreateControls() {
   s2Label = label(client, "Label6", "S2", 604, 440);
   dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
 
-  terminalPicture->setMouseTracking(true);
-  terminalPicture->installEventFilter(this);
-  diagramPicture->setMouseTracking(true);
-  diagramPicture->installEventFilter(this);
+  RouteHover(terminalPicture, diagramPicture);
 
   // User actions only for the lists (activated); the radio groups report
   // every change of their item, also one made by the code, as the window's
@@ -188,19 +185,6 @@ void TK38R71400Form::SetHelpKeywords() {
   for (TRadioGroup* g : {sensorGroup, compensationGroup, outputGroup,
                          characteristicGroup, errorBehaviourGroup})
     for (int i = 0; i < g->Count(); ++i) SetHelpKeyword(g->Button(i), HelpKeyword(g));
-}
-
-bool TK38R71400Form::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (watched == terminalPicture || watched == diagramPicture) {
-    if (type == QEvent::MouseMove) {
-      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
-    } else if (type == QEvent::Leave) {
-      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
-    }
-  }
-  return TDeviceForm::eventFilter(watched, event);
 }
 
 // --- Model identity -------------------------------------------------------------

@@ -75,10 +75,10 @@ class TK38R71400Form : public TDeviceForm {
   void UpdateDiagram();
   void UpdateDipPictures();
   void LoadTerminalPictures() override;
-  void onTerminalHover(const QPoint& pos);
-  void onTerminalLeft();
-  void onDiagramHover(const QPoint& pos);
-  void onDiagramLeft();
+  void onTerminalHover(const QPoint& pos) override;
+  void onTerminalLeft() override;
+  void onDiagramHover(const QPoint& pos) override;
+  void onDiagramLeft() override;
 
   // --- Event handlers -------------------------------------------------------
   void onSensorChanged();
@@ -96,7 +96,6 @@ class TK38R71400Form : public TDeviceForm {
   // A save that found a switch ON: the popup goes away and the switch
   // message says what to do.
   bool ReportChainStop(int32_t step) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();

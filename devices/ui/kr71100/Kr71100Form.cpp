@@ -184,10 +184,7 @@ void TKR71100Form::CreateControls() {
   s2Label = label("Label6", "S2", 604, 440);
   dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
 
-  terminalPicture->setMouseTracking(true);
-  terminalPicture->installEventFilter(this);
-  diagramPicture->setMouseTracking(true);
-  diagramPicture->installEventFilter(this);
+  RouteHover(terminalPicture, diagramPicture);
 
   // User actions only (activated, edited); the code runs the handlers itself
   // where a change must follow, and sets values with the signals blocked.
@@ -239,19 +236,6 @@ void TKR71100Form::SetHelpKeywords() {
   help({saveInDeviceButton}, "save-into-device");
   help({characteristicEditorButton}, "editable-characteristic");
   help({teachInButton}, "teach-in");
-}
-
-bool TKR71100Form::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (watched == terminalPicture || watched == diagramPicture) {
-    if (type == QEvent::MouseMove) {
-      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
-    } else if (type == QEvent::Leave) {
-      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
-    }
-  }
-  return TDeviceForm::eventFilter(watched, event);
 }
 
 // --- Model identity ------------------------------------------------------------

@@ -106,10 +106,10 @@ class TKR71100Form : public TDeviceForm {
 
   // --- Drawing (Kr71100FormViews.cpp) ---------------------------------------
   void LoadTerminalPictures() override;
-  void onTerminalHover(const QPoint& pos);
-  void onTerminalLeft();
-  void onDiagramHover(const QPoint& pos);
-  void onDiagramLeft();
+  void onTerminalHover(const QPoint& pos) override;
+  void onTerminalLeft() override;
+  void onDiagramHover(const QPoint& pos) override;
+  void onDiagramLeft() override;
 
  protected:
   ResourceUnit& Strings() const override;
@@ -119,7 +119,6 @@ class TKR71100Form : public TDeviceForm {
   QString SensorHint(int index) const override;
   const TTransferSteps& TransferSteps() const override;  // Kr71100Exchange.cpp
   TDatasetCodec DatasetCodec() const override;           // Kr71100Exchange.cpp
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();

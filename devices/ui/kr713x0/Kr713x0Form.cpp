@@ -140,10 +140,7 @@ void TKr713x0Form::CreateControls() {
   s2Label = label("Label6", "S2", 604, 440);
   dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
 
-  terminalPicture->setMouseTracking(true);
-  terminalPicture->installEventFilter(this);
-  diagramPicture->setMouseTracking(true);
-  diagramPicture->installEventFilter(this);
+  RouteHover(terminalPicture, diagramPicture);
 
   // User actions only (activated / Click); the code runs the handlers itself
   // where a change must follow.
@@ -186,19 +183,6 @@ void TKr713x0Form::SetHelpKeywords() {
     SetHelpKeyword(w, "HTML/kr71300/end-of-measuring-range.html");
   for (int i = 0; i < outputGroup->Count(); ++i)
     SetHelpKeyword(outputGroup->Button(i), prefix + "output.html");
-}
-
-bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (watched == terminalPicture || watched == diagramPicture) {
-    if (type == QEvent::MouseMove) {
-      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
-    } else if (type == QEvent::Leave) {
-      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
-    }
-  }
-  return TDeviceForm::eventFilter(watched, event);
 }
 
 // --- Model identity ------------------------------------------------------------

@@ -83,11 +83,11 @@ class TKr713x0Form : public TDeviceForm {
   void UpdateDipPictures();
   void LoadTerminalPictures() override;
   // Terminal hover: the highlight and the terminal's name as hint.
-  void onTerminalHover(const QPoint& pos);
-  void onTerminalLeft();
+  void onTerminalHover(const QPoint& pos) override;
+  void onTerminalLeft() override;
   // Diagram readout under the mouse.
-  void onDiagramHover(const QPoint& pos);
-  void onDiagramLeft();
+  void onDiagramHover(const QPoint& pos) override;
+  void onDiagramLeft() override;
 
   // --- Event handlers -------------------------------------------------------
   void onSensorChanged();
@@ -105,7 +105,6 @@ class TKr713x0Form : public TDeviceForm {
   QString SensorHint(int index) const override;
   const TTransferSteps& TransferSteps() const override { return steps_; }
   TDatasetCodec DatasetCodec() const override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
