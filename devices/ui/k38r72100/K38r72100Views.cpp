@@ -1,0 +1,114 @@
+// Drawing parts of the K38R72100 window: wiring picture with the rows of the
+// line resistance and the manual cold junction, transfer-function diagram,
+// terminal block with its hover hints. This model has no DIP switches.
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QToolTip>
+#include <algorithm>
+
+#include "DiagramPainter.h"
+#include "K38r72100Form.h"
+#include "PicturePainter.h"
+#include "RadioGroup.h"
+#include "TerminalPictures.h"
+
+const char* TK38R72100Form::ConnectionPicture() const {
+  const int k = KompensationComboBox->currentIndex();
+  switch (SelectedSensor().Class) {
+    case TK38Class::Resistance:
+      return k == 1 ? "IDB_3POL" : k == 2 ? "IDB_2POL" : "IDB_4POL";
+    case TK38Class::Millivolt:
+      return "IDB_MVINP";
+    case TK38Class::Potentiometer:
+      return "IDB_POTI";
+    case TK38Class::Thermocouple:
+      return k == 1 ? "IDB_TC_EXT" : "IDB_TC_INT";
+  }
+  return "IDB_4POL";
+}
+
+void TK38R72100Form::UpdateConnectionPicture() {
+  ImageAnschaltung->setPixmap(PicturePixmap(QString::fromLatin1(ConnectionPicture()),
+                                            ImageAnschaltung->size(), devicePixelRatioF()));
+  const TK38Class c = SelectedSensor().Class;
+  const int k = KompensationComboBox->currentIndex();
+  const bool coldJunction = c == TK38Class::Thermocouple && k == kK38ManualCompensation;
+  const bool lineResistance = c == TK38Class::Resistance && k == kK38TwoWire;
+  for (QWidget* w : {static_cast<QWidget*>(Label143), static_cast<QWidget*>(EditManTemp),
+                     static_cast<QWidget*>(Label145)})
+    w->setVisible(coldJunction);
+  for (QWidget* w : {static_cast<QWidget*>(Label142), static_cast<QWidget*>(EditOfs2Wire),
+                     static_cast<QWidget*>(Label144)})
+    w->setVisible(lineResistance);
+}
+
+TDiagramInput TK38R72100Form::DiagramInput() const {
+  const int output = OutputItem();
+  TDiagramInput in;
+  in.Output = output;
+  // Error item 0 drives the output above its span.
+  in.Curve = FixedCharacteristic(std::max(0, KennlinieRadioGroup->ItemIndex()),
+                                 std::max(0, FehlerRadioGroup->ItemIndex()) == 0,
+                                 K38Outputs()[static_cast<size_t>(output)].LiveZero());
+  in.Start = AnfangFloatSpinEdit->value();
+  in.End = EndFloatSpinEdit->value();
+  const QString unit = " " + RangeUnit();
+  in.StartText = QString::number(in.Start, 'f', 1) + unit;
+  in.EndText = QString::number(in.End, 'f', 1) + unit;
+  in.Background = palette().color(QPalette::Window);
+  return in;
+}
+
+void TK38R72100Form::UpdateDiagram() {
+  DiagramGeometry.Valid = false;
+  const TDiagramInput in = DiagramInput();
+  DiagrammImage->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  DiagramGeometry = ComputeDiagramGeometry(in);
+}
+
+void TK38R72100Form::LoadTerminalPictures() {
+  for (QLabel* l : {Image1, Image1Overlay, DiagrammImage, ImageAnschaltung})
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
+  const qreal dpr = devicePixelRatioF();
+  Image1->setPixmap(PicturePixmap(QStringLiteral("IDB_K38R72100"), Image1->size(), dpr));
+  Image1Overlay->setPixmap(PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), Image1Overlay->size(), dpr));
+  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Image1Overlay->raise();
+  Image1Overlay->hide();
+}
+
+void TK38R72100Form::onTerminalHover(const QPoint& pos) {
+  if (const TTerminalRegion* r = FindTerminal(K38rTerminalRegions(), pos)) {
+    Image1Overlay->show();
+    const QString hint = TerminalHint(*r, Text(r->String));
+    if (Image1->toolTip() != hint) {
+      Image1->setToolTip(hint);
+      if (QToolTip::isVisible()) QToolTip::showText(Image1->mapToGlobal(pos), hint, Image1);
+    }
+  } else if (!Image1->toolTip().isEmpty()) {
+    Image1->setToolTip(QString());
+    QToolTip::hideText();
+  }
+}
+
+void TK38R72100Form::onTerminalLeft() {
+  Image1->setToolTip(QString());
+  QToolTip::hideText();
+  Image1Overlay->hide();
+}
+
+void TK38R72100Form::onDiagramHover(const QPoint& pos) {
+  const TK38Sensor& s = SelectedSensor();
+  // The resistance row reads out in °C like the thermometers: its unit is
+  // only on the axis.
+  TReadoutTexts texts{Text("rstemp"), QStringLiteral(" °C"), Text("rscausgang")};
+  if (s.Class == TK38Class::Millivolt) texts = {Text("rsinput"), " mV", Text("rscausgang")};
+  if (s.Class == TK38Class::Potentiometer)
+    texts = {Text("rspotentiometer"), " %", Text("rscausgang")};
+  ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
+}
+
+void TK38R72100Form::onDiagramLeft() { ValueLabel->clear(); }
