@@ -36,7 +36,6 @@ ResourceUnit& K38r72100Strings() {
       {"rssensor", "Sensor"},
       {"rsmessbereichsanfang", "Messbereichsanfang"},
       {"rsmessbereichsende", "Messbereichsende"},
-      {"rsunbekannt", "unbekannt"},
   });
   return unit;
 }
