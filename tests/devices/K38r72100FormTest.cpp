@@ -14,8 +14,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
+#include "DatasetFile.h"
 #include "FakeSession.h"
+#include "Messages.h"
 #include "Help.h"
 #include "K38r72100Form.h"
 #include "RadioGroup.h"
@@ -242,6 +245,43 @@ TEST_F(K38Window, ReportRowsFollowTheWindow) {
                       "bei Fehler|5,5 V",
                   }).join('\n').toStdString());
   EXPECT_FALSE(page.ShowDip);
+}
+
+TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::vector<QString> messages;
+  SetMessageHook([&](const QString& text, QMessageBox::Icon) { messages.push_back(text); });
+  SelectSensor(22);
+  SetRange(-100.0, 100.0);
+  form->AusgangRadioGroup->SetItemIndex(5);
+  const QString path = dir.filePath("k38.dat");
+  const std::vector<uint8_t> image = FrameDataset(EncodeK38Payload(R()));
+  ASSERT_EQ(WriteDatasetBytes(path, image), TDatasetWriteResult::Ok);
+
+  SetK38Defaults(R());
+  R().SerialNo = 5;
+  ASSERT_TRUE(form->LoadDatasetFile(path));
+  form->ShowRecord();
+  EXPECT_EQ(form->SensorComboBox->currentIndex(), 22);
+  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -100.0);
+  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 5);
+  EXPECT_EQ(R().SerialNo, 5u) << "the device information stays";
+  EXPECT_TRUE(messages.empty());
+
+  TDeviceRecord other = R();
+  other.CodeLo = 2;
+  other.CodeHi = 2;
+  const QString otherPath = dir.filePath("other.dat");
+  ASSERT_EQ(WriteDatasetBytes(otherPath, FrameDataset(EncodeK38Payload(other))),
+            TDatasetWriteResult::Ok);
+  const TParamSet before = R().Pc;
+  EXPECT_FALSE(form->LoadDatasetFile(otherPath));
+  EXPECT_EQ(R().MatchState, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Datensatz passt nicht zum Gerät!");
+  EXPECT_EQ(R().Pc.SensorCode, before.SensorCode) << "a refused file changes nothing";
+  SetMessageHook(nullptr);
 }
 
 TEST_F(K38Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
