@@ -69,6 +69,9 @@ TEST_F(K38Window, StartsWithPt100AndTheDefaultRange) {
   EXPECT_EQ(R().Pc.EndTemp, 100.0f);
   EXPECT_FALSE(fake.state.FileModified);
   EXPECT_FALSE(form->MenuItem19->isVisible()) << "no °F";
+  EXPECT_TRUE(form->MenuDeviceDiag->isVisible());
+  EXPECT_TRUE(form->MenuItem13->isVisible()) << "simulation entry";
+  EXPECT_FALSE(form->MenuItem15->isVisible());
   EXPECT_TRUE(SaveEnabled());
 }
 
