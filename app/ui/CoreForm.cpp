@@ -148,7 +148,7 @@ void TCoreForm::CreateControls() {
   StatusBar1->addWidget(StatusPanel1, 1);
   setStatusBar(StatusBar1);
 
-  Timer1 = new TTaggedTimer(this);
+  Timer1 = new TSelectionTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(3000);
   connect(Timer1, &QTimer::timeout, this, &TCoreForm::Timer1Timer);
@@ -193,7 +193,7 @@ void TCoreForm::FormCreate() {
   FillDeviceList();
 
   Timer1->setInterval(800);
-  Timer1->Tag = 4;
+  Timer1->Tag = TSelectionTick::StartUp;
   Timer1->start();
 }
 

@@ -12,6 +12,7 @@
 #include "FileDialogs.h"
 #include "ModelWindowFactory.h"
 #include "RecentFiles.h"
+#include "TaggedTimer.h"
 
 class QAction;
 class QDialog;
@@ -21,7 +22,6 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class TTaggedTimer;
 
 class TCoreForm : public QMainWindow {
   Q_OBJECT
@@ -63,7 +63,7 @@ class TCoreForm : public QMainWindow {
   QStatusBar* StatusBar1;
   QLabel* StatusPanel0;  // description of the selected model
   QLabel* StatusPanel1;  // " " + port name; model windows copy it
-  TTaggedTimer* Timer1;  // 800 ms start-up tick (Tag 4), presence-check guard (Tag 3)
+  TSelectionTimer* Timer1;  // 800 ms start-up tick, presence-check guard
 
   TFileDialog OpenDialog1;  // dataset files
   TFileDialog SaveDialog1;  // dataset files; FileName is also the file handed to a model window

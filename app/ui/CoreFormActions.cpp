@@ -287,8 +287,8 @@ void TCoreForm::MHilfeThemenClick() { ShowHelp(QStringLiteral("HTML/"), this); }
 
 void TCoreForm::Timer1Timer() {
   switch (Timer1->Tag) {
-    case 4: {  // start-up tick, once
-      Timer1->Tag = 0;
+    case TSelectionTick::StartUp: {  // once
+      Timer1->Tag = TSelectionTick::None;
       Timer1->stop();
       const TProgramState& st = State();
       if (st.ShowStartInfo) MHilfeAboutClick();
@@ -302,11 +302,11 @@ void TCoreForm::Timer1Timer() {
       }
       break;
     }
-    case kPresenceGuardTag:
+    case TSelectionTick::PresenceGuard:
       PresenceGuardTick(*Timer1);
       break;
-    default:
-      Timer1->Tag = 0;
+    case TSelectionTick::None:
+      Timer1->Tag = TSelectionTick::None;
       Timer1->stop();
       break;
   }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   TProgram program;
   TCoreForm* core = program.Core;
   core->Timer1->stop();
-  core->Timer1->Tag = 0;
+  core->Timer1->Tag = TSelectionTick::None;
   TModbusForm* modbus = program.Modbus;
   State().ShowStartInfo = false;
   SetMessageHook([](const QString& text, QMessageBox::Icon) {

@@ -120,7 +120,7 @@ std::vector<uint8_t> EncodeKr713x0Payload(const TDeviceRecord& r) {
   w.Chars(r.DeviceText);                     // 28
   w.U16(r.Firmware);                         // 44
   w.U16(r.Word3029);                         // 46
-  w.U8(r.MatchState);                        // 48
+  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
   WriteSet(w, r.Pc);                         // 49 ... 73
   w.Chars(r.SensorText);                     // 74
   w.U8(r.CharRange);                         // 90
@@ -144,7 +144,7 @@ void DecodeKr713x0Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   rd.Chars(r.DeviceText);
   r.Firmware = rd.U16();
   r.Word3029 = rd.U16();
-  r.MatchState = rd.U8();
+  r.MatchState = static_cast<TMatchState>(rd.U8());
   ReadSet(rd, r.Pc);
   ReadCharacteristic(rd, r);
 }

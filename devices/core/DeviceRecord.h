@@ -30,6 +30,15 @@ struct TParamSet {
   uint8_t Fehler = 0;
 };
 
+// How the record's device or file relates to the window's model. The values
+// are what the dataset file keeps in its byte 48; a file may hold any other
+// byte, which counts as another model.
+enum class TMatchState : uint8_t {
+  OtherModel = 0,     // a device or file of another model
+  Matches = 1,        // normal
+  SpecialDevice = 2,  // a custom-made variant (bit 7 of CodeHi)
+};
+
 struct TDeviceRecord {
   uint8_t CodeLo = 0, CodeHi = 0, ExtLo = 0, ExtHi = 0;
   std::array<char, 16> Messstelle{};  // NUL-padded, no length byte
@@ -40,7 +49,7 @@ struct TDeviceRecord {
   std::array<char, 16> DeviceText{};
   uint16_t Firmware = 0;
   uint16_t Word3029 = 0;
-  uint8_t MatchState = 1;  // 1 normal, 0 device/file of another model, 2 special device
+  TMatchState MatchState = TMatchState::Matches;
   TParamSet Pc;            // PC-mode parameter set (SensorCode ... Fehler)
   TParamSet DipSet;        // set selected by the DIP switches, read from the device only
   uint16_t Mode = 1;       // register 22: 0 = DIP settings active; 1 for data from a file

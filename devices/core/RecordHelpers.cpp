@@ -28,7 +28,7 @@ void ResetDeviceInfoForRead(TDeviceRecord& r) {
   r.SerialNo = 0;
   r.Firmware = 0;
   r.Word3029 = 0;
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   r.Mode = 1;
 }
 
@@ -43,7 +43,7 @@ void SetKr713x0Defaults(TDeviceRecord& r, uint8_t codeHi) {
   r.Info20 = r.DipWord = r.ProgStamp = r.SerialNo = 0;
   r.Firmware = 0;
   r.Word3029 = 4976;
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   TParamSet set;
   set.SensorCode = 0;
   set.Connection = 0;

@@ -48,20 +48,20 @@ TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& serv
   layout->setSpacing(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CreateMenu();
-  layout->setMenuBar(MainMenu1);
-  Client = new QWidget(this);
-  Client->setObjectName("Client");
-  Client->setFixedSize(kClientWidth, kClientHeight);
-  layout->addWidget(Client);
+  layout->setMenuBar(mainMenu);
+  client = new QWidget(this);
+  client->setObjectName("Client");
+  client->setFixedSize(kClientWidth, kClientHeight);
+  layout->addWidget(client);
 
-  Label1 = new QLabel(Client);
-  Label1->setObjectName("Label1");
-  MessstelleLabel = new QLabel("Messstellennummer", Client);
-  MessstelleLabel->setObjectName("MessstelleLabel");
-  EditMessStelle = new QLineEdit(Client);
-  EditMessStelle->setObjectName("EditMessStelle");
-  EditMessStelle->setMaxLength(16);
-  connect(EditMessStelle, &QLineEdit::textEdited, this, [this] { onTagEdited(); });
+  titleLabel = new QLabel(client);
+  titleLabel->setObjectName("Label1");
+  tagLabel = new QLabel("Messstellennummer", client);
+  tagLabel->setObjectName("MessstelleLabel");
+  tagEdit = new QLineEdit(client);
+  tagEdit->setObjectName("EditMessStelle");
+  tagEdit->setMaxLength(16);
+  connect(tagEdit, &QLineEdit::textEdited, this, [this] { onTagEdited(); });
   CreateButtons();
 
   startupTimer = new QTimer(this);
@@ -74,16 +74,16 @@ TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& serv
 TDeviceForm::~TDeviceForm() {
   // The controls outlive this part of the window by a moment; closing the
   // sensor list then must not reach handlers that are gone.
-  if (SensorComboBox) {
-    SensorComboBox->disconnect(this);
-    SensorComboBox->view()->viewport()->removeEventFilter(this);
+  if (sensorList) {
+    sensorList->disconnect(this);
+    sensorList->view()->viewport()->removeEventFilter(this);
   }
-  delete ComboItemHint;  // a top-level hint window of its own
+  delete sensorHint;  // a top-level hint window of its own
 }
 
 void TDeviceForm::CreateMenu() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
+  mainMenu = new QMenuBar(this);
+  mainMenu->setObjectName("MainMenu1");
   auto action = [this](QMenu* menu, const char* name, const QString& text, int icon) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
@@ -96,84 +96,84 @@ void TDeviceForm::CreateMenu() {
     return a;
   };
 
-  MenuItem1 = MainMenu1->addMenu("Datei");
-  MenuItem1->setObjectName("MenuItem1");
-  MenuItem3 = action(MenuItem1, "MenuItem3", "Datei öffnen ...", kIconOpen);
-  MenuItem3->setShortcut(QKeySequence("Ctrl+O"));
-  MenuItem4 = action(MenuItem1, "MenuItem4", "Speichern", kIconSave);
-  MenuItem4->setShortcut(QKeySequence("Ctrl+S"));
-  MenuItem5 = action(MenuItem1, "MenuItem5", "Speichern unter ...", kIconSaveAs);
-  MenuItem6 = separator(MenuItem1, "MenuItem6");
-  MenuItem7 = action(MenuItem1, "MenuItem7", "Export als PDF", kIconPdf);
-  MenuItem8 = action(MenuItem1, "MenuItem8", "Drucken ...", kIconPrint);
-  MenuItem8->setShortcut(QKeySequence("Ctrl+P"));
-  MenuItem9 = separator(MenuItem1, "MenuItem9");
-  MenuItem2 = action(MenuItem1, "MenuItem2", "Zurück zur Geräteauswahl", 0);
+  fileMenu = mainMenu->addMenu("Datei");
+  fileMenu->setObjectName("MenuItem1");
+  openAction = action(fileMenu, "MenuItem3", "Datei öffnen ...", kIconOpen);
+  openAction->setShortcut(QKeySequence("Ctrl+O"));
+  saveAction = action(fileMenu, "MenuItem4", "Speichern", kIconSave);
+  saveAction->setShortcut(QKeySequence("Ctrl+S"));
+  saveAsAction = action(fileMenu, "MenuItem5", "Speichern unter ...", kIconSaveAs);
+  exportSeparator = separator(fileMenu, "MenuItem6");
+  exportPdfAction = action(fileMenu, "MenuItem7", "Export als PDF", kIconPdf);
+  printAction = action(fileMenu, "MenuItem8", "Drucken ...", kIconPrint);
+  printAction->setShortcut(QKeySequence("Ctrl+P"));
+  backSeparator = separator(fileMenu, "MenuItem9");
+  backToSelectionAction = action(fileMenu, "MenuItem2", "Zurück zur Geräteauswahl", 0);
 
-  MenuGeraet = MainMenu1->addMenu("Gerät");
-  MenuGeraet->setObjectName("MenuGeraet");
-  MenuDeviceLoad = action(MenuGeraet, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
-  MenuDeviceSave = action(MenuGeraet, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
-  MenuItem23 = separator(MenuGeraet, "MenuItem23");
-  MenuDeviceDiag = action(MenuGeraet, "MenuDeviceDiag", "Diagnose ...", kIconDiagnosis);
-  MenuItem13 = action(MenuGeraet, "MenuItem13", "Simulation ...", kIconSimulation);
+  deviceMenu = mainMenu->addMenu("Gerät");
+  deviceMenu->setObjectName("MenuGeraet");
+  loadFromDeviceAction = action(deviceMenu, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
+  saveInDeviceAction = action(deviceMenu, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
+  toolsSeparator = separator(deviceMenu, "MenuItem23");
+  diagnosisAction = action(deviceMenu, "MenuDeviceDiag", "Diagnose ...", kIconDiagnosis);
+  simulationAction = action(deviceMenu, "MenuItem13", "Simulation ...", kIconSimulation);
 
-  MenuItem10 = MainMenu1->addMenu("Einstellungen");
-  MenuItem10->setObjectName("MenuItem10");
-  MenuItem11 = action(MenuItem10, "MenuItem11", "Deutsch", kIconGerman);
-  MenuItem12 = action(MenuItem10, "MenuItem12", "English", kIconEnglish);
-  MenuItem22 = action(MenuItem10, "MenuItem22", "Français", kIconFrench);
-  MenuItem17 = separator(MenuItem10, "MenuItem17");
-  MenuItem18 = action(MenuItem10, "MenuItem18", "°C", 0);
-  MenuItem19 = action(MenuItem10, "MenuItem19", "°F", 0);
-  MenuItem18->setCheckable(true);
-  MenuItem19->setCheckable(true);
-  MenuItem18->setChecked(true);
+  settingsMenu = mainMenu->addMenu("Einstellungen");
+  settingsMenu->setObjectName("MenuItem10");
+  germanAction = action(settingsMenu, "MenuItem11", "Deutsch", kIconGerman);
+  englishAction = action(settingsMenu, "MenuItem12", "English", kIconEnglish);
+  frenchAction = action(settingsMenu, "MenuItem22", "Français", kIconFrench);
+  unitSeparator = separator(settingsMenu, "MenuItem17");
+  celsiusAction = action(settingsMenu, "MenuItem18", "°C", 0);
+  fahrenheitAction = action(settingsMenu, "MenuItem19", "°F", 0);
+  celsiusAction->setCheckable(true);
+  fahrenheitAction->setCheckable(true);
+  celsiusAction->setChecked(true);
 
-  MenuItem14 = MainMenu1->addMenu("Hilfe");
-  MenuItem14->setObjectName("MenuItem14");
-  MenuItem15 = action(MenuItem14, "MenuItem15", "Hilfethemen Online", kIconHelp);
-  MenuItem16 = action(MenuItem14, "MenuItem16", "Zur Webseite", kIconWebsite);
-  MenuItem20 = separator(MenuItem14, "MenuItem20");
-  MenuItem21 = action(MenuItem14, "MenuItem21", "Über TALVONEX ...", kIconAbout);
+  helpMenu = mainMenu->addMenu("Hilfe");
+  helpMenu->setObjectName("MenuItem14");
+  helpTopicsAction = action(helpMenu, "MenuItem15", "Hilfethemen Online", kIconHelp);
+  websiteAction = action(helpMenu, "MenuItem16", "Zur Webseite", kIconWebsite);
+  aboutSeparator = separator(helpMenu, "MenuItem20");
+  aboutAction = action(helpMenu, "MenuItem21", "Über TALVONEX ...", kIconAbout);
 
-  connect(MenuItem3, &QAction::triggered, this, [this] { openDatasetFile(); });
-  connect(MenuItem4, &QAction::triggered, this, [this] { saveDatasetFile(MenuItem4); });
-  connect(MenuItem5, &QAction::triggered, this, [this] { saveDatasetFile(MenuItem5); });
-  connect(MenuItem7, &QAction::triggered, this, [this] { exportPdf(); });
-  connect(MenuItem8, &QAction::triggered, this, [this] { printReport(); });
-  connect(MenuItem2, &QAction::triggered, this, [this] { backToDeviceSelection(); });
-  connect(MenuDeviceLoad, &QAction::triggered, this, [this] { readFromDevice(); });
-  connect(MenuDeviceSave, &QAction::triggered, this, [this] { writeToDevice(); });
-  connect(MenuDeviceDiag, &QAction::triggered, this, [this] { openDiagnosis(); });
-  connect(MenuItem13, &QAction::triggered, this, [this] { openSimulation(); });
-  connect(MenuItem11, &QAction::triggered, this, [this] { onLanguageChosen(0); });
-  connect(MenuItem12, &QAction::triggered, this, [this] { onLanguageChosen(1); });
-  connect(MenuItem22, &QAction::triggered, this, [this] { onLanguageChosen(2); });
-  connect(MenuItem18, &QAction::triggered, this, [this] { onTemperatureUnitChosen(MenuItem18); });
-  connect(MenuItem19, &QAction::triggered, this, [this] { onTemperatureUnitChosen(MenuItem19); });
-  connect(MenuItem15, &QAction::triggered, this, [this] { showHelpTopics(); });
-  connect(MenuItem16, &QAction::triggered, this, [this] { openWebsite(); });
-  connect(MenuItem21, &QAction::triggered, this, [this] { showAbout(); });
+  connect(openAction, &QAction::triggered, this, [this] { openDatasetFile(); });
+  connect(saveAction, &QAction::triggered, this, [this] { saveDatasetFile(saveAction); });
+  connect(saveAsAction, &QAction::triggered, this, [this] { saveDatasetFile(saveAsAction); });
+  connect(exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+  connect(printAction, &QAction::triggered, this, [this] { printReport(); });
+  connect(backToSelectionAction, &QAction::triggered, this, [this] { backToDeviceSelection(); });
+  connect(loadFromDeviceAction, &QAction::triggered, this, [this] { readFromDevice(); });
+  connect(saveInDeviceAction, &QAction::triggered, this, [this] { writeToDevice(); });
+  connect(diagnosisAction, &QAction::triggered, this, [this] { openDiagnosis(); });
+  connect(simulationAction, &QAction::triggered, this, [this] { openSimulation(); });
+  connect(germanAction, &QAction::triggered, this, [this] { onLanguageChosen(0); });
+  connect(englishAction, &QAction::triggered, this, [this] { onLanguageChosen(1); });
+  connect(frenchAction, &QAction::triggered, this, [this] { onLanguageChosen(2); });
+  connect(celsiusAction, &QAction::triggered, this, [this] { onTemperatureUnitChosen(celsiusAction); });
+  connect(fahrenheitAction, &QAction::triggered, this, [this] { onTemperatureUnitChosen(fahrenheitAction); });
+  connect(helpTopicsAction, &QAction::triggered, this, [this] { showHelpTopics(); });
+  connect(websiteAction, &QAction::triggered, this, [this] { openWebsite(); });
+  connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
 }
 
 void TDeviceForm::CreateButtons() {
   auto button = [this](const char* name, const QString& text, int icon) {
-    auto* b = new QPushButton(text, Client);
+    auto* b = new QPushButton(text, client);
     b->setObjectName(name);
     b->setIcon(MenuIcon(icon));
     b->setAutoDefault(false);
     b->setFixedSize(194, 30);
     return b;
   };
-  LoadButton = button("LoadButton", "Datei öffnen", kIconOpen);
-  SaveButton = button("SaveButton", "Datensatz speichern", kIconSave);
-  GetButton = button("GetButton", "Aus dem Gerät laden", kIconLoadFromDevice);
-  PutButton = button("PutButton", "Im Gerät speichern", kIconSaveToDevice);
-  connect(LoadButton, &QPushButton::clicked, this, [this] { openDatasetFile(); });
-  connect(SaveButton, &QPushButton::clicked, this, [this] { saveDatasetFile(SaveButton); });
-  connect(GetButton, &QPushButton::clicked, this, [this] { readFromDevice(); });
-  connect(PutButton, &QPushButton::clicked, this, [this] { writeToDevice(); });
+  openFileButton = button("LoadButton", "Datei öffnen", kIconOpen);
+  saveDatasetButton = button("SaveButton", "Datensatz speichern", kIconSave);
+  loadFromDeviceButton = button("GetButton", "Aus dem Gerät laden", kIconLoadFromDevice);
+  saveInDeviceButton = button("PutButton", "Im Gerät speichern", kIconSaveToDevice);
+  connect(openFileButton, &QPushButton::clicked, this, [this] { openDatasetFile(); });
+  connect(saveDatasetButton, &QPushButton::clicked, this, [this] { saveDatasetFile(saveDatasetButton); });
+  connect(loadFromDeviceButton, &QPushButton::clicked, this, [this] { readFromDevice(); });
+  connect(saveInDeviceButton, &QPushButton::clicked, this, [this] { writeToDevice(); });
 }
 
 // --- Creation, timer, closing ----------------------------------------------
@@ -183,25 +183,25 @@ void TDeviceForm::FormCreate() {
   Program().TransferState = TTransferState::Idle;
   SetRecordDefaults();
   // The online help and the website have no pages behind them.
-  MenuItem15->setVisible(false);
-  MenuItem16->setVisible(false);
-  MenuItem20->setVisible(false);
-  MenuItem13->setVisible(HasSimulation());
+  helpTopicsAction->setVisible(false);
+  websiteAction->setVisible(false);
+  aboutSeparator->setVisible(false);
+  simulationAction->setVisible(HasSimulation());
   if (!SupportsFahrenheit()) {
     Program().TempUnit = 0;
-    MenuItem17->setVisible(false);
-    MenuItem18->setVisible(false);
-    MenuItem19->setVisible(false);
+    unitSeparator->setVisible(false);
+    celsiusAction->setVisible(false);
+    fahrenheitAction->setVisible(false);
   }
   UpdateCaption();
-  MenuItem18->setChecked(Program().TempUnit == 0);
-  MenuItem19->setChecked(Program().TempUnit == 1);
+  celsiusAction->setChecked(Program().TempUnit == 0);
+  fahrenheitAction->setChecked(Program().TempUnit == 1);
   startupTimer->start();
-  if (SensorComboBox) {
-    ComboItemHint = new TComboItemHint(nullptr);
-    SensorComboBox->view()->viewport()->setMouseTracking(true);
-    SensorComboBox->view()->viewport()->installEventFilter(this);
-    if (auto* dd = qobject_cast<TDropDownComboBox*>(SensorComboBox)) {
+  if (sensorList) {
+    sensorHint = new TComboItemHint(nullptr);
+    sensorList->view()->viewport()->setMouseTracking(true);
+    sensorList->view()->viewport()->installEventFilter(this);
+    if (auto* dd = qobject_cast<TDropDownComboBox*>(sensorList)) {
       connect(dd, &TDropDownComboBox::DropDown, this, &TDeviceForm::onSensorListOpened);
       connect(dd, &TDropDownComboBox::CloseUp, this, &TDeviceForm::onSensorListClosed);
     }
@@ -281,7 +281,7 @@ int AskQuestion(IWindowServices& services, FrameText question, const char* pictu
 bool TDeviceForm::QuerySaveFile() {
   if (!Program().FileModified) return true;
   const int answer = AskQuestion(services_, FrameText::AskSaveFile, "IDB_SAVE_BIG");
-  if (answer == TDialogForm::kYes) saveDatasetFile(MenuItem5);
+  if (answer == TDialogForm::kYes) saveDatasetFile(saveAsAction);
   return answer != TDialogForm::kCancel;
 }
 
@@ -298,33 +298,33 @@ void TDeviceForm::ApplyCommonTexts() {
   FrameStrings().Translate(Program().Language);
   Strings().Translate(Program().Language);
   const TDeviceRow& row = Program().DeviceTable[row_];
-  Label1->setText(DeviceDescription(row, Program().Language) + " " + row.Name);
-  MessstelleLabel->setText(FrameString(FrameText::MeasuringPoint));
-  MenuItem1->setTitle(FrameString(FrameText::File));
-  MenuItem3->setText(FrameString(FrameText::Open));
-  MenuItem4->setText(FrameString(FrameText::Save));
-  MenuItem5->setText(FrameString(FrameText::SaveAs));
-  MenuItem7->setText(FrameString(FrameText::ExportPdf));
-  MenuItem8->setText(FrameString(FrameText::Print));
-  MenuItem2->setText(FrameString(FrameText::BackToSelection));
-  MenuGeraet->setTitle(FrameString(FrameText::Device));
-  MenuDeviceLoad->setText(FrameString(FrameText::LoadFromDevice));
-  MenuDeviceSave->setText(FrameString(FrameText::SaveInDevice));
-  MenuDeviceDiag->setText(FrameString(FrameText::Diagnosis));
-  MenuItem13->setText(FrameString(FrameText::Simulation));
-  MenuItem10->setTitle(FrameString(FrameText::Settings));
-  MenuItem11->setText(FrameString(FrameText::German));
-  MenuItem12->setText(FrameString(FrameText::English));
-  MenuItem14->setTitle(FrameString(FrameText::Help));
-  MenuItem15->setText(FrameString(FrameText::HelpTopics));
-  MenuItem16->setText(FrameString(FrameText::ToWebsite));
-  MenuItem21->setText(FrameString(FrameText::About) + " " + kProgramTitle + " ...");
-  LoadButton->setText(FrameString(FrameText::OpenFile));
-  SaveButton->setText(FrameString(FrameText::SaveDataset));
-  GetButton->setText(FrameString(FrameText::LoadFromDevice));
-  PutButton->setText(FrameString(FrameText::SaveInDevice));
-  for (QAbstractButton* b : {LoadButton, SaveButton, GetButton, PutButton}) FitButtonText(b);
-  FitLabel(MessstelleLabel, EditMessStelle->x() - MessstelleLabel->x() - 4);
+  titleLabel->setText(DeviceDescription(row, Program().Language) + " " + row.Name);
+  tagLabel->setText(FrameString(FrameText::MeasuringPoint));
+  fileMenu->setTitle(FrameString(FrameText::File));
+  openAction->setText(FrameString(FrameText::Open));
+  saveAction->setText(FrameString(FrameText::Save));
+  saveAsAction->setText(FrameString(FrameText::SaveAs));
+  exportPdfAction->setText(FrameString(FrameText::ExportPdf));
+  printAction->setText(FrameString(FrameText::Print));
+  backToSelectionAction->setText(FrameString(FrameText::BackToSelection));
+  deviceMenu->setTitle(FrameString(FrameText::Device));
+  loadFromDeviceAction->setText(FrameString(FrameText::LoadFromDevice));
+  saveInDeviceAction->setText(FrameString(FrameText::SaveInDevice));
+  diagnosisAction->setText(FrameString(FrameText::Diagnosis));
+  simulationAction->setText(FrameString(FrameText::Simulation));
+  settingsMenu->setTitle(FrameString(FrameText::Settings));
+  germanAction->setText(FrameString(FrameText::German));
+  englishAction->setText(FrameString(FrameText::English));
+  helpMenu->setTitle(FrameString(FrameText::Help));
+  helpTopicsAction->setText(FrameString(FrameText::HelpTopics));
+  websiteAction->setText(FrameString(FrameText::ToWebsite));
+  aboutAction->setText(FrameString(FrameText::About) + " " + kProgramTitle + " ...");
+  openFileButton->setText(FrameString(FrameText::OpenFile));
+  saveDatasetButton->setText(FrameString(FrameText::SaveDataset));
+  loadFromDeviceButton->setText(FrameString(FrameText::LoadFromDevice));
+  saveInDeviceButton->setText(FrameString(FrameText::SaveInDevice));
+  for (QAbstractButton* b : {openFileButton, saveDatasetButton, loadFromDeviceButton, saveInDeviceButton}) FitButtonText(b);
+  FitLabel(tagLabel, tagEdit->x() - tagLabel->x() - 4);
 }
 
 float TDeviceForm::ToDisplayTemp(float celsius) const {
@@ -341,7 +341,7 @@ QString TDeviceForm::TempUnitText() const {
 }
 
 void TDeviceForm::onTagEdited() {
-  SetFixedText(Record().Messstelle, EditMessStelle->text());
+  SetFixedText(Record().Messstelle, tagEdit->text());
 }
 
 void TDeviceForm::onLanguageChosen(int tag) {
@@ -350,10 +350,10 @@ void TDeviceForm::onLanguageChosen(int tag) {
 }
 
 void TDeviceForm::onTemperatureUnitChosen(QObject* sender) {
-  Program().TempUnit = sender == MenuItem19 ? 1 : 0;
-  MenuItem18->setChecked(Program().TempUnit == 0);
-  MenuItem19->setChecked(Program().TempUnit == 1);
-  if (SensorComboBox) SensorComboBox->setFocus();
+  Program().TempUnit = sender == fahrenheitAction ? 1 : 0;
+  celsiusAction->setChecked(Program().TempUnit == 0);
+  fahrenheitAction->setChecked(Program().TempUnit == 1);
+  if (sensorList) sensorList->setFocus();
   SensorChange();
 }
 
@@ -395,38 +395,38 @@ void TDeviceForm::showAbout() {
 QString TDeviceForm::SensorHint(int) const { return {}; }
 
 void TDeviceForm::onSensorListOpened() {
-  if (ComboItemHint) {
-    ComboItemHint->HideHint();
+  if (sensorHint) {
+    sensorHint->HideHint();
     UpdateSensorHint();
   }
 }
 
 void TDeviceForm::onSensorListClosed() {
-  if (ComboItemHint) ComboItemHint->HideHint();
+  if (sensorHint) sensorHint->HideHint();
 }
 
 void TDeviceForm::UpdateSensorHint() {
-  if (!SensorComboBox) return;
-  QWidget* viewport = SensorComboBox->view()->viewport();
+  if (!sensorList) return;
+  QWidget* viewport = sensorList->view()->viewport();
   const QPoint global = QCursor::pos();
   UpdateSensorHint(viewport->mapFromGlobal(global), global);
 }
 
 void TDeviceForm::UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos) {
-  if (!SensorComboBox || !ComboItemHint) return;
-  if (!SensorComboBox->view()->viewport()->isVisible()) return;
-  const QModelIndex index = SensorComboBox->view()->indexAt(viewportPos);
+  if (!sensorList || !sensorHint) return;
+  if (!sensorList->view()->viewport()->isVisible()) return;
+  const QModelIndex index = sensorList->view()->indexAt(viewportPos);
   const QString text = index.isValid() ? index.data().toString() : QString();
-  ComboItemHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
+  sensorHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
 }
 
 bool TDeviceForm::eventFilter(QObject* watched, QEvent* event) {
-  if (SensorComboBox && watched == SensorComboBox->view()->viewport()) {
+  if (sensorList && watched == sensorList->view()->viewport()) {
     if (event->type() == QEvent::MouseMove) {
       const auto* m = static_cast<QMouseEvent*>(event);
       UpdateSensorHint(m->position().toPoint(), m->globalPosition().toPoint());
-    } else if (event->type() == QEvent::Leave && ComboItemHint) {
-      ComboItemHint->HideHint();
+    } else if (event->type() == QEvent::Leave && sensorHint) {
+      sensorHint->HideHint();
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -457,7 +457,7 @@ void TDeviceForm::openDatasetFile() {
 
 void TDeviceForm::saveDatasetFile(QObject* sender) {
   QString path = Program().CurrentFile;
-  if (path.isEmpty() || sender == MenuItem5 || sender == SaveButton) {
+  if (path.isEmpty() || sender == saveAsAction || sender == saveDatasetButton) {
     TFileDialog& dialog = services_.DatasetSaveDialog();
     if (Program().CurrentFile.isEmpty()) {
       const QString name =
@@ -504,7 +504,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
     case TDatasetError::None:
       break;
     case TDatasetError::WrongModel:
-      Record().MatchState = 0;
+      Record().MatchState = TMatchState::OtherModel;
       ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
       return false;
     case TDatasetError::Version:
@@ -517,7 +517,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
       ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
       return false;
   }
-  Record().MatchState = 1;
+  Record().MatchState = TMatchState::Matches;
   codec.Apply(payload, Record());
   Program().FileModified = false;
   Program().CurrentFile = path;
@@ -559,7 +559,7 @@ void TDeviceForm::readFromDevice() {
   // leaves the window's data as they were.
   readRecord_ = Record();
   ResetRecordForRead(readRecord_);
-  Record().MatchState = 1;
+  Record().MatchState = TMatchState::Matches;
   if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);
     return;
@@ -571,11 +571,12 @@ void TDeviceForm::readFromDevice() {
   readRecord_.ExtLo = id.ExtLo;
   readRecord_.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    Record().MatchState = (id.CodeHi & 0x80) ? 2 : 0;
+    Record().MatchState =
+        (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
     popup->Fail(TransferFailureFromMatchState(Record().MatchState));
     return;
   }
-  readRecord_.MatchState = 1;
+  readRecord_.MatchState = TMatchState::Matches;
   Program().TransferState = TTransferState::Running;
   Send(TransferSteps().FirstRead());
 }

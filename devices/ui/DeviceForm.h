@@ -37,7 +37,7 @@ class QTimer;
 class TDeviceForm : public QDialog {
   Q_OBJECT
  public:
-  // Client area of every model window, fixed.
+  // client area of every model window, fixed.
   static constexpr int kClientWidth = 774;
   static constexpr int kClientHeight = 475;
   // The window fills its lists and reads a file it was opened with once it
@@ -60,48 +60,48 @@ class TDeviceForm : public QDialog {
   int DeviceRow() const { return row_; }
 
   // --- Components -----------------------------------------------------------
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* MenuItem1 = nullptr;    // "Datei"
-  QAction* MenuItem3 = nullptr;  // "Datei öffnen ..." (Ctrl+O)
-  QAction* MenuItem4 = nullptr;  // "Speichern" (Ctrl+S)
-  QAction* MenuItem5 = nullptr;  // "Speichern unter ..."
-  QAction* MenuItem6 = nullptr;  // separator
-  QAction* MenuItem7 = nullptr;  // "Export als PDF"
-  QAction* MenuItem8 = nullptr;  // "Drucken ..." (Ctrl+P)
-  QAction* MenuItem9 = nullptr;  // separator
-  QAction* MenuItem2 = nullptr;  // "Zurück zur Geräteauswahl"
-  QMenu* MenuGeraet = nullptr;
-  QAction* MenuDeviceLoad = nullptr;
-  QAction* MenuDeviceSave = nullptr;
-  QAction* MenuItem23 = nullptr;  // separator
-  QAction* MenuDeviceDiag = nullptr;
-  QAction* MenuItem13 = nullptr;  // "Simulation ..."
-  QMenu* MenuItem10 = nullptr;    // "Einstellungen"
-  QAction* MenuItem11 = nullptr;  // "Deutsch" (Tag 0)
-  QAction* MenuItem12 = nullptr;  // "English" (Tag 1)
-  QAction* MenuItem22 = nullptr;  // "Français" (Tag 2)
-  QAction* MenuItem17 = nullptr;  // separator
-  QAction* MenuItem18 = nullptr;  // "°C"
-  QAction* MenuItem19 = nullptr;  // "°F"
-  QMenu* MenuItem14 = nullptr;    // "Hilfe"
-  QAction* MenuItem15 = nullptr;  // "Hilfethemen Online"
-  QAction* MenuItem16 = nullptr;  // "Zur Webseite"
-  QAction* MenuItem20 = nullptr;  // separator
-  QAction* MenuItem21 = nullptr;  // "Über VESTRIN ..."
+  QMenuBar* mainMenu = nullptr;
+  QMenu* fileMenu = nullptr;    // "Datei"
+  QAction* openAction = nullptr;  // "Datei öffnen ..." (Ctrl+O)
+  QAction* saveAction = nullptr;  // "Speichern" (Ctrl+S)
+  QAction* saveAsAction = nullptr;  // "Speichern unter ..."
+  QAction* exportSeparator = nullptr;  // separator
+  QAction* exportPdfAction = nullptr;  // "Export als PDF"
+  QAction* printAction = nullptr;  // "Drucken ..." (Ctrl+P)
+  QAction* backSeparator = nullptr;  // separator
+  QAction* backToSelectionAction = nullptr;  // "Zurück zur Geräteauswahl"
+  QMenu* deviceMenu = nullptr;
+  QAction* loadFromDeviceAction = nullptr;
+  QAction* saveInDeviceAction = nullptr;
+  QAction* toolsSeparator = nullptr;  // separator
+  QAction* diagnosisAction = nullptr;
+  QAction* simulationAction = nullptr;  // "Simulation ..."
+  QMenu* settingsMenu = nullptr;    // "Einstellungen"
+  QAction* germanAction = nullptr;  // "Deutsch" (Tag 0)
+  QAction* englishAction = nullptr;  // "English" (Tag 1)
+  QAction* frenchAction = nullptr;  // "Français" (Tag 2)
+  QAction* unitSeparator = nullptr;  // separator
+  QAction* celsiusAction = nullptr;  // "°C"
+  QAction* fahrenheitAction = nullptr;  // "°F"
+  QMenu* helpMenu = nullptr;    // "Hilfe"
+  QAction* helpTopicsAction = nullptr;  // "Hilfethemen Online"
+  QAction* websiteAction = nullptr;  // "Zur Webseite"
+  QAction* aboutSeparator = nullptr;  // separator
+  QAction* aboutAction = nullptr;  // "Über VESTRIN ..."
 
-  QWidget* Client = nullptr;  // the 774 x 475 client area; controls go here
-  QLabel* Label1 = nullptr;   // model title
-  QLabel* MessstelleLabel = nullptr;
-  QLineEdit* EditMessStelle = nullptr;
-  QPushButton* LoadButton = nullptr;  // "Datei öffnen"
-  QPushButton* SaveButton = nullptr;  // "Datensatz speichern"
-  QPushButton* GetButton = nullptr;   // "Aus dem Gerät laden"
-  QPushButton* PutButton = nullptr;   // "Im Gerät speichern"
+  QWidget* client = nullptr;  // the 774 x 475 client area; controls go here
+  QLabel* titleLabel = nullptr;   // model title
+  QLabel* tagLabel = nullptr;
+  QLineEdit* tagEdit = nullptr;
+  QPushButton* openFileButton = nullptr;  // "Datei öffnen"
+  QPushButton* saveDatasetButton = nullptr;  // "Datensatz speichern"
+  QPushButton* loadFromDeviceButton = nullptr;   // "Aus dem Gerät laden"
+  QPushButton* saveInDeviceButton = nullptr;   // "Im Gerät speichern"
   QTimer* startupTimer = nullptr;  // single shot; objectName "DevTimer"
   // The model's sensor list (windows with one create it); its open list
   // shows the long description of the hovered entry.
-  QComboBox* SensorComboBox = nullptr;
-  TComboItemHint* ComboItemHint = nullptr;
+  QComboBox* sensorList = nullptr;
+  TComboItemHint* sensorHint = nullptr;
 
   // --- Window operations ----------------------------------------------------
   void UpdateCaption();
@@ -135,8 +135,8 @@ class TDeviceForm : public QDialog {
   void backToDeviceSelection();
   void onStartupTick();
   void openDatasetFile();
-  // `sender`: MenuItem4 ("Speichern"), MenuItem5 ("Speichern unter ...") or
-  // SaveButton; only "Speichern" with a current file skips the dialog.
+  // `sender`: saveAction ("Speichern"), saveAsAction ("Speichern unter ...") or
+  // saveDatasetButton; only "Speichern" with a current file skips the dialog.
   void saveDatasetFile(QObject* sender);
   // Device read and write over the model's step tables; the model table's
   // write rules say whether the write asks to start and warns about a

@@ -36,7 +36,7 @@ constexpr std::array<TWindowFactory, 7> kModelWindows = {
   Placeholder,            // KR71100
   Create<TKR71300Form>,
   Create<TKR71500Form>,
-  Create<Tkr71700Form>,
+  Create<TKR71700Form>,
   Create<TKR71900Form>,
 };
 // clang-format on

@@ -70,7 +70,7 @@ void TModbusMaster::SetPort(IComPort* port) {
   if (port_) disconnect(port_, nullptr, this, nullptr);
   port_ = port;
   ModbusTimer->stop();
-  RxState = 0;
+  RxState = TRxState::Idle;
   if (!port_) return;
   connect(port_, &IComPort::RxChar, this, &TModbusMaster::ModbusComPortRxChar);
   connect(port_, &IComPort::PortFailed, this, &TModbusMaster::OnPortFailed);
@@ -83,7 +83,7 @@ void TModbusMaster::SetPort(IComPort* port) {
 bool TModbusMaster::OpenPort(int address, bool flag) {
   if (!port_) return false;
   SlaveAddress = address;
-  RxState = 0;
+  RxState = TRxState::Idle;
   if (!port_->isOpen()) {
     TLineSettings line = port_->LineSettings();
     line.Parity = TLineSettings::TParity::Even;
@@ -106,7 +106,7 @@ bool TModbusMaster::OpenPort(int address, bool flag) {
 void TModbusMaster::ClosePort() {
   ModbusTimer->stop();
   SetResponseHandler({});
-  RxState = 0;
+  RxState = TRxState::Idle;
   if (!port_) return;
   port_->purge(true, true);
   port_->close();
@@ -151,11 +151,11 @@ bool TModbusMaster::Transmit(bool resetRetries) {
   qCDebug(lcModbus) << "tx" << Hex(frame.data(), n + 4);
   if (port_->write(frame.data(), n + 4) != n + 4) {
     qCWarning(lcModbus) << "write failed on" << port_->PortName();
-    RxState = 0;
+    RxState = TRxState::Idle;
     ModbusTimer->stop();
     return false;
   }
-  RxState = 1;
+  RxState = TRxState::AwaitingAnswer;
   ModbusTimer->start(kResponseTimeoutMs);
   return true;
 }
@@ -189,20 +189,20 @@ void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
     for (int64_t i = 0; i < got; ++i) {
       const uint8_t byte = chunk[static_cast<size_t>(i)];
       switch (RxState) {
-        case 1:
+        case TRxState::AwaitingAnswer:
           RxBuffer[0] = byte;
           RxCount = 1;
-          RxState = 2;
+          RxState = TRxState::Receiving;
           break;
-        case 2:
+        case TRxState::Receiving:
           // Bytes beyond the buffer are dropped; the CRC check then fails.
           if (RxCount < kRxBufferSize) RxBuffer[static_cast<size_t>(RxCount++)] = byte;
           break;
-        case 3:
+        case TRxState::Checking:
           break;
         default:  // nothing asked: noise or a late answer
           ModbusTimer->stop();
-          RxState = 0;
+          RxState = TRxState::Idle;
           break;
       }
     }
@@ -213,11 +213,11 @@ void TModbusMaster::ModbusComPortRxChar(int /*count*/) {
   // request (which purges the port) and may open a message box, and while the
   // notification runs the serial port reports no new bytes. Bytes that arrive
   // before then make the frame over-long, and the gap decides after all.
-  if (RxState == 2 && !FrameGapOnly && AnswerIsWhole())
+  if (RxState == TRxState::Receiving && !FrameGapOnly && AnswerIsWhole())
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (port_ && port_->isOpen() && RxState == 2 && !FrameGapOnly && AnswerIsWhole())
+          if (port_ && port_->isOpen() && RxState == TRxState::Receiving && !FrameGapOnly && AnswerIsWhole())
             CompleteFrame();
         },
         Qt::QueuedConnection);
@@ -234,33 +234,33 @@ void TModbusMaster::ModbusTimerTimer() {
     return;
   }
   switch (RxState) {
-    case 0:
+    case TRxState::Idle:
       ModbusTimer->stop();
       break;
-    case 1:  // no byte within the response time-out
+    case TRxState::AwaitingAnswer:  // no byte within the response time-out
       ModbusTimer->stop();
-      RxState = 0;
+      RxState = TRxState::Idle;
       qCDebug(lcModbus) << "time-out, repeat" << RetryCount;
       RepeatOrEnd();
       break;
-    case 2:  // the line has been quiet for the frame gap: the answer is complete
+    case TRxState::Receiving:  // the line has been quiet for the frame gap: the answer is complete
       CompleteFrame();
       break;
     default:
-      RxState = 0;
+      RxState = TRxState::Idle;
       break;
   }
 }
 
 void TModbusMaster::CompleteFrame() {
-  RxState = 3;
+  RxState = TRxState::Checking;
   ModbusTimer->stop();
   uint32_t flags = 0;
   if (!CrcHolds(RxBuffer.data(), RxCount)) flags |= kResultCrcError;
   if (RxBuffer[0] != static_cast<uint8_t>(SlaveAddress & 0xFF)) flags |= kResultWrongAddress;
   if (RxBuffer[1] != TxFunction)
     flags |= (RxBuffer[1] & 0x7F) == TxFunction ? kResultException : kResultWrongFunction;
-  RxState = 0;
+  RxState = TRxState::Idle;
   if (!(flags & kResultCrcError)) {
     if (OnResponse) {
       // A copy: the handler may install another handler or close the port.
@@ -286,5 +286,5 @@ void TModbusMaster::RepeatOrEnd() {
 void TModbusMaster::OnPortFailed(const QString& reason) {
   qCWarning(lcModbus) << "port failed:" << reason;
   ModbusTimer->stop();
-  RxState = 0;
+  RxState = TRxState::Idle;
 }

@@ -26,6 +26,14 @@ class QTimer;
 // two CRC bytes.
 using TResponseHandler = std::function<void(const uint8_t* frame, uint32_t flags, int length)>;
 
+// Where the reception of an answer stands (the design's values).
+enum class TRxState : int32_t {
+  Idle = 0,
+  AwaitingAnswer = 1,  // request sent, no byte yet
+  Receiving = 2,
+  Checking = 3,  // the frame is complete and being checked
+};
+
 // Result flags handed to the handler.
 enum TModbusResultFlag : uint32_t {
   kResultCrcError = 1,  // never reaches a handler: the request is repeated instead
@@ -90,7 +98,7 @@ class TModbusMaster : public QObject {
   std::function<void(const QString& port, const QString& reason)> OnOpenFailed;
 
   int32_t SlaveAddress = kDefaultAddress;
-  int32_t RxState = 0;  // 0 idle, 1 waiting for the first byte, 2 receiving, 3 checking
+  TRxState RxState = TRxState::Idle;
   int32_t RxCount = 0;
   std::array<uint8_t, kRxBufferSize> RxBuffer{};
   uint8_t TxFunction = 0;

@@ -42,5 +42,5 @@ void TDeviceSession::ParkResponseHandler() { master_.ParkResponseHandler(); }
 void TDeviceSession::RestoreResponseHandler() { master_.RestoreResponseHandler(); }
 
 bool TDeviceSession::MasterBusy() const {
-  return master_.ModbusTimer->isActive() || master_.RxState != 0;
+  return master_.ModbusTimer->isActive() || master_.RxState != TRxState::Idle;
 }

@@ -123,11 +123,11 @@ void TPopupForm::FormShow() {
 
 void TPopupForm::SetText(const QString& text) { Memo1->setPlainText(QStringLiteral("\n") + text); }
 
-TransferFailure TransferFailureFromMatchState(uint8_t matchState) {
+TransferFailure TransferFailureFromMatchState(TMatchState matchState) {
   switch (matchState) {
-    case 1:
+    case TMatchState::Matches:
       return TransferFailure::NoCommunication;
-    case 2:
+    case TMatchState::SpecialDevice:
       return TransferFailure::SpecialDevice;
     default:
       return TransferFailure::UnknownDevice;

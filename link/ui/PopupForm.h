@@ -20,6 +20,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "DeviceRecord.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -33,7 +35,7 @@ enum class TransferFailure : uint8_t {
   NoCommunication = 1,  // no device, or it stopped answering
   SpecialDevice = 2,    // a custom-made variant (bit 7 of CodeHi)
 };
-TransferFailure TransferFailureFromMatchState(uint8_t matchState);
+TransferFailure TransferFailureFromMatchState(TMatchState matchState);
 
 enum class PopupMode : uint8_t {
   Running,        // the transfer runs

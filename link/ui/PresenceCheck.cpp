@@ -14,18 +14,18 @@ bool SendStep(TModbusForm& modbus, const TPresenceRequest& r) {
 }
 
 // The port went away while sending: end the wait now, as the guard would.
-void FailNow(TTaggedTimer& timer1) {
-  timer1.Tag = 0;
+void FailNow(TSelectionTimer& timer1) {
+  timer1.Tag = TSelectionTick::None;
   State().ComStep = 0;
 }
 }  // namespace
 
-void PresenceGuardTick(TTaggedTimer& timer1) {
-  timer1.Tag = 0;
+void PresenceGuardTick(TSelectionTimer& timer1) {
+  timer1.Tag = TSelectionTick::None;
   State().ComStep = 0;
 }
 
-bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
+bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
   // The wait below runs the event loop; a timer or handler must not start a
   // second check inside it (it would take over the guard and the handler).
   static bool running = false;
@@ -52,9 +52,9 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
       // The owner's tick handler runs the guard; this connection is a safety
       // net so that a missing handler can never leave the wait running.
       guard = QObject::connect(&timer1, &QTimer::timeout, &timer1, [&timer1] {
-        if (timer1.Tag == kPresenceGuardTag) PresenceGuardTick(timer1);
+        if (timer1.Tag == TSelectionTick::PresenceGuard) PresenceGuardTick(timer1);
       });
-      timer1.Tag = kPresenceGuardTag;
+      timer1.Tag = TSelectionTick::PresenceGuard;
       timer1.setInterval(kPresenceGuardMs);
       timer1.start();
       s.ComStep = kPresenceFirstStep;
@@ -65,7 +65,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
     }
   }
 
-  if (configured && opened && timer1.Tag == kPresenceGuardTag) {
+  if (configured && opened && timer1.Tag == TSelectionTick::PresenceGuard) {
     if (!s.ComConfirmed) {
       s.ComConfirmed = true;
       modbus.SaveComConfirmed();
@@ -78,7 +78,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TTaggedTimer& timer1) {
   QObject::disconnect(guard);
   timer1.stop();
   // A later check without a port must not take this one's success for its own.
-  timer1.Tag = 0;
+  timer1.Tag = TSelectionTick::None;
   s.ComStep = 0;
   s.TransferState = TTransferState::Idle;
   modbus.RestoreResponseHandler();

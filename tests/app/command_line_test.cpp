@@ -208,7 +208,7 @@ TEST_F(StartFile, OpensTheDatasetInItsModelWindow) {
   QObject::connect(&probe, &QTimer::timeout, [&] {
     auto* window = qobject_cast<TKr713x0Form*>(core->ModelWindow());
     if (!window) return;
-    if (window->EditMessStelle->text() == "TT 7" && window->isVisible()) {
+    if (window->tagEdit->text() == "TT 7" && window->isVisible()) {
       seen = {true, !core->isVisible(), window->windowTitle()};
     } else if (!deadline.hasExpired()) {
       return;
@@ -251,7 +251,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     // The same file from the command line, as the program gets it at start.
     messages.clear();
     core->StartFile = ParseCommandLine({"vestrin", c.path}).DatasetFile;
-    core->Timer1->Tag = 4;  // the start-up tick, which takes the file
+    core->Timer1->Tag = TSelectionTick::StartUp;  // the start-up tick, which takes the file
     core->Timer1Timer();
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, fromMenu);

@@ -275,12 +275,12 @@ TEST_F(SelectionWindow, StartupTickShowsAboutAndOffersAutomaticSelection) {
     about->CheckBoxStartinfo->setChecked(false);
     about->reject();
   });
-  core->Timer1->Tag = 4;
+  core->Timer1->Tag = TSelectionTick::StartUp;
   core->Timer1Timer();
   EXPECT_TRUE(aboutShown);
   EXPECT_FALSE(State().ShowStartInfo);
   EXPECT_TRUE(core->ButtonAutoStart->isVisibleTo(core));
-  EXPECT_EQ(core->Timer1->Tag, 0);
+  EXPECT_EQ(core->Timer1->Tag, TSelectionTick::None);
   EXPECT_FALSE(core->Timer1->isActive());
   core->close();
   EXPECT_EQ(OpenSettings()->value("StartInfo").toString(), "0");

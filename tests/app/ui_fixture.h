@@ -79,7 +79,7 @@ class ShellWindows : public ::testing::Test {
     }
     core = new TCoreForm;
     core->Timer1->stop();
-    core->Timer1->Tag = 0;
+    core->Timer1->Tag = TSelectionTick::None;
     modbus = new TModbusForm(session, core);
     modbus->CheckBox1->setChecked(false);
     popup = new TPopupForm(core);

@@ -31,7 +31,7 @@ TDeviceRecord Distinct(uint8_t codeHi) {
   SetFixedText(r.DeviceText, "KR 71300 REV B");
   r.Firmware = 0x0312;
   r.Word3029 = 0x1370;
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   r.Pc = {31, 2, -50.0f, 150.0f, 250, 1.5f, 2.25f, 1, 3, 251, 1};
   SetFixedText(r.SensorText, "Pt1000 special");
   r.CharRange = 3;

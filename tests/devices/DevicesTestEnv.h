@@ -40,7 +40,7 @@ class TDevicesTestEnv {
     qputenv("VESTRIN_PORT", oldPort);
     core = program->Core;
     core->Timer1->stop();  // no About window, no automatic detection
-    core->Timer1->Tag = 0;
+    core->Timer1->Tag = TSelectionTick::None;
     modbus = program->Modbus;
     popup = program->ProgressPopup;
     dialog = program->Dialog;

@@ -36,11 +36,11 @@ class Framework : public ::testing::Test {
   QString Path(const QString& name) const { return dir.filePath(name); }
   // A change the user makes: output 4 ... 20 mA.
   void Edit() {
-    form->AusgangRadioGroup->SetItemIndex(form->AusgangRadioGroup->ItemIndex() == 1 ? 2 : 1);
+    form->outputGroup->SetItemIndex(form->outputGroup->ItemIndex() == 1 ? 2 : 1);
   }
   void SaveAs(const QString& path) {
     env->fileAnswer = path;
-    form->saveDatasetFile(form->MenuItem5);
+    form->saveDatasetFile(form->saveAsAction);
   }
 
   QTemporaryDir dir;
@@ -51,25 +51,25 @@ class Framework : public ::testing::Test {
 }  // namespace
 
 TEST_F(Framework, StartUpLeavesAnUnchangedDefaultWindow) {
-  EXPECT_EQ(form->Client->size(), QSize(774, 475));
+  EXPECT_EQ(form->client->size(), QSize(774, 475));
   EXPECT_FALSE(form->startupTimer->isActive());
   EXPECT_FALSE(State().FileModified);
   EXPECT_FALSE(State().DeviceModified);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300");
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "0");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+  EXPECT_EQ(form->sensorList->currentIndex(), 0);
+  EXPECT_EQ(form->rangeStartList->currentText(), "0");
+  EXPECT_EQ(form->rangeEndList->currentText(), "100");
   EXPECT_EQ(DeviceRecord().Pc.StartTemp, 0.0f);
   EXPECT_EQ(DeviceRecord().Pc.EndTemp, 100.0f);
   // The form's own texts until the output handler first runs.
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "  0 mA"}));
-  EXPECT_FALSE(form->MenuItem15->isVisible());
-  EXPECT_FALSE(form->MenuItem16->isVisible());
-  EXPECT_FALSE(form->MenuItem20->isVisible());
-  EXPECT_EQ(form->MenuItem21->text(), "Über VESTRIN ...");
-  EXPECT_EQ(form->Label1->text(), "Pt-Temperatur-Messumformer 71300");
-  EXPECT_EQ(HelpKeyword(form->AusgangRadioGroup), "HTML/kr71300/output.html");
-  EXPECT_EQ(HelpKeyword(form->EndTempComboBox), "HTML/kr71300/end-of-measuring-range.html");
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"22 mA", "  0 mA"}));
+  EXPECT_FALSE(form->helpTopicsAction->isVisible());
+  EXPECT_FALSE(form->websiteAction->isVisible());
+  EXPECT_FALSE(form->aboutSeparator->isVisible());
+  EXPECT_EQ(form->aboutAction->text(), "Über VESTRIN ...");
+  EXPECT_EQ(form->titleLabel->text(), "Pt-Temperatur-Messumformer 71300");
+  EXPECT_EQ(HelpKeyword(form->outputGroup), "HTML/kr71300/output.html");
+  EXPECT_EQ(HelpKeyword(form->rangeEndList), "HTML/kr71300/end-of-measuring-range.html");
   EXPECT_EQ(DeviceRecord().CodeHi, 2);
   EXPECT_EQ(DeviceRecord().Word3029, 4976);
 }
@@ -112,18 +112,18 @@ TEST_F(Framework, SaveWritesDirectlyOnlyForSpeichernWithACurrentFile) {
   SaveAs(Path("a.dat"));
   ASSERT_EQ(env->dialogs.size(), 1u);
   Edit();
-  form->saveDatasetFile(form->MenuItem4);  // "Speichern"
+  form->saveDatasetFile(form->saveAction);  // "Speichern"
   EXPECT_EQ(env->dialogs.size(), 1u);
   EXPECT_FALSE(State().FileModified);
-  form->saveDatasetFile(form->SaveButton);
-  form->saveDatasetFile(form->MenuItem5);
+  form->saveDatasetFile(form->saveDatasetButton);
+  form->saveDatasetFile(form->saveAsAction);
   EXPECT_EQ(env->dialogs.size(), 3u);
 }
 
 TEST_F(Framework, NewFileProposesTagModelAndDate) {
-  QTest::keyClicks(form->EditMessStelle, "TT 101");
+  QTest::keyClicks(form->tagEdit, "TT 101");
   env->fileAnswer.clear();  // cancel: nothing written, nothing changed
-  form->saveDatasetFile(form->SaveButton);
+  form->saveDatasetFile(form->saveDatasetButton);
   ASSERT_EQ(env->dialogs.size(), 1u);
   EXPECT_TRUE(env->dialogs[0].Proposed.endsWith(
       "TT_101_71300_" + QDate::currentDate().toString("yyyy-MM-dd") + ".dat"))
@@ -132,13 +132,13 @@ TEST_F(Framework, NewFileProposesTagModelAndDate) {
 }
 
 TEST_F(Framework, TagKeepsSixteenCharactersAndSetsNoFlag) {
-  QTest::keyClicks(form->EditMessStelle, "ABCDEFGHIJKLMNOPQ");
-  EXPECT_EQ(form->EditMessStelle->text(), "ABCDEFGHIJKLMNOP");
+  QTest::keyClicks(form->tagEdit, "ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(form->tagEdit->text(), "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(FixedTextToString(DeviceRecord().Messstelle), "ABCDEFGHIJKLMNOP");
   EXPECT_FALSE(State().FileModified);
   EXPECT_FALSE(State().DeviceModified);
-  form->EditMessStelle->clear();
-  QTest::keyClicks(form->EditMessStelle, "T1");
+  form->tagEdit->clear();
+  QTest::keyClicks(form->tagEdit, "T1");
   EXPECT_EQ(DeviceRecord().Messstelle[2], '\0') << "the rest is NUL-padded";
 }
 
@@ -161,10 +161,10 @@ TEST_F(Framework, OpeningAFileAsksSaveThenTransferAndCancelAborts) {
 }
 
 TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
-  form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
+  form->sensorList->setCurrentIndex(3);  // Pt 1000
   form->onSensorChanged();
   SaveAs(Path("pt1000.dat"));
-  form->SensorComboBox->setCurrentIndex(0);
+  form->sensorList->setCurrentIndex(0);
   form->onSensorChanged();
   State().DeviceModified = false;
   State().FileModified = false;
@@ -172,7 +172,7 @@ TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
   env->questions.clear();
   env->fileAnswer = Path("pt1000.dat");
   form->openDatasetFile();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);
+  EXPECT_EQ(form->sensorList->currentIndex(), 3);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - pt1000.dat");
   EXPECT_EQ(State().CurrentFile, Path("pt1000.dat"));
   EXPECT_EQ(env->core->SaveDialog1.FileName, Path("pt1000.dat"));
@@ -182,7 +182,7 @@ TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
 }
 
 TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
-  form->KennlinieRadioGroup->SetItemIndex(1);
+  form->characteristicGroup->SetItemIndex(1);
   SaveAs(Path("falling.dat"));
   form.reset();
   State().CurrentFile.clear();
@@ -191,7 +191,7 @@ TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {
   form = env->Create<TKR71300Form>();
   form->onStartupTick();
   EXPECT_FALSE(State().OpenFromFile);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - falling.dat");
   EXPECT_FALSE(State().FileModified);
 }
@@ -215,7 +215,7 @@ TEST_F(Framework, SavingClearsTheTransferQuestionButAFailedSaveDoesNot) {
 
 // Every rejected file: its message, and the record and current file as they were.
 TEST_F(Framework, RejectedFilesChangeNothing) {
-  form->SensorComboBox->setCurrentIndex(2);
+  form->sensorList->setCurrentIndex(2);
   form->onSensorChanged();
   SaveAs(Path("good.dat"));
   QFile good(Path("good.dat"));
@@ -255,7 +255,7 @@ TEST_F(Framework, RejectedFilesChangeNothing) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.content);
     }
-    DeviceRecord().MatchState = 1;
+    DeviceRecord().MatchState = TMatchState::Matches;
     const std::vector<uint8_t> before = EncodeKr713x0Payload(DeviceRecord());
     env->messages.clear();
     EXPECT_FALSE(form->LoadDatasetFile(Path(c.name)));
@@ -264,8 +264,8 @@ TEST_F(Framework, RejectedFilesChangeNothing) {
     EXPECT_EQ(State().CurrentFile, Path("good.dat"));
     TDeviceRecord now = DeviceRecord();
     const bool otherModel = QLatin1String(c.name) == QLatin1String("kr71500.dat");
-    EXPECT_EQ(now.MatchState, otherModel ? 0 : 1);
-    now.MatchState = 1;
+    EXPECT_EQ(now.MatchState, otherModel ? TMatchState::OtherModel : TMatchState::Matches);
+    now.MatchState = TMatchState::Matches;
     EXPECT_EQ(EncodeKr713x0Payload(now), before);
   }
 }
@@ -314,21 +314,21 @@ TEST_F(Framework, ShowRecordKeepsBothFlags) {
 }
 
 TEST_F(Framework, LanguageSwitchTranslatesAndKeepsTheSelection) {
-  form->SensorComboBox->setCurrentIndex(6);
+  form->sensorList->setCurrentIndex(6);
   form->onSensorChanged();
   form->onLanguageChosen(1);
   EXPECT_EQ(State().Language, "en_EN");
-  EXPECT_EQ(form->MenuItem21->text(), "About VESTRIN ...");
-  EXPECT_EQ(form->Label2->text(), "Sensor type");
-  EXPECT_EQ(form->AusgangRadioGroup->title(), " Output ");
-  EXPECT_EQ(form->KennlinieRadioGroup->Items(), (QStringList{"rising", "falling"}));
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 6);
-  EXPECT_EQ(form->SensorComboBox->currentText(), "JPt 100   (Tc 3916)");
-  EXPECT_EQ(form->KompensationComboBox->itemText(0), "4-wire");
-  EXPECT_EQ(form->Label1->text(), "Pt Temperature Transmitter 71300");
+  EXPECT_EQ(form->aboutAction->text(), "About VESTRIN ...");
+  EXPECT_EQ(form->sensorLabel->text(), "Sensor type");
+  EXPECT_EQ(form->outputGroup->title(), " Output ");
+  EXPECT_EQ(form->characteristicGroup->Items(), (QStringList{"rising", "falling"}));
+  EXPECT_EQ(form->sensorList->currentIndex(), 6);
+  EXPECT_EQ(form->sensorList->currentText(), "JPt 100   (Tc 3916)");
+  EXPECT_EQ(form->connectionList->itemText(0), "4-wire");
+  EXPECT_EQ(form->titleLabel->text(), "Pt Temperature Transmitter 71300");
   form->onLanguageChosen(2);
-  EXPECT_EQ(form->MenuItem2->text(),
+  EXPECT_EQ(form->backToSelectionAction->text(),
             QString::fromUtf8("Retour à\u00a0 la sélection de l'appareil"));
-  EXPECT_EQ(form->Label3->text(), "Connecteur");
+  EXPECT_EQ(form->connectionLabel->text(), "Connecteur");
   form->onLanguageChosen(0);
 }

@@ -28,7 +28,7 @@ uint32_t ProgTimeStampNow() { return ProgTimeStamp(QDateTime::currentDateTime())
 // MatchState is left out: it reports the last device met.
 std::vector<uint8_t> EncodeForCompare() {
   TDeviceRecord r = DeviceRecord();
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   std::vector<uint8_t> b = EncodeKr713x0Payload(r);
   b.push_back(static_cast<uint8_t>(DeviceRecord().Mode));
   b.push_back(DeviceRecord().DipSet.SensorCode);
@@ -51,7 +51,7 @@ class Kr713x0E2e : public ::testing::Test {
         form = env->Create<TKR71500Form>();
         break;
       case TKr713x0Model::Kr71700:
-        form = env->Create<Tkr71700Form>();
+        form = env->Create<TKR71700Form>();
         break;
       case TKr713x0Model::Kr71900:
         form = env->Create<TKR71900Form>();
@@ -67,7 +67,7 @@ class Kr713x0E2e : public ::testing::Test {
   }
   // Reads and waits until the record is shown.
   bool Read() {
-    form->GetButton->click();
+    form->loadFromDeviceButton->click();
     return WaitUntil([&] { return State().TransferState == TTransferState::Idle; });
   }
   // Presses "Im Gerät speichern" and answers the popup's question.
@@ -75,7 +75,7 @@ class Kr713x0E2e : public ::testing::Test {
     QTimer::singleShot(50, env->popup, [this, start] {
       start ? env->popup->Button2Click() : env->popup->Button1Click();
     });
-    form->PutButton->click();
+    form->saveInDeviceButton->click();
   }
   bool WriteDone() {
     return WaitUntil([&] { return State().ComStep == 0 && !env->popup->IsBusy(); });
@@ -102,8 +102,8 @@ TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
          "--connection",     "2",       "--range",     "-50:150", "--output", "1",
          "--characteristic", "falling", "--error",     "low",     "--tag",    "TT 101",
          "--dip-sensor",     "9",       "--dip-range", "0:200"});
-  form->KennlinieRadioGroup->SetItemIndex(1);
-  form->KennlinieRadioGroup->SetItemIndex(0);  // changed, so the save question comes first
+  form->characteristicGroup->SetItemIndex(1);
+  form->characteristicGroup->SetItemIndex(0);  // changed, so the save question comes first
   env->answers = {TDialogForm::kNo};
   ASSERT_TRUE(Read());
   EXPECT_EQ(env->questions.size(), 1u);
@@ -113,15 +113,15 @@ TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
   EXPECT_EQ(r.Firmware, 0x0312);
   EXPECT_EQ(r.Mode, 1);
   EXPECT_EQ(r.DipSet.SensorCode, 9);
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 1000  (TK 3850)");
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 2);
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "4 mA"}));
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 101");
+  EXPECT_EQ(form->sensorList->currentText(), "Pt 1000  (TK 3850)");
+  EXPECT_EQ(form->connectionList->currentIndex(), 2);
+  EXPECT_EQ(form->rangeStartList->currentText(), "-50");
+  EXPECT_EQ(form->rangeEndList->currentText(), "150");
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"22 mA", "4 mA"}));
+  EXPECT_EQ(form->tagEdit->text(), "TT 101");
   EXPECT_FALSE(State().DeviceModified);
   EXPECT_FALSE(env->popup->IsBusy());
 }
@@ -133,29 +133,29 @@ TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
         TKr713x0Model::Kr71900);
   ASSERT_TRUE(Read());
   EXPECT_EQ(DeviceRecord().Mode, 0);
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);  // type B
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 1);
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "300");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "1200");
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->sensorList->currentIndex(), 3);  // type B
+  EXPECT_EQ(form->connectionList->currentIndex(), 1);
+  EXPECT_EQ(form->rangeStartList->currentText(), "300");
+  EXPECT_EQ(form->rangeEndList->currentText(), "1200");
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
 }
 
 TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
   Start({"--model", "KR71300"});
-  form->SensorComboBox->setCurrentIndex(3);  // Pt 1000
+  form->sensorList->setCurrentIndex(3);  // Pt 1000
   form->onSensorChanged();
-  form->KompensationComboBox->setCurrentIndex(1);
+  form->connectionList->setCurrentIndex(1);
   form->onConnectionChanged();
-  form->StartTempComboBox->setCurrentText("-50");
-  form->onRangeChanged(form->StartTempComboBox);
-  form->EndTempComboBox->setCurrentText("150");
-  form->onRangeChanged(form->EndTempComboBox);
-  form->AusgangRadioGroup->SetItemIndex(3);
-  form->KennlinieRadioGroup->SetItemIndex(1);
-  form->FehlerRadioGroup->SetItemIndex(1);
-  form->EditMessStelle->setText("TT 202");
+  form->rangeStartList->setCurrentText("-50");
+  form->onRangeChanged(form->rangeStartList);
+  form->rangeEndList->setCurrentText("150");
+  form->onRangeChanged(form->rangeEndList);
+  form->outputGroup->SetItemIndex(3);
+  form->characteristicGroup->SetItemIndex(1);
+  form->errorBehaviourGroup->SetItemIndex(1);
+  form->tagEdit->setText("TT 202");
   form->onTagEdited();
   const uint32_t before = ProgTimeStampNow();
   Write(true);
@@ -184,7 +184,7 @@ TEST_F(Kr713x0E2e, WriteInPcModeSendsEveryRegisterAndEndsWithTheCommand) {
 
 TEST_F(Kr713x0E2e, WriteInDipModeWarnsAndSendsOnlyTheTag) {
   Start({"--model", "KR71300", "--mode", "dip"});
-  form->EditMessStelle->setText("TT 9");
+  form->tagEdit->setText("TT 9");
   form->onTagEdited();
   Write(true);
   ASSERT_TRUE(WriteDone());
@@ -209,8 +209,8 @@ TEST_F(Kr713x0E2e, CancelAtStartSendsNothing) {
 TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
   Start({"--model", "KR71300", "--code", "0x0402"});
   const std::vector<uint8_t> before = EncodeForCompare();
-  form->GetButton->click();
-  EXPECT_EQ(DeviceRecord().MatchState, 0);
+  form->loadFromDeviceButton->click();
+  EXPECT_EQ(DeviceRecord().MatchState, TMatchState::OtherModel);
   ASSERT_TRUE(WaitUntil([&] {
     return PopupText().contains(QString::fromUtf8("Gerät!")) || PopupText().contains("Geraet!");
   }));
@@ -220,24 +220,24 @@ TEST_F(Kr713x0E2e, DeviceOfAnotherModelIsReportedAndNothingChanges) {
 
 TEST_F(Kr713x0E2e, DeviceStoppingMidReadLeavesTheWindowAsItWas) {
   Start({"--model", "KR71300", "--sensor", "1", "--tag", "REMOTE"});
-  form->EditMessStelle->setText("LOCAL");
+  form->tagEdit->setText("LOCAL");
   form->onTagEdited();
   const std::vector<uint8_t> before = EncodeForCompare();
   // Four requests for the presence check, three of the read chain, then silence.
   ASSERT_TRUE(sim.control("answer-first 7"));
-  form->GetButton->click();
+  form->loadFromDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(EncodeForCompare(), before) << "nothing of the broken read reaches the record";
-  EXPECT_EQ(form->EditMessStelle->text(), "LOCAL");
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->tagEdit->text(), "LOCAL");
+  EXPECT_EQ(form->sensorList->currentIndex(), 0);
 
   // The window stays usable: the next read works.
   env->popup->Button1Click();
   ASSERT_TRUE(sim.control("answer-first off"));
   ASSERT_TRUE(Read());
-  EXPECT_EQ(form->EditMessStelle->text(), "REMOTE");
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);
+  EXPECT_EQ(form->tagEdit->text(), "REMOTE");
+  EXPECT_EQ(form->sensorList->currentIndex(), 3);
 }
 
 TEST_F(Kr713x0E2e, DeviceStoppingMidWriteIsReported) {

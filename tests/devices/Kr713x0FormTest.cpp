@@ -33,7 +33,7 @@ class Kr713x0Window : public ::testing::Test {
         form = env.Create<TKR71500Form>();
         break;
       case TKr713x0Model::Kr71700:
-        form = env.Create<Tkr71700Form>();
+        form = env.Create<TKR71700Form>();
         break;
       case TKr713x0Model::Kr71900:
         form = env.Create<TKR71900Form>();
@@ -46,14 +46,14 @@ class Kr713x0Window : public ::testing::Test {
     form.reset();
   }
   void SelectSensor(int i) {
-    form->SensorComboBox->setCurrentIndex(i);
+    form->sensorList->setCurrentIndex(i);
     form->onSensorChanged();
   }
   void SelectRange(const QString& start, const QString& end) {
-    form->StartTempComboBox->setCurrentText(start);
-    form->onRangeChanged(form->StartTempComboBox);
-    form->EndTempComboBox->setCurrentText(end);
-    form->onRangeChanged(form->EndTempComboBox);
+    form->rangeStartList->setCurrentText(start);
+    form->onRangeChanged(form->rangeStartList);
+    form->rangeEndList->setCurrentText(end);
+    form->onRangeChanged(form->rangeEndList);
   }
   static QStringList Items(QComboBox* c) {
     QStringList l;
@@ -71,54 +71,54 @@ TEST_F(Kr713x0Window, Pt2000LimitsTheListsAndTheStoredEnd) {
   Open(TKr713x0Model::Kr71300);
   SelectRange("0", "850");
   SelectSensor(4);  // Pt 2000, -200 ... 400 °C
-  EXPECT_EQ(Items(form->StartTempComboBox).last(), "350");
-  EXPECT_EQ(Items(form->EndTempComboBox).first(), "-150");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "400");
+  EXPECT_EQ(Items(form->rangeStartList).last(), "350");
+  EXPECT_EQ(Items(form->rangeEndList).first(), "-150");
+  EXPECT_EQ(form->rangeEndList->currentText(), "400");
   EXPECT_EQ(DeviceRecord().Pc.EndTemp, 400.0f);
   EXPECT_EQ(DeviceRecord().Pc.SensorCode, 31);
   EXPECT_TRUE(State().FileModified);
   EXPECT_TRUE(State().DeviceModified);
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 25 °C !");
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne = 25 °C !");
 }
 
 TEST_F(Kr713x0Window, FahrenheitKeepsTheStoredRangeAndReselectsIt) {
   Open(TKr713x0Model::Kr71300);
   SelectRange("-200", "100");
-  form->onTemperatureUnitChosen(form->MenuItem19);
+  form->onTemperatureUnitChosen(form->fahrenheitAction);
   EXPECT_EQ(State().TempUnit, 1);
-  EXPECT_TRUE(form->MenuItem19->isChecked());
-  EXPECT_FALSE(form->MenuItem18->isChecked());
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "-328");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "212");
-  EXPECT_EQ(form->Label139->text(), "°F");
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 45 °F !");
+  EXPECT_TRUE(form->fahrenheitAction->isChecked());
+  EXPECT_FALSE(form->celsiusAction->isChecked());
+  EXPECT_EQ(form->rangeStartList->currentText(), "-328");
+  EXPECT_EQ(form->rangeEndList->currentText(), "212");
+  EXPECT_EQ(form->rangeStartUnitLabel->text(), "°F");
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne = 45 °F !");
   EXPECT_EQ(DeviceRecord().Pc.StartTemp, -200.0f);
   EXPECT_EQ(DeviceRecord().Pc.EndTemp, 100.0f);
   // A range picked in °F is stored in °C.
   SelectRange("-58", "302");
   EXPECT_NEAR(DeviceRecord().Pc.StartTemp, -50.0f, 1e-4);
   EXPECT_NEAR(DeviceRecord().Pc.EndTemp, 150.0f, 1e-4);
-  form->onTemperatureUnitChosen(form->MenuItem18);
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
+  form->onTemperatureUnitChosen(form->celsiusAction);
+  EXPECT_EQ(form->rangeStartList->currentText(), "-50");
+  EXPECT_EQ(form->rangeEndList->currentText(), "150");
 }
 
 TEST_F(Kr713x0Window, OutputRewritesTheErrorItems) {
   Open(TKr713x0Model::Kr71300);
-  form->FehlerRadioGroup->SetItemIndex(1);
-  form->AusgangRadioGroup->SetItemIndex(2);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"11 V", "0 V"}));
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1) << "the chosen behaviour stays";
+  form->errorBehaviourGroup->SetItemIndex(1);
+  form->outputGroup->SetItemIndex(2);
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"11 V", "0 V"}));
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1) << "the chosen behaviour stays";
   EXPECT_EQ(DeviceRecord().Pc.Ausgang, 2);
-  form->AusgangRadioGroup->SetItemIndex(1);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"22 mA", "4 mA"}));
-  form->AusgangRadioGroup->SetItemIndex(3);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"5,5 V", "0 V"}));
+  form->outputGroup->SetItemIndex(1);
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"22 mA", "4 mA"}));
+  form->outputGroup->SetItemIndex(3);
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"5,5 V", "0 V"}));
 }
 
 TEST_F(Kr713x0Window, ConnectionChangeSetsNoFlag) {
   Open(TKr713x0Model::Kr71300);
-  form->KompensationComboBox->setCurrentIndex(2);
+  form->connectionList->setCurrentIndex(2);
   form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   EXPECT_FALSE(State().FileModified);
@@ -127,21 +127,21 @@ TEST_F(Kr713x0Window, ConnectionChangeSetsNoFlag) {
 
 TEST_F(Kr713x0Window, ConnectionListsAndCodesPerModel) {
   Open(TKr713x0Model::Kr71700);
-  EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"3-Leiter", "2-Leiter"}));
+  EXPECT_EQ(Items(form->connectionList), (QStringList{"3-Leiter", "2-Leiter"}));
   EXPECT_EQ(DeviceRecord().Pc.Connection, 1);
-  form->KompensationComboBox->setCurrentIndex(1);
+  form->connectionList->setCurrentIndex(1);
   form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   // The start list never reaches 200 °C on this model.
-  for (int i = 0; i < form->SensorComboBox->count(); ++i) {
+  for (int i = 0; i < form->sensorList->count(); ++i) {
     SelectSensor(i);
-    for (const QString& t : Items(form->StartTempComboBox)) EXPECT_LT(t.toInt(), 200);
+    for (const QString& t : Items(form->rangeStartList)) EXPECT_LT(t.toInt(), 200);
   }
 
   Open(TKr713x0Model::Kr71900);
-  EXPECT_EQ(form->Label3->text(), "Kompensation");
-  EXPECT_EQ(Items(form->KompensationComboBox), (QStringList{"intern", "aus"}));
-  form->KompensationComboBox->setCurrentIndex(1);
+  EXPECT_EQ(form->connectionLabel->text(), "Kompensation");
+  EXPECT_EQ(Items(form->connectionList), (QStringList{"intern", "aus"}));
+  form->connectionList->setCurrentIndex(1);
   form->onConnectionChanged();
   EXPECT_EQ(DeviceRecord().Pc.Connection, 2);
   EXPECT_EQ(form->ComputeDipWord() & 0x10u, 0x10u);
@@ -150,25 +150,25 @@ TEST_F(Kr713x0Window, ConnectionListsAndCodesPerModel) {
 TEST_F(Kr713x0Window, ThermocoupleTypeBEndsAt1800) {
   Open(TKr713x0Model::Kr71900);
   SelectSensor(3);
-  EXPECT_EQ(Items(form->StartTempComboBox).first(), "250");
-  EXPECT_EQ(Items(form->StartTempComboBox).last(), "1000");
-  EXPECT_EQ(Items(form->EndTempComboBox).first(), "350");
-  EXPECT_EQ(Items(form->EndTempComboBox).last(), "1800");
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 100 °C !");
+  EXPECT_EQ(Items(form->rangeStartList).first(), "250");
+  EXPECT_EQ(Items(form->rangeStartList).last(), "1000");
+  EXPECT_EQ(Items(form->rangeEndList).first(), "350");
+  EXPECT_EQ(Items(form->rangeEndList).last(), "1800");
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne = 100 °C !");
 }
 
 TEST_F(Kr713x0Window, NarrowRangeBlocksWritingAndTheSaveButton) {
   Open(TKr713x0Model::Kr71900);  // type K: minimum span 50 K
   SelectRange("0", "25");
-  EXPECT_FALSE(form->SpanError->isHidden());
-  EXPECT_FALSE(form->PutButton->isEnabled());
-  EXPECT_FALSE(form->SaveButton->isEnabled());
-  EXPECT_FALSE(form->MenuDeviceSave->isEnabled());
-  EXPECT_TRUE(form->MenuItem4->isEnabled()) << "the file menu stays usable";
+  EXPECT_FALSE(form->spanErrorLabel->isHidden());
+  EXPECT_FALSE(form->saveInDeviceButton->isEnabled());
+  EXPECT_FALSE(form->saveDatasetButton->isEnabled());
+  EXPECT_FALSE(form->saveInDeviceAction->isEnabled());
+  EXPECT_TRUE(form->saveAction->isEnabled()) << "the file menu stays usable";
   SelectRange("25", "75");  // exactly the minimum span
-  EXPECT_TRUE(form->SpanError->isHidden());
-  EXPECT_TRUE(form->PutButton->isEnabled());
-  EXPECT_TRUE(form->SaveButton->isEnabled());
+  EXPECT_TRUE(form->spanErrorLabel->isHidden());
+  EXPECT_TRUE(form->saveInDeviceButton->isEnabled());
+  EXPECT_TRUE(form->saveDatasetButton->isEnabled());
 }
 
 TEST_F(Kr713x0Window, ShowRecordShowsTheSetTheModeMakesActive) {
@@ -179,15 +179,15 @@ TEST_F(Kr713x0Window, ShowRecordShowsTheSetTheModeMakesActive) {
   SetFixedText(r.Messstelle, " TT 7 ");
   r.Mode = 0;
   form->ShowRecord();
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 3);  // Pt 1000
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 2);
-  EXPECT_EQ(form->StartTempComboBox->currentText(), "-50");
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "150");
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 2);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"11 V", "0 V"}));
+  EXPECT_EQ(form->tagEdit->text(), "TT 7");
+  EXPECT_EQ(form->sensorList->currentIndex(), 3);  // Pt 1000
+  EXPECT_EQ(form->connectionList->currentIndex(), 2);
+  EXPECT_EQ(form->rangeStartList->currentText(), "-50");
+  EXPECT_EQ(form->rangeEndList->currentText(), "150");
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 2);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"11 V", "0 V"}));
   // What is shown is what a save or a write takes.
   EXPECT_EQ(r.Pc.SensorCode, 1);
   EXPECT_EQ(r.Pc.Connection, 2);
@@ -196,9 +196,9 @@ TEST_F(Kr713x0Window, ShowRecordShowsTheSetTheModeMakesActive) {
   r.Mode = 1;
   r.Pc = {0, 1, 0.0f, 100.0f, 250, 0, 0, 0, 0x11, 250, 0};  // output byte beyond the codes
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 0);
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 1);
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->sensorList->currentIndex(), 0);
+  EXPECT_EQ(form->connectionList->currentIndex(), 1);
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 1);
   EXPECT_EQ(r.Pc.Ausgang, 1) << "the record holds what is shown";
 }
 
@@ -207,8 +207,8 @@ TEST_F(Kr713x0Window, RangeMissingFromTheListSelectsTheFirstEntry) {
   DeviceRecord().Pc.StartTemp = 12.5f;
   DeviceRecord().Pc.EndTemp = 100.0f;
   form->ShowRecord();
-  EXPECT_EQ(form->StartTempComboBox->currentIndex(), 0);
-  EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+  EXPECT_EQ(form->rangeStartList->currentIndex(), 0);
+  EXPECT_EQ(form->rangeEndList->currentText(), "100");
 }
 
 TEST_F(Kr713x0Window, ShownRangeIsTheStoredRangeWhenAValueIsMissingFromItsList) {
@@ -232,10 +232,10 @@ TEST_F(Kr713x0Window, ShownRangeIsTheStoredRangeWhenAValueIsMissingFromItsList) 
       set.StartTemp = c.start;
       set.EndTemp = c.end;
       form->ShowRecord();
-      EXPECT_EQ(form->StartTempComboBox->currentText(), c.shownStart);
-      EXPECT_EQ(form->EndTempComboBox->currentText(), c.shownEnd);
-      EXPECT_EQ(r.Pc.StartTemp, form->StartTempComboBox->currentText().toFloat());
-      EXPECT_EQ(r.Pc.EndTemp, form->EndTempComboBox->currentText().toFloat());
+      EXPECT_EQ(form->rangeStartList->currentText(), c.shownStart);
+      EXPECT_EQ(form->rangeEndList->currentText(), c.shownEnd);
+      EXPECT_EQ(r.Pc.StartTemp, form->rangeStartList->currentText().toFloat());
+      EXPECT_EQ(r.Pc.EndTemp, form->rangeEndList->currentText().toFloat());
     }
   }
 }
@@ -244,15 +244,15 @@ TEST_F(Kr713x0Window, UnknownSensorLeavesTheListWithoutSelection) {
   Open(TKr713x0Model::Kr71500);
   DeviceRecord().Pc.SensorCode = 0;  // not an Ni sensor
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), -1);
-  EXPECT_TRUE(form->SpanError->isHidden());
+  EXPECT_EQ(form->sensorList->currentIndex(), -1);
+  EXPECT_TRUE(form->spanErrorLabel->isHidden());
 }
 
 TEST_F(Kr713x0Window, SensorListShowsTheLongDescriptionOfTheHoveredEntry) {
   Open(TKr713x0Model::Kr71700);
   form->show();
-  form->SensorComboBox->showPopup();
-  QAbstractItemView* view = form->SensorComboBox->view();
+  form->sensorList->showPopup();
+  QAbstractItemView* view = form->sensorList->view();
   ASSERT_TRUE(WaitUntil([&] { return view->viewport()->isVisible(); }, 5000));
   auto hover = [&](int row) {
     const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
@@ -261,12 +261,12 @@ TEST_F(Kr713x0Window, SensorListShowsTheLongDescriptionOfTheHoveredEntry) {
     QCoreApplication::sendEvent(view->viewport(), &move);
   };
   hover(3);
-  ASSERT_TRUE(form->ComboItemHint->isVisible());
-  EXPECT_EQ(form->ComboItemHint->text(),
+  ASSERT_TRUE(form->sensorHint->isVisible());
+  EXPECT_EQ(form->sensorHint->text(),
             "KTY81-110, KTY81-120, KTY81-150, KTY82-110, KTY82-120, KTY82-150");
   {
     // The whole text fits inside the frame and the margin.
-    const QLabel* hint = form->ComboItemHint;
+    const QLabel* hint = form->sensorHint;
     const QRect room = hint->contentsRect().marginsRemoved(
         QMargins(hint->margin(), hint->margin(), hint->margin(), hint->margin()));
     const QSize text = hint->fontMetrics().size(Qt::TextSingleLine, hint->text());
@@ -274,11 +274,11 @@ TEST_F(Kr713x0Window, SensorListShowsTheLongDescriptionOfTheHoveredEntry) {
     EXPECT_GE(room.height(), text.height());
   }
   hover(4);  // no long description
-  EXPECT_FALSE(form->ComboItemHint->isVisible());
+  EXPECT_FALSE(form->sensorHint->isVisible());
   hover(14);
-  EXPECT_TRUE(form->ComboItemHint->text().startsWith("KT100, KT110"));
-  form->SensorComboBox->hidePopup();
-  EXPECT_FALSE(form->ComboItemHint->isVisible());
+  EXPECT_TRUE(form->sensorHint->text().startsWith("KT100, KT110"));
+  form->sensorList->hidePopup();
+  EXPECT_FALSE(form->sensorHint->isVisible());
 }
 
 TEST_F(Kr713x0Window, EveryModelStartsWithItsFirstSensorAndDefaultRange) {
@@ -287,10 +287,10 @@ TEST_F(Kr713x0Window, EveryModelStartsWithItsFirstSensorAndDefaultRange) {
     Open(m);
     const auto& info = Kr713x0Info(m);
     SCOPED_TRACE(info.UnitName);
-    EXPECT_EQ(form->SensorComboBox->count(), static_cast<int>(info.Sensors.size()));
+    EXPECT_EQ(form->sensorList->count(), static_cast<int>(info.Sensors.size()));
     EXPECT_EQ(DeviceRecord().Pc.SensorCode, info.Sensors[0].Code);
-    EXPECT_EQ(form->StartTempComboBox->currentText(), "0");
-    EXPECT_EQ(form->EndTempComboBox->currentText(), "100");
+    EXPECT_EQ(form->rangeStartList->currentText(), "0");
+    EXPECT_EQ(form->rangeEndList->currentText(), "100");
     EXPECT_EQ(DeviceRecord().CodeHi, info.CodeHi);
     EXPECT_EQ(form->ComputeDipWord(), 0u) << "the default needs no switch";
     EXPECT_FALSE(State().FileModified);
@@ -315,7 +315,7 @@ TEST_F(Kr713x0Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
     }
     EXPECT_GE(keywords, 20) << Kr713x0Info(m).UnitName;
   }
-  EXPECT_EQ(HelpKeyword(form->SensorComboBox), "HTML/KR71900/sensortype.html");
+  EXPECT_EQ(HelpKeyword(form->sensorList), "HTML/KR71900/sensortype.html");
 }
 
 // Fixed layouts with texts in three languages: every caption must end before
@@ -329,11 +329,11 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
       const std::string where = Kr713x0Info(m).UnitName + std::string(" language ") +
                                 std::to_string(lang) + ": ";
       const std::pair<QLabel*, QWidget*> captions[] = {
-          {form->Label2, form->SensorComboBox},
-          {form->Label3, form->KompensationComboBox},
-          {form->Label4, form->StartTempComboBox},
-          {form->Label137, form->EndTempComboBox},
-          {form->MessstelleLabel, form->EditMessStelle}};
+          {form->sensorLabel, form->sensorList},
+          {form->connectionLabel, form->connectionList},
+          {form->rangeLabel, form->rangeStartList},
+          {form->rangeToLabel, form->rangeEndList},
+          {form->tagLabel, form->tagEdit}};
       for (auto [label, control] : captions) {
         if (!label->isVisibleTo(form.get())) continue;
         const std::string text = where + label->text().toStdString();
@@ -348,7 +348,7 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
         }
         EXPECT_LT(label->geometry().right(), control->x()) << text;
         // Nothing else of the window lies under a caption.
-        for (QWidget* other : form->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* other : form->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
           if (other != label && other->isVisibleTo(form.get())) {
             EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                 << text << " under " << other->objectName().toStdString();
@@ -363,12 +363,12 @@ TEST_F(Kr713x0Window, CaptionsFitTheirRoomInEveryLanguage) {
               << text;
         }
       }
-      for (QPushButton* b : {form->LoadButton, form->SaveButton, form->GetButton, form->PutButton})
+      for (QPushButton* b : {form->openFileButton, form->saveDatasetButton, form->loadFromDeviceButton, form->saveInDeviceButton})
         EXPECT_LE(b->sizeHint().width(), b->width()) << where << b->text().toStdString();
     }
     // Back in German the captions have their normal size again.
     form->onLanguageChosen(0);
-    EXPECT_EQ(form->Label2->font(), form->font()) << Kr713x0Info(m).UnitName;
+    EXPECT_EQ(form->sensorLabel->font(), form->font()) << Kr713x0Info(m).UnitName;
     State().FileModified = false;
     form.reset();
   }

@@ -54,7 +54,7 @@ struct Rig {
     QCoreApplication::removePostedEvents(&master);
     master.SavedResponse = nullptr;
     master.SlaveAddress = TModbusMaster::kDefaultAddress;
-    master.RxState = 0;
+    master.RxState = TRxState::Idle;
     master.RxCount = 0;
     master.TxFunction = 0;
     master.MaxRetries = 2;
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     Check(master.RxCount >= 0 && master.RxCount <= TModbusMaster::kRxBufferSize);
-    Check(master.RxState >= 0 && master.RxState <= 2);
+    Check(master.RxState != TRxState::Checking);
     Check(master.RetryCount >= -1 && master.RetryCount <= master.MaxRetries);
   }
   // Every sending is a whole frame; a request goes out at most three times

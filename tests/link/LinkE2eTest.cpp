@@ -42,7 +42,7 @@ class LinkE2eTest : public ::testing::Test {
     form = std::make_unique<TModbusForm>(session);
     ASSERT_EQ(form->PortName, sim.portPath());
     QObject::connect(&timer1, &QTimer::timeout, [this] {
-      if (timer1.Tag == kPresenceGuardTag) PresenceGuardTick(timer1);
+      if (timer1.Tag == TSelectionTick::PresenceGuard) PresenceGuardTick(timer1);
     });
   }
   // Sends a request and collects the handler calls until `ms` have passed.
@@ -70,7 +70,7 @@ class LinkE2eTest : public ::testing::Test {
   TDeviceSession session{State(), DeviceRecord()};
   SimProcess sim;
   std::unique_ptr<TModbusForm> form;
-  TTaggedTimer timer1;
+  TSelectionTimer timer1;
   QStringList messages;
 };
 
@@ -113,7 +113,7 @@ TEST_F(LinkE2eTest, DeviceAnsweringOnlyTheCodeFailsAfterTheGuardWithTheCodeKept)
   EXPECT_EQ(State().DeviceIdent.Firmware, 0);
   EXPECT_FALSE(State().ComConfirmed);
   EXPECT_EQ(State().ComStep, 0);
-  EXPECT_EQ(timer1.Tag, 0);
+  EXPECT_EQ(timer1.Tag, TSelectionTick::None);
   // The guard ended it, not an early exit: the firmware request went out
   // three times (two repeats after 1000 ms each) before the guard fired.
   EXPECT_EQ(Count("RX fn=03 reg=3028"), 3);

@@ -76,7 +76,7 @@ TEST_F(ModbusMasterTest, RequestFrameOnTheWireAndTimerArmedForTheAnswer) {
   ASSERT_EQ(port.Written.size(), 1u);
   EXPECT_EQ(port.Written[0].toHex(' '), "44 03 0b b8 00 02 48 9f");
   EXPECT_EQ(port.LineSettings().Parity, TLineSettings::TParity::Even);
-  EXPECT_EQ(master.RxState, 1);
+  EXPECT_EQ(master.RxState, TRxState::AwaitingAnswer);
   EXPECT_EQ(master.RetryCount, 0);
   EXPECT_EQ(master.TxFunction, 3);
   EXPECT_EQ(master.RxBuffer[0], 0xFF);
@@ -84,7 +84,7 @@ TEST_F(ModbusMasterTest, RequestFrameOnTheWireAndTimerArmedForTheAnswer) {
   EXPECT_EQ(master.ModbusTimer->interval(), 1000);
   port.Inject(QByteArray::fromHex("44"));
   EXPECT_EQ(master.ModbusTimer->interval(), 25);
-  EXPECT_EQ(master.RxState, 2);
+  EXPECT_EQ(master.RxState, TRxState::Receiving);
 }
 
 TEST_F(ModbusMasterTest, AnswersReachTheHandlerWithTheirFlags) {
@@ -108,7 +108,7 @@ TEST_F(ModbusMasterTest, AnswersReachTheHandlerWithTheirFlags) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].flags, c.flags);
     EXPECT_EQ(calls[0].frame, WithCrc(c.answer));
-    EXPECT_EQ(master.RxState, 0);
+    EXPECT_EQ(master.RxState, TRxState::Idle);
     // Nothing is repeated for an answer that passed the CRC check.
     master.ModbusTimerTimer();
     EXPECT_EQ(port.Written.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(ModbusMasterTest, WrongCrcIsRepeatedTwiceThenSilence) {
   EXPECT_EQ(port.Written[1], port.Written[0]);
   EXPECT_EQ(port.Written[2], port.Written[0]);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(master.RxState, 0);
+  EXPECT_EQ(master.RxState, TRxState::Idle);
   EXPECT_FALSE(master.ModbusTimer->isActive());
   EXPECT_EQ(State().ComStep, 7);  // the caller's guard decides
 }
@@ -209,7 +209,7 @@ TEST_F(ModbusMasterTest, RegularAnswerIsHandledWhenItsLastByteArrives) {
       Arrive(c.pieces[i]);
       whole += c.pieces[i];
       EXPECT_TRUE(calls.empty()) << "after " << whole.toHex().toStdString();
-      EXPECT_EQ(master.RxState, 2);
+      EXPECT_EQ(master.RxState, TRxState::Receiving);
     }
     Arrive(c.pieces.back());
     whole += c.pieces.back();
@@ -218,7 +218,7 @@ TEST_F(ModbusMasterTest, RegularAnswerIsHandledWhenItsLastByteArrives) {
     EXPECT_EQ(calls[0].frame.toHex(' '), whole.toHex(' '));
     EXPECT_EQ(calls[0].length, whole.size());
     EXPECT_EQ(calls[0].flags, c.flags);
-    EXPECT_EQ(master.RxState, 0);
+    EXPECT_EQ(master.RxState, TRxState::Idle);
     EXPECT_FALSE(master.ModbusTimer->isActive());
     // The gap that follows changes nothing: no second call, no repeat.
     master.ModbusTimerTimer();
@@ -276,7 +276,7 @@ TEST_F(ModbusMasterTest, AnswerWhoseEndItsLengthDoesNotTellWaitsForTheGap) {
     }
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(master.RxState, 2);
+    EXPECT_EQ(master.RxState, TRxState::Receiving);
     EXPECT_TRUE(master.ModbusTimer->isActive());
     EXPECT_EQ(master.ModbusTimer->interval(), TModbusMaster::kFrameGapMs);
     master.ModbusTimerTimer();
@@ -300,7 +300,7 @@ TEST_F(ModbusMasterTest, FrameGapOnlyWaitsForTheGapAlsoForRegularAnswers) {
   Arrive(answer.left(5));
   Arrive(answer.mid(5));
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(master.RxState, 2);
+  EXPECT_EQ(master.RxState, TRxState::Receiving);
   EXPECT_EQ(master.ModbusTimer->interval(), TModbusMaster::kFrameGapMs);
   master.ModbusTimerTimer();
   ASSERT_EQ(calls.size(), 1u);
@@ -366,7 +366,7 @@ TEST_F(ModbusMasterTest, BytesWhileIdleAreDroppedAndStaleInputIsPurgedBeforeSend
   InstallRecorder();
   ASSERT_TRUE(master.OpenPort(68, true));
   port.Inject(WithCrc("4403020001"));
-  EXPECT_EQ(master.RxState, 0);
+  EXPECT_EQ(master.RxState, TRxState::Idle);
   EXPECT_FALSE(master.ModbusTimer->isActive());
   EXPECT_TRUE(calls.empty());
   // A stale answer waiting in the driver must not become the next answer.
@@ -390,7 +390,7 @@ TEST_F(ModbusMasterTest, OpenPortSetsFieldsAndLeavesRepeatsOffUntilTheFirstReque
   // Repeats are off until SendRequest: a resend that times out is not repeated.
   ASSERT_TRUE(ReadRegs3000());
   ASSERT_TRUE(master.OpenPort(68, true));
-  EXPECT_EQ(master.RxState, 0);
+  EXPECT_EQ(master.RxState, TRxState::Idle);
   ASSERT_TRUE(master.ResendRequest());
   master.ModbusTimerTimer();
   master.ModbusTimerTimer();
@@ -414,7 +414,7 @@ TEST_F(ModbusMasterTest, VanishedPortEndsTheTransactionAndReopensOnTheNextReques
   ASSERT_TRUE(ReadRegs3000());
   port.Inject(QByteArray::fromHex("440302"));
   port.Vanish();
-  EXPECT_EQ(master.RxState, 0);
+  EXPECT_EQ(master.RxState, TRxState::Idle);
   EXPECT_FALSE(master.ModbusTimer->isActive());
   master.ModbusTimerTimer();  // a tick already queued does no harm
   EXPECT_TRUE(calls.empty());

@@ -86,7 +86,7 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
     State().Language = c.language;
     Start();
     // The caller knows of the failure: the bar jumps near its end.
-    popup.Fail(TransferFailureFromMatchState(c.status));
+    popup.Fail(TransferFailureFromMatchState(static_cast<TMatchState>(c.status)));
     EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum() - 2);
     EXPECT_TRUE(popup.IsBusy());
     Ticks(2);

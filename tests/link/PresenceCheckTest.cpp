@@ -28,7 +28,7 @@ class PresenceCheckTest : public ::testing::Test {
     port->Responder = [this](const QByteArray& r) { return device(r); };
     // The window's own guard, as in the selection window.
     QObject::connect(&timer1, &QTimer::timeout, [this] {
-      if (timer1.Tag == kPresenceGuardTag) PresenceGuardTick(timer1);
+      if (timer1.Tag == TSelectionTick::PresenceGuard) PresenceGuardTick(timer1);
     });
     form.SetResponseHandler([this](const uint8_t*, uint32_t, int) { ++windowHandlerCalls; });
   }
@@ -39,7 +39,7 @@ class PresenceCheckTest : public ::testing::Test {
   TModbusForm form{session};
   TFakeComPort* port = nullptr;
   TFakeTransmitter device;
-  TTaggedTimer timer1;
+  TSelectionTimer timer1;
   int windowHandlerCalls = 0;
   QStringList messages;
 };
@@ -59,7 +59,7 @@ TEST_F(PresenceCheckTest, AnsweringDeviceIsIdentifiedAndTheMasterHandedBack) {
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "1");
   EXPECT_EQ(State().ComStep, 0);
   EXPECT_EQ(State().TransferState, TTransferState::Idle);
-  EXPECT_EQ(timer1.Tag, 0);
+  EXPECT_EQ(timer1.Tag, TSelectionTick::None);
   EXPECT_FALSE(timer1.isActive());
   EXPECT_TRUE(port->isOpen());
   EXPECT_EQ(windowHandlerCalls, 0);

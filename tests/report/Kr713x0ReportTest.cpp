@@ -102,7 +102,7 @@ TEST_F(Kr713x0Report, ConfiguredKr71300InFahrenheitExportedAndPrinted) {
   const TReportPage page = form->BuildReportPage();
   const QList<QStringList> expected{
       {"Point of measuring", "TT-4711"},
-      {"Device:", form->Label1->text()},
+      {"Device:", form->titleLabel->text()},
       {"Firmware:", "Version 03.1.2"},
       {"Serial number:", "00001234"},
       {"Sensor", "Pt 100 (Tc 3850)"},
@@ -151,7 +151,7 @@ TEST_F(Kr713x0Report, DeviceInformationLinesFollowTheRecord) {
   EXPECT_EQ(page.Tag, "");
   const QString pdf = Export(page);
   ExpectLines(pdf, {{"Messstellennummer", QString(29, '_')},
-                    {"Gerät:", form->Label1->text()},
+                    {"Gerät:", form->titleLabel->text()},
                     {"Firmware:"},
                     {"Sensor", "Pt 100 (TK 3850)"},
                     {"Kompensation", "3-Leiter"},

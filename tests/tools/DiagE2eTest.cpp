@@ -9,7 +9,7 @@
 #include "DiagTables.h"
 #include "SimProcess.h"
 #include "ToolStrings.h"
-#include "ToolsOpen.h"
+#include "Tools.h"
 #include "ToolsTestEnv.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "SimProcess.h"
 #include "SimulationForm.h"
 #include "ToolStrings.h"
-#include "ToolsOpen.h"
+#include "Tools.h"
 #include "ToolsTestEnv.h"
 
 namespace {

@@ -51,7 +51,7 @@ class TLastingForms {
     core = program->Core;
     // No start-up tick (About window, automatic detection) in tests.
     core->Timer1->stop();
-    core->Timer1->Tag = 0;
+    core->Timer1->Tag = TSelectionTick::None;
     modbus = program->Modbus;
     dialog = program->Dialog;
     diag = program->Diagnosis;

@@ -12,7 +12,6 @@
 #include "SimulationForm.h"
 #include "ToolStrings.h"
 #include "Tools.h"
-#include "ToolsOpen.h"
 #include "ToolsTestEnv.h"
 
 namespace {
@@ -24,13 +23,13 @@ TEST(FormDiagTicks, TwoMissedTicksWithoutPollingBlankTheDisplay) {
   d.mwVergl->setText("20.0 \u00B0C");
   d.mwOut->setText("12.00 mA (50.0 %)");
   d.MissCount = 0;
-  d.DiagTimer->Tag = TFormDiag::kTagPolling;
+  d.DiagTimer->Tag = TFormDiag::TTick::Polling;
 
   // A polling cycle still running at the tick: identify again, keep the values.
   State().ComStep = 8;
   d.DiagTimerTimer();
   EXPECT_EQ(d.MissCount, 1);
-  EXPECT_EQ(d.DiagTimer->Tag, TFormDiag::kTagStartRun);
+  EXPECT_EQ(d.DiagTimer->Tag, TFormDiag::TTick::StartRun);
   EXPECT_EQ(State().ComStep, 0);
   EXPECT_EQ(d.mwTemp->text(), "21.0 \u00B0C");
 

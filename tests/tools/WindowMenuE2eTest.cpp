@@ -35,7 +35,7 @@ TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
     shown = forms.diag->mwTemp->text();
     forms.diag->reject();
   });
-  model->MenuDeviceDiag->trigger();  // modal until the lambda closes it
+  model->diagnosisAction->trigger();  // modal until the lambda closes it
   EXPECT_EQ(shown, "25.0 \u00B0C");
   EXPECT_TRUE(forms.messages.empty());
   EXPECT_TRUE(forms.modbus->Master().OnResponse);  // the model window's again
@@ -51,7 +51,7 @@ TEST(ToolsFromModelWindow, DiagnosisAndSimulationFromTheDeviceMenu) {
     outputShown = !form->SpeedButtonOUTmA->isHidden();
     form->reject();
   });
-  model->MenuItem13->trigger();
+  model->simulationAction->trigger();
   EXPECT_TRUE(outputShown);
   EXPECT_TRUE(forms.modbus->Master().OnResponse);
   window.reset();

@@ -109,7 +109,7 @@ TFormDiag::TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  DiagTimer = new TTaggedTimer(this);
+  DiagTimer = new TTaggedTimer<TTick>(this);
   DiagTimer->setObjectName("DiagTimer");
   DiagTimer->setInterval(kTickMs);
   DiagTimer->setSingleShot(false);
@@ -163,7 +163,7 @@ void TFormDiag::FormShow() {
   Panel1->setPalette(QPalette());  // neutral until the first status arrives
   MissCount = 0;
   SetLamps(0);
-  DiagTimer->Tag = kTagStartRun;
+  DiagTimer->Tag = TTick::StartRun;
   DiagTimer->start(kTickMs);
 }
 
@@ -200,13 +200,13 @@ void TFormDiag::DiagTimerTimer() {
       SetPanelColor(false);
       SetLamps(0);
     }
-    DiagTimer->Tag = kTagStartRun;
+    DiagTimer->Tag = TTick::StartRun;
     st.ComStep = 0;
     DiagTimer->start(kTickMs);
     return;
   }
 
-  if (DiagTimer->Tag == kTagStartRun) {
+  if (DiagTimer->Tag == TTick::StartRun) {
     checking_ = true;
     const bool present = services_.CheckDevicePresent();
     checking_ = false;
@@ -259,7 +259,7 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
     SetLamps(*a.Status);
   }
   if (a.StartPolling) {
-    DiagTimer->Tag = kTagPolling;
+    DiagTimer->Tag = TTick::Polling;
     DiagTimer->start(kTickMs);
   }
   Send(a);

@@ -11,20 +11,20 @@
 #include <cstdint>
 
 #include "DiagSteps.h"
+#include "TaggedTimer.h"
 
 class QFrame;
 class IWindowServices;
 class QLabel;
 class TDeviceSession;
 class QPushButton;
-class TTaggedTimer;
 
 class TFormDiag : public QDialog {
   Q_OBJECT
  public:
   // DiagTimer tags: identify the device and read its configuration; poll.
-  static constexpr int kTagStartRun = 101;
-  static constexpr int kTagPolling = 102;
+  // What the next tick of DiagTimer does (the design's values).
+  enum class TTick { None = 0, StartRun = 101, Polling = 102 };
   static constexpr int kTickMs = 500;
 
   TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
@@ -52,7 +52,7 @@ class TFormDiag : public QDialog {
   QLabel* Label9 = nullptr;
   QLabel* Label4 = nullptr;  // firmware
   QPushButton* Button1 = nullptr;
-  TTaggedTimer* DiagTimer = nullptr;
+  TTaggedTimer<TTick>* DiagTimer = nullptr;
 
   // --- Set by the caller before showing ----------------------------------------
   uint8_t ExpectedCodeLo = 0;

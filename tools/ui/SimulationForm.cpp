@@ -126,11 +126,11 @@ TSimulationForm::TSimulationForm(TDeviceSession& session, IWindowServices& servi
   ButtonClose->setGeometry(160, 332, 85, 28);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  SimTimer = new TTaggedTimer(this);
+  SimTimer = new TTaggedTimer<TTick>(this);
   SimTimer->setObjectName("SimTimer");
   SimTimer->setSingleShot(true);
   SimTimer->setInterval(kOpeningMs);
-  SimTimer->Tag = kTagIdle;
+  SimTimer->Tag = TTick::Idle;
   connect(SimTimer, &QTimer::timeout, this, &TSimulationForm::SimTimerTimer);
 
   sendGuard_ = new QTimer(this);
@@ -236,7 +236,7 @@ void TSimulationForm::FormShow() {
     Button(b)->setVisible(false);
   for (QAbstractButton* b : group_->buttons()) b->setEnabled(false);
 
-  SimTimer->Tag = kTagOpening;
+  SimTimer->Tag = TTick::Opening;
   SimTimer->start(kOpeningMs);
 }
 
@@ -285,7 +285,7 @@ bool TSimulationForm::FormCloseQuery() {
     SetValueControlsVisible(false);
     for (QAbstractButton* b : group_->buttons()) b->setEnabled(false);
     WriteMode(kSimModeOff);
-    SimTimer->Tag = kTagClose;
+    SimTimer->Tag = TTick::Close;
     SimTimer->start(kCloseDelayMs);
   }
   return false;
@@ -296,8 +296,8 @@ bool TSimulationForm::FormCloseQuery() {
 void TSimulationForm::SimTimerTimer() {
   SimTimer->stop();
   switch (SimTimer->Tag) {
-    case kTagOpening: {
-      SimTimer->Tag = kTagIdle;
+    case TTick::Opening: {
+      SimTimer->Tag = TTick::Idle;
       checking_ = true;
       const bool present = services_.CheckDevicePresent();
       checking_ = false;
@@ -322,12 +322,12 @@ void TSimulationForm::SimTimerTimer() {
       Transmit(kSimSensorBlock, Steps.Begin(id, session_.Program().TempUnit));
       return;
     }
-    case kTagValue:
-      SimTimer->Tag = kTagIdle;
+    case TTick::Value:
+      SimTimer->Tag = TTick::Idle;
       if (auto request = Steps.ValueRequest(DownButton(), FloatSpinEdit1->value()))
         Queue(kSimValueWrite, std::move(*request));
       return;
-    case kTagClose:
+    case TTick::Close:
       closeAllowed_ = true;
       reject();
       return;
@@ -446,17 +446,17 @@ void TSimulationForm::FloatSpinEdit1Change(double value) {
 void TSimulationForm::ScheduleValue() {
   const TSimButton down = DownButton();
   if (!IsInputButton(down) && !IsOutputButton(down)) return;
-  if (SimTimer->Tag == kTagClose || SimTimer->Tag == kTagOpening) return;
+  if (SimTimer->Tag == TTick::Close || SimTimer->Tag == TTick::Opening) return;
   // Only the value the user settles on goes to the device: every change
   // restarts the delay.
-  SimTimer->Tag = kTagValue;
+  SimTimer->Tag = TTick::Value;
   SimTimer->start(kValueDelayMs);
 }
 
 void TSimulationForm::CancelPendingValue() {
-  if (SimTimer->Tag != kTagValue) return;
+  if (SimTimer->Tag != TTick::Value) return;
   SimTimer->stop();
-  SimTimer->Tag = kTagIdle;
+  SimTimer->Tag = TTick::Idle;
 }
 
 void TSimulationForm::WriteMode(TSimMode mode) {

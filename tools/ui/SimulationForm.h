@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "SimSteps.h"
+#include "TaggedTimer.h"
 
 class QButtonGroup;
 class QDoubleSpinBox;
@@ -21,16 +22,18 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class QToolButton;
-class TTaggedTimer;
 
 class TSimulationForm : public QDialog {
   Q_OBJECT
  public:
   // SimTimer tags.
-  static constexpr int kTagIdle = 100;
-  static constexpr int kTagOpening = 101;  // identify the device, read its state
-  static constexpr int kTagValue = 102;    // a value waits to be sent
-  static constexpr int kTagClose = 103;    // simulation switched off, close
+  // What the next tick of SimTimer does (the design's values).
+  enum class TTick {
+    Idle = 100,
+    Opening = 101,  // identify the device, read its state
+    Value = 102,    // a value waits to be sent
+    Close = 103,    // simulation switched off, close
+  };
   static constexpr int kOpeningMs = 500;
   static constexpr int kValueDelayMs = 200;
   static constexpr int kCloseDelayMs = 500;
@@ -55,7 +58,7 @@ class TSimulationForm : public QDialog {
   QLabel* LabelEnd = nullptr;  // top of the scale
   QLabel* LabelAnf = nullptr;  // bottom of the scale
   QPushButton* ButtonClose = nullptr;
-  TTaggedTimer* SimTimer = nullptr;
+  TTaggedTimer<TTick>* SimTimer = nullptr;
 
   // --- Set by the opening window before showing --------------------------------------
   uint8_t ExpectedCodeLo = 0;

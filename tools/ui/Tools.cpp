@@ -3,14 +3,13 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "FormDiag.h"
 #include "DeviceSession.h"
+#include "FormDiag.h"
 #include "ProgramState.h"
 #include "SimulationForm.h"
 #include "ToolLink.h"
-#include "WindowServices.h"
 #include "ToolOpeners.h"
-#include "ToolsOpen.h"
+#include "WindowServices.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ TKr713x0Form::~TKr713x0Form() = default;
 
 void TKr713x0Form::CreateControls() {
   auto label = [this](const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, Client);
+    auto* l = new QLabel(text, client);
     l->setObjectName(name);
     l->move(x, y);
     l->adjustSize();
@@ -57,106 +57,106 @@ void TKr713x0Form::CreateControls() {
     return c;
   };
   auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(Client);
+    auto* l = new QLabel(client);
     l->setObjectName(name);
     l->setGeometry(x, y, w, h);
     return l;
   };
   auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* g = new TRadioGroup(Client);
+    auto* g = new TRadioGroup(client);
     g->setObjectName(name);
     g->setTitle(caption);
     g->setGeometry(x, y, w, h);
     return g;
   };
 
-  Label1->setGeometry(20, 16, 350, 23);
+  titleLabel->setGeometry(20, 16, 350, 23);
   QFont title("Arial");
   title.setPixelSize(19);
-  Label1->setFont(title);
-  Label1->setText(QString::fromUtf8(info_.FormTitle));
-  MessstelleLabel->move(460, 20);
-  MessstelleLabel->adjustSize();
-  EditMessStelle->setGeometry(581, 17, 164, 23);
+  titleLabel->setFont(title);
+  titleLabel->setText(QString::fromUtf8(info_.FormTitle));
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
 
-  Label2 = label("Label2", "Sensortyp", 20, 68);
-  SensorComboBox = combo(new TDropDownComboBox(Client), "SensorComboBox", 120, 64, 260);
-  Label3 = label(
+  sensorLabel = label("Label2", "Sensortyp", 20, 68);
+  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260);
+  connectionLabel = label(
       "Label3",
       info_.ConnectionLabelKey == QLatin1String("rskompensation") ? "Kompensation" : "Anschluss",
       20, 104);
-  KompensationComboBox = combo(new QComboBox(Client), "KompensationComboBox", 120, 100, 260);
+  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 100, 260);
 
-  Label4 = label("Label4", "Messbereich", 20, 144);
-  StartTempComboBox = combo(new QComboBox(Client), "StartTempComboBox", 120, 140, 92);
-  Label139 = label("Label139", "°C", 220, 144);
+  rangeLabel = label("Label4", "Messbereich", 20, 144);
+  rangeStartList = combo(new QComboBox(client), "StartTempComboBox", 120, 140, 92);
+  rangeStartUnitLabel = label("Label139", "°C", 220, 144);
   const int bisX = info_.Model == TKr713x0Model::Kr71300 ? 264 : 268;
-  Label137 = label("Label137", "bis", bisX, 144);
-  EndTempComboBox = combo(new QComboBox(Client), "EndTempComboBox", 288, 140, 92);
-  Label138 = label("Label138", "°C", 384, 144);
+  rangeToLabel = label("Label137", "bis", bisX, 144);
+  rangeEndList = combo(new QComboBox(client), "EndTempComboBox", 288, 140, 92);
+  rangeEndUnitLabel = label("Label138", "°C", 384, 144);
 
-  SpanError = label("SpanError", "min. Spanne = 50 °C !", 180, 220);
-  QFont bold = SpanError->font();
+  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 180, 220);
+  QFont bold = spanErrorLabel->font();
   bold.setBold(true);
-  SpanError->setFont(bold);
-  SpanError->setStyleSheet("color: red");
-  SpanError->hide();
+  spanErrorLabel->setFont(bold);
+  spanErrorLabel->setStyleSheet("color: red");
+  spanErrorLabel->hide();
 
-  Image1 = image("Image1", 44, 242, 125, 140);
-  Image1Overlay = image("Image1Overlay", 51, 226, 98, 164);
+  terminalPicture = image("Image1", 44, 242, 125, 140);
+  terminalHighlight = image("Image1Overlay", 51, 226, 98, 164);
   // The highlight lies over the block but leaves the mouse to it.
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->hide();
-  ImageAnschaltung = image("ImageAnschaltung", 216, 240, 196, 141);
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->hide();
+  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
 
-  LoadButton->move(20, 391);
-  SaveButton->move(20, 426);
-  GetButton->move(228, 391);
-  PutButton->move(228, 426);
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
 
-  Bevel1 = new QFrame(Client);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameShape(QFrame::VLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(430, 52, 2, 412);
+  viewsFrame = new QFrame(client);
+  viewsFrame->setObjectName("Bevel1");
+  viewsFrame->setFrameShape(QFrame::VLine);
+  viewsFrame->setFrameShadow(QFrame::Sunken);
+  viewsFrame->setGeometry(430, 52, 2, 412);
 
-  AusgangRadioGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 60, 164, 157);
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 60, 164, 157);
   QStringList outputs;
   for (const char* o : kKr713x0Outputs) outputs << QString::fromLatin1(o);
-  AusgangRadioGroup->SetItems(outputs);
-  AusgangRadioGroup->SetItemIndex(0);
-  FehlerRadioGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 60, 125, 76);
-  FehlerRadioGroup->SetItems({"22 mA", "  0 mA"});
-  FehlerRadioGroup->SetItemIndex(0);
-  KennlinieRadioGroup = radio("KennlinieRadioGroup", " Kennlinie ", 620, 141, 125, 76);
-  KennlinieRadioGroup->SetItems({"steigend", "fallend"});
-  KennlinieRadioGroup->SetItemIndex(0);
+  outputGroup->SetItems(outputs);
+  outputGroup->SetItemIndex(0);
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 60, 125, 76);
+  errorBehaviourGroup->SetItems({"22 mA", "  0 mA"});
+  errorBehaviourGroup->SetItemIndex(0);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 620, 141, 125, 76);
+  characteristicGroup->SetItems({"steigend", "fallend"});
+  characteristicGroup->SetItemIndex(0);
 
-  DiagrammImage = image("DiagrammImage", 448, 228, 301, 173);
-  ValueLabel = image("ValueLabel", 448, 374, 303, 16);
-  ValueLabel->setAlignment(Qt::AlignCenter);
-  Label5 = label("Label5", "S1", 460, 440);
-  ImageDipS1 = image("ImageDipS1", 476, 416, 116, 40);
-  Label6 = label("Label6", "S2", 604, 440);
-  ImageDipS2 = image("ImageDipS2", 620, 416, 116, 40);
+  diagramPicture = image("DiagrammImage", 448, 228, 301, 173);
+  readoutLabel = image("ValueLabel", 448, 374, 303, 16);
+  readoutLabel->setAlignment(Qt::AlignCenter);
+  s1Label = label("Label5", "S1", 460, 440);
+  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
+  s2Label = label("Label6", "S2", 604, 440);
+  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
 
-  Image1->setMouseTracking(true);
-  Image1->installEventFilter(this);
-  DiagrammImage->setMouseTracking(true);
-  DiagrammImage->installEventFilter(this);
+  terminalPicture->setMouseTracking(true);
+  terminalPicture->installEventFilter(this);
+  diagramPicture->setMouseTracking(true);
+  diagramPicture->installEventFilter(this);
 
   // User actions only (activated / Click); the code runs the handlers itself
   // where a change must follow.
-  connect(SensorComboBox, &QComboBox::activated, this, [this] { onSensorChanged(); });
-  connect(KompensationComboBox, &QComboBox::activated, this,
+  connect(sensorList, &QComboBox::activated, this, [this] { onSensorChanged(); });
+  connect(connectionList, &QComboBox::activated, this,
           [this] { onConnectionChanged(); });
-  connect(StartTempComboBox, &QComboBox::activated, this,
-          [this] { onRangeChanged(StartTempComboBox); });
-  connect(EndTempComboBox, &QComboBox::activated, this,
-          [this] { onRangeChanged(EndTempComboBox); });
-  connect(AusgangRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onOutputChanged);
-  connect(KennlinieRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onCharacteristicChanged);
-  connect(FehlerRadioGroup, &TRadioGroup::Click, this, &TKr713x0Form::onErrorBehaviourChanged);
+  connect(rangeStartList, &QComboBox::activated, this,
+          [this] { onRangeChanged(rangeStartList); });
+  connect(rangeEndList, &QComboBox::activated, this,
+          [this] { onRangeChanged(rangeEndList); });
+  connect(outputGroup, &TRadioGroup::Click, this, &TKr713x0Form::onOutputChanged);
+  connect(characteristicGroup, &TRadioGroup::Click, this, &TKr713x0Form::onCharacteristicChanged);
+  connect(errorBehaviourGroup, &TRadioGroup::Click, this, &TKr713x0Form::onErrorBehaviourChanged);
 }
 
 void TKr713x0Form::SetHelpKeywords() {
@@ -164,38 +164,38 @@ void TKr713x0Form::SetHelpKeywords() {
   auto help = [&](std::initializer_list<QWidget*> widgets, const char* topic) {
     for (QWidget* w : widgets) SetHelpKeyword(w, prefix + topic + ".html");
   };
-  help({DiagrammImage, ValueLabel}, "transfer-function");
-  help({AusgangRadioGroup}, "output");
-  help({LoadButton}, "file-open");
-  help({GetButton}, "load-from-device");
-  help({PutButton}, "save-into-device");
-  help({SaveButton}, "file-save");
-  help({Image1, Image1Overlay, ImageAnschaltung}, "terminal-ports");
-  help({FehlerRadioGroup}, "output-on-error");
-  help({KennlinieRadioGroup}, "characteristic");
-  help({EditMessStelle, MessstelleLabel}, "point-of-measurement");
-  help({SensorComboBox, Label2, Label1}, "sensortype");
-  help({KompensationComboBox, Label3}, "compensation");
-  help({ImageDipS1, ImageDipS2, Label5, Label6}, "dip-switches");
+  help({diagramPicture, readoutLabel}, "transfer-function");
+  help({outputGroup}, "output");
+  help({openFileButton}, "file-open");
+  help({loadFromDeviceButton}, "load-from-device");
+  help({saveInDeviceButton}, "save-into-device");
+  help({saveDatasetButton}, "file-save");
+  help({terminalPicture, terminalHighlight, wiringPicture}, "terminal-ports");
+  help({errorBehaviourGroup}, "output-on-error");
+  help({characteristicGroup}, "characteristic");
+  help({tagEdit, tagLabel}, "point-of-measurement");
+  help({sensorList, sensorLabel, titleLabel}, "sensortype");
+  help({connectionList, connectionLabel}, "compensation");
+  help({dipS1Picture, dipS2Picture, s1Label, s2Label}, "dip-switches");
   // The range pages are shared by the whole family.
-  for (QWidget* w : {static_cast<QWidget*>(StartTempComboBox), static_cast<QWidget*>(Label4),
-                     static_cast<QWidget*>(Label139), static_cast<QWidget*>(SpanError)})
+  for (QWidget* w : {static_cast<QWidget*>(rangeStartList), static_cast<QWidget*>(rangeLabel),
+                     static_cast<QWidget*>(rangeStartUnitLabel), static_cast<QWidget*>(spanErrorLabel)})
     SetHelpKeyword(w, "HTML/kr71300/begin-of-measuring-range.html");
-  for (QWidget* w : {static_cast<QWidget*>(EndTempComboBox), static_cast<QWidget*>(Label137),
-                     static_cast<QWidget*>(Label138)})
+  for (QWidget* w : {static_cast<QWidget*>(rangeEndList), static_cast<QWidget*>(rangeToLabel),
+                     static_cast<QWidget*>(rangeEndUnitLabel)})
     SetHelpKeyword(w, "HTML/kr71300/end-of-measuring-range.html");
-  for (int i = 0; i < AusgangRadioGroup->Count(); ++i)
-    SetHelpKeyword(AusgangRadioGroup->Button(i), prefix + "output.html");
+  for (int i = 0; i < outputGroup->Count(); ++i)
+    SetHelpKeyword(outputGroup->Button(i), prefix + "output.html");
 }
 
 bool TKr713x0Form::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == Image1 || watched == DiagrammImage) {
+  if (watched == terminalPicture || watched == diagramPicture) {
     if (type == QEvent::MouseMove) {
       const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == Image1 ? onTerminalHover(pos) : onDiagramHover(pos);
+      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
     } else if (type == QEvent::Leave) {
-      watched == Image1 ? onTerminalLeft() : onDiagramLeft();
+      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
     }
   }
   return TDeviceForm::eventFilter(watched, event);
@@ -209,7 +209,7 @@ QString TKr713x0Form::Text(const char* key) const { return Kr713x0Strings()[key]
 void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(Record(), info_.CodeHi); }
 
 const TSensorEntry* TKr713x0Form::SelectedSensor() const {
-  const int i = SensorComboBox->currentIndex();
+  const int i = sensorList->currentIndex();
   return i >= 0 && i < static_cast<int>(info_.Sensors.size()) ? &info_.Sensors[i] : nullptr;
 }
 
@@ -223,24 +223,24 @@ QString TKr713x0Form::SensorHint(int index) const {
 
 void TKr713x0Form::ApplyLanguage() {
   ApplyCommonTexts();
-  Label2->setText(Text("rssensortyp"));
-  Label4->setText(Text("rsmessbereich"));
-  Label137->setText(Text("rsbis"));
-  Label3->setText(Text("rskompensation"));
+  sensorLabel->setText(Text("rssensortyp"));
+  rangeLabel->setText(Text("rsmessbereich"));
+  rangeToLabel->setText(Text("rsbis"));
+  connectionLabel->setText(Text("rskompensation"));
   // Each caption ends a few pixels before the control it names.
-  FitLabel(Label2, SensorComboBox->x() - Label2->x() - 4);
-  FitLabel(Label3, KompensationComboBox->x() - Label3->x() - 4);
-  FitLabel(Label4, StartTempComboBox->x() - Label4->x() - 4);
-  FitLabel(Label137, EndTempComboBox->x() - Label137->x() - 2);
-  AusgangRadioGroup->setTitle(" " + Text("rsausgang") + " ");
-  KennlinieRadioGroup->setTitle(" " + Text("rskennlinie") + " ");
-  KennlinieRadioGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
-  FehlerRadioGroup->setTitle(" " + Text("rsbeifehler") + " ");
+  FitLabel(sensorLabel, sensorList->x() - sensorLabel->x() - 4);
+  FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
+  FitLabel(rangeLabel, rangeStartList->x() - rangeLabel->x() - 4);
+  FitLabel(rangeToLabel, rangeEndList->x() - rangeToLabel->x() - 2);
+  outputGroup->setTitle(" " + Text("rsausgang") + " ");
+  characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
+  characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
+  errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
 
-  const int selected = SensorComboBox->currentIndex();
-  SensorComboBox->clear();
-  for (const TSensorEntry& s : info_.Sensors) SensorComboBox->addItem(s.Name(Program().Language));
-  SensorComboBox->setCurrentIndex(selected);
+  const int selected = sensorList->currentIndex();
+  sensorList->clear();
+  for (const TSensorEntry& s : info_.Sensors) sensorList->addItem(s.Name(Program().Language));
+  sensorList->setCurrentIndex(selected);
 
   onSensorChanged();
   LoadTerminalPictures();
@@ -253,24 +253,24 @@ void TKr713x0Form::onSensorChanged() {
   const TSensorEntry* sensor = SelectedSensor();
   if (sensor) r.Pc.SensorCode = sensor->Code;
 
-  const int remembered = KompensationComboBox->currentIndex();
-  KompensationComboBox->clear();
+  const int remembered = connectionList->currentIndex();
+  connectionList->clear();
   for (const TConnectionItem& item : info_.Connections)
-    KompensationComboBox->addItem(Text(item.Key));
+    connectionList->addItem(Text(item.Key));
 
-  Label139->setText(TempUnitText());
-  Label138->setText(TempUnitText());
-  Label3->setText(Text(info_.ConnectionLabelKey));
-  Label3->adjustSize();
+  rangeStartUnitLabel->setText(TempUnitText());
+  rangeEndUnitLabel->setText(TempUnitText());
+  connectionLabel->setText(Text(info_.ConnectionLabelKey));
+  connectionLabel->adjustSize();
   if (sensor) {
-    SpanError->setText(Text("rsminspanne50c") + " = " +
+    spanErrorLabel->setText(Text("rsminspanne50c") + " = " +
                        QString::number(ToDisplaySpan(sensor->MinSpan)) + " " + TempUnitText() +
                        " !");
-    SpanError->adjustSize();
+    spanErrorLabel->adjustSize();
   }
 
   const TConnectionRestore restore = RestoreConnection(info_, remembered);
-  KompensationComboBox->setCurrentIndex(restore.Index);
+  connectionList->setCurrentIndex(restore.Index);
   if (restore.SetCode) r.Pc.Connection = restore.Code;
 
   if (sensor) BuildRangeLists();
@@ -288,14 +288,14 @@ void TKr713x0Form::BuildRangeLists() {
   TDeviceRecord& r = Record();
   const TRangeSelection sel =
       ::BuildRangeLists(info_, *sensor, Program().TempUnit, r.Pc.StartTemp, r.Pc.EndTemp);
-  StartTempComboBox->clear();
-  StartTempComboBox->addItems(sel.Start.Texts);
-  StartListTag = sel.Start.Tag;
-  StartTempComboBox->setCurrentIndex(sel.StartIndex);
-  EndTempComboBox->clear();
-  EndTempComboBox->addItems(sel.End.Texts);
-  EndListTag = sel.End.Tag;
-  EndTempComboBox->setCurrentIndex(sel.EndIndex);
+  rangeStartList->clear();
+  rangeStartList->addItems(sel.Start.Texts);
+  rangeStartListUnit = sel.Start.Tag;
+  rangeStartList->setCurrentIndex(sel.StartIndex);
+  rangeEndList->clear();
+  rangeEndList->addItems(sel.End.Texts);
+  rangeEndListUnit = sel.End.Tag;
+  rangeEndList->setCurrentIndex(sel.EndIndex);
   r.Pc.StartTemp = sel.StartTemp;
   r.Pc.EndTemp = sel.EndTemp;
 }
@@ -315,36 +315,36 @@ void TKr713x0Form::onRangeChanged(QComboBox* sender) {
   TDeviceRecord& r = Record();
   // Only the list the user changed takes its value; the other keeps the
   // stored one even if its entry shows a rounded value.
-  if (sender == StartTempComboBox && StartTempComboBox->currentIndex() >= 0)
-    r.Pc.StartTemp = FromDisplayTempF(StartTempComboBox->currentText().toFloat(), StartListTag);
-  if (sender == EndTempComboBox && EndTempComboBox->currentIndex() >= 0)
-    r.Pc.EndTemp = FromDisplayTempF(EndTempComboBox->currentText().toFloat(), EndListTag);
+  if (sender == rangeStartList && rangeStartList->currentIndex() >= 0)
+    r.Pc.StartTemp = FromDisplayTempF(rangeStartList->currentText().toFloat(), rangeStartListUnit);
+  if (sender == rangeEndList && rangeEndList->currentIndex() >= 0)
+    r.Pc.EndTemp = FromDisplayTempF(rangeEndList->currentText().toFloat(), rangeEndListUnit);
   MarkModified();
 }
 
 void TKr713x0Form::onConnectionChanged() {
   Record().Pc.Connection =
-      ConnectionCodeForIndex(info_, KompensationComboBox->currentIndex());
+      ConnectionCodeForIndex(info_, connectionList->currentIndex());
   UpdateViews();
 }
 
 // --- Output, characteristic, error -------------------------------------------------
 
 void TKr713x0Form::onOutputChanged() {
-  const int output = Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex());
+  const int output = Kr713x0OutputIndex(outputGroup->ItemIndex());
   Record().Pc.Ausgang = static_cast<uint8_t>(output);
   const auto& items = kKr713x0ErrorItems[output];
-  FehlerRadioGroup->SetItems({QString::fromLatin1(items[0]), QString::fromLatin1(items[1])});
+  errorBehaviourGroup->SetItems({QString::fromLatin1(items[0]), QString::fromLatin1(items[1])});
   MarkModified();
 }
 
 void TKr713x0Form::onCharacteristicChanged() {
-  Record().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, KennlinieRadioGroup->ItemIndex()));
+  Record().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, characteristicGroup->ItemIndex()));
   MarkModified();
 }
 
 void TKr713x0Form::onErrorBehaviourChanged() {
-  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, FehlerRadioGroup->ItemIndex()));
+  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourGroup->ItemIndex()));
   MarkModified();
 }
 
@@ -362,7 +362,7 @@ void TKr713x0Form::ShowRecord() {
   const bool deviceModified = Program().DeviceModified;
   TDeviceRecord& r = Record();
 
-  EditMessStelle->setText(FixedTextToString(r.Messstelle).trimmed());
+  tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
   // A device running on its DIP switches shows that set. It becomes the set
   // the window edits, saves and writes, so what is shown is what is kept.
   if (r.Mode == 0) {
@@ -376,9 +376,9 @@ void TKr713x0Form::ShowRecord() {
   }
   const TParamSet set = r.Pc;
 
-  SensorComboBox->setCurrentIndex(SensorIndexForCode(info_, set.SensorCode));
+  sensorList->setCurrentIndex(SensorIndexForCode(info_, set.SensorCode));
   onSensorChanged();
-  KompensationComboBox->setCurrentIndex(ConnectionIndexForCode(info_, set.Connection));
+  connectionList->setCurrentIndex(ConnectionIndexForCode(info_, set.Connection));
   // The stored code follows the entry shown (the sensor change stored the
   // entry selected before).
   onConnectionChanged();
@@ -387,17 +387,17 @@ void TKr713x0Form::ShowRecord() {
   // value the lists lack to the first start or the last end entry. Select
   // from the record as it is now, so the lists, the diagram and the DIP
   // pictures show exactly the range a save or a device write sends.
-  SelectStoredRange(StartTempComboBox, StartListTag, r.Pc.StartTemp, false);
-  SelectStoredRange(EndTempComboBox, EndListTag, r.Pc.EndTemp, true);
+  SelectStoredRange(rangeStartList, rangeStartListUnit, r.Pc.StartTemp, false);
+  SelectStoredRange(rangeEndList, rangeEndListUnit, r.Pc.EndTemp, true);
 
-  AusgangRadioGroup->SetItemIndex(Kr713x0OutputIndex(set.Ausgang & 0x0F));
-  KennlinieRadioGroup->SetItemIndex(set.Kennlinie & 1);
-  FehlerRadioGroup->SetItemIndex(set.Fehler & 1);
+  outputGroup->SetItemIndex(Kr713x0OutputIndex(set.Ausgang & 0x0F));
+  characteristicGroup->SetItemIndex(set.Kennlinie & 1);
+  errorBehaviourGroup->SetItemIndex(set.Fehler & 1);
   // Values outside the codes (a file or device holding other bits) are kept
   // as the items show them, so a save or a write sends what is on screen.
-  r.Pc.Ausgang = static_cast<uint8_t>(AusgangRadioGroup->ItemIndex());
-  r.Pc.Kennlinie = static_cast<uint8_t>(KennlinieRadioGroup->ItemIndex());
-  r.Pc.Fehler = static_cast<uint8_t>(FehlerRadioGroup->ItemIndex());
+  r.Pc.Ausgang = static_cast<uint8_t>(outputGroup->ItemIndex());
+  r.Pc.Kennlinie = static_cast<uint8_t>(characteristicGroup->ItemIndex());
+  r.Pc.Fehler = static_cast<uint8_t>(errorBehaviourGroup->ItemIndex());
   UpdateViews();
 
   Program().FileModified = fileModified;
@@ -412,9 +412,9 @@ void TKr713x0Form::CheckSpan() {
   const TDeviceRecord& r = Record();
   // A width exactly equal to the minimum span is accepted.
   const bool tooNarrow = sensor && sensor->MinSpan > r.Pc.EndTemp - r.Pc.StartTemp;
-  SpanError->setVisible(tooNarrow);
-  for (QPushButton* b : {PutButton, SaveButton}) b->setEnabled(!tooNarrow);
-  for (QAction* a : {MenuDeviceLoad, MenuDeviceSave}) a->setEnabled(!tooNarrow);
+  spanErrorLabel->setVisible(tooNarrow);
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(!tooNarrow);
+  for (QAction* a : {loadFromDeviceAction, saveInDeviceAction}) a->setEnabled(!tooNarrow);
 }
 
 void TKr713x0Form::UpdateViews() {
@@ -429,22 +429,22 @@ uint32_t TKr713x0Form::ComputeDipWord() const {
   s.Model = static_cast<TKrModel>(info_.RangeColumn);
   const TSensorEntry* sensor = SelectedSensor();
   s.SensorDip = sensor ? sensor->Dip : -1;
-  s.ConnectionIndex = KompensationComboBox->currentIndex();
-  s.StartText = StartTempComboBox->currentText();
-  s.StartTag = StartListTag;
-  s.EndText = EndTempComboBox->currentText();
-  s.EndTag = EndListTag;
-  s.Output = std::max(0, AusgangRadioGroup->ItemIndex());
-  s.Kennlinie = std::max(0, KennlinieRadioGroup->ItemIndex());
-  s.Fehler = std::max(0, FehlerRadioGroup->ItemIndex());
+  s.ConnectionIndex = connectionList->currentIndex();
+  s.StartText = rangeStartList->currentText();
+  s.StartTag = rangeStartListUnit;
+  s.EndText = rangeEndList->currentText();
+  s.EndTag = rangeEndListUnit;
+  s.Output = std::max(0, outputGroup->ItemIndex());
+  s.Kennlinie = std::max(0, characteristicGroup->ItemIndex());
+  s.Fehler = std::max(0, errorBehaviourGroup->ItemIndex());
   return ::ComputeDipWord(s);
 }
 
 // --- Start-up ---------------------------------------------------------------------------
 
 void TKr713x0Form::StartupSelect() {
-  SensorComboBox->setCurrentIndex(0);
-  KompensationComboBox->setCurrentIndex(0);
+  sensorList->setCurrentIndex(0);
+  connectionList->setCurrentIndex(0);
   onSensorChanged();
 }
 
@@ -456,13 +456,13 @@ void TKr713x0Form::PresetDefaultRange() {
     list->setCurrentIndex(i);
     tag = unit;
   };
-  preset(StartTempComboBox, StartListTag, 0.0f);
-  preset(EndTempComboBox, EndListTag, 100.0f);
+  preset(rangeStartList, rangeStartListUnit, 0.0f);
+  preset(rangeEndList, rangeEndListUnit, 100.0f);
   TDeviceRecord& r = Record();
-  if (StartTempComboBox->currentIndex() >= 0)
-    r.Pc.StartTemp = FromDisplayTempF(StartTempComboBox->currentText().toFloat(), unit);
-  if (EndTempComboBox->currentIndex() >= 0)
-    r.Pc.EndTemp = FromDisplayTempF(EndTempComboBox->currentText().toFloat(), unit);
+  if (rangeStartList->currentIndex() >= 0)
+    r.Pc.StartTemp = FromDisplayTempF(rangeStartList->currentText().toFloat(), unit);
+  if (rangeEndList->currentIndex() >= 0)
+    r.Pc.EndTemp = FromDisplayTempF(rangeEndList->currentText().toFloat(), unit);
 }
 
 // --- Dataset file ---------------------------------------------------------------------------

@@ -27,33 +27,33 @@ class TKr713x0Form : public TDeviceForm {
   const TKr713x0ModelInfo& Info() const { return info_; }
 
   // --- Components (names as in the form) -------------------------------------
-  QLabel* Label2 = nullptr;  // "Sensortyp"
-  QLabel* Label3 = nullptr;  // "Anschluss" / "Kompensation"
-  QComboBox* KompensationComboBox = nullptr;
-  QLabel* Label4 = nullptr;  // "Messbereich"
-  QComboBox* StartTempComboBox = nullptr;
-  QLabel* Label139 = nullptr;  // unit after the start
-  QLabel* Label137 = nullptr;  // "bis"
-  QComboBox* EndTempComboBox = nullptr;
-  QLabel* Label138 = nullptr;  // unit after the end
-  QLabel* SpanError = nullptr;
-  QLabel* Image1Overlay = nullptr;     // highlight of the terminal block, 98 x 164
-  QLabel* Image1 = nullptr;            // terminal block, 125 x 140
-  QLabel* ImageAnschaltung = nullptr;  // wiring picture, 196 x 141
-  QFrame* Bevel1 = nullptr;
-  TRadioGroup* AusgangRadioGroup = nullptr;
-  TRadioGroup* FehlerRadioGroup = nullptr;
-  TRadioGroup* KennlinieRadioGroup = nullptr;
-  QLabel* DiagrammImage = nullptr;  // 301 x 173
-  QLabel* ValueLabel = nullptr;     // readout under the mouse
-  QLabel* Label5 = nullptr;         // "S1"
-  QLabel* ImageDipS1 = nullptr;     // 116 x 40
-  QLabel* Label6 = nullptr;         // "S2"
-  QLabel* ImageDipS2 = nullptr;     // 116 x 40
+  QLabel* sensorLabel = nullptr;  // "Sensortyp"
+  QLabel* connectionLabel = nullptr;  // "Anschluss" / "Kompensation"
+  QComboBox* connectionList = nullptr;
+  QLabel* rangeLabel = nullptr;  // "Messbereich"
+  QComboBox* rangeStartList = nullptr;
+  QLabel* rangeStartUnitLabel = nullptr;  // unit after the start
+  QLabel* rangeToLabel = nullptr;  // "bis"
+  QComboBox* rangeEndList = nullptr;
+  QLabel* rangeEndUnitLabel = nullptr;  // unit after the end
+  QLabel* spanErrorLabel = nullptr;
+  QLabel* terminalHighlight = nullptr;     // highlight of the terminal block, 98 x 164
+  QLabel* terminalPicture = nullptr;            // terminal block, 125 x 140
+  QLabel* wiringPicture = nullptr;  // wiring picture, 196 x 141
+  QFrame* viewsFrame = nullptr;
+  TRadioGroup* outputGroup = nullptr;
+  TRadioGroup* errorBehaviourGroup = nullptr;
+  TRadioGroup* characteristicGroup = nullptr;
+  QLabel* diagramPicture = nullptr;  // 301 x 173
+  QLabel* readoutLabel = nullptr;     // readout under the mouse
+  QLabel* s1Label = nullptr;         // "S1"
+  QLabel* dipS1Picture = nullptr;     // 116 x 40
+  QLabel* s2Label = nullptr;         // "S2"
+  QLabel* dipS2Picture = nullptr;     // 116 x 40
 
   // Tag of each range list: the unit it was filled in (1 = °F).
-  int StartListTag = 0;
-  int EndListTag = 0;
+  int rangeStartListUnit = 0;
+  int rangeEndListUnit = 0;
 
   // What the diagram readout needs from the last drawing.
   TDiagramGeometry DiagramGeometry;
@@ -132,10 +132,10 @@ class TKR71500Form : public TKr713x0Form {
       : TKr713x0Form(TKr713x0Model::Kr71500, session, services, parent) {}
 };
 
-class Tkr71700Form : public TKr713x0Form {
+class TKR71700Form : public TKr713x0Form {
   Q_OBJECT
  public:
-  Tkr71700Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
+  TKR71700Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr)
       : TKr713x0Form(TKr713x0Model::Kr71700, session, services, parent) {}
 };
 

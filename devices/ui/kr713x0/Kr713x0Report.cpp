@@ -51,7 +51,7 @@ TReportPage TKr713x0Form::BuildReportPage() const {
   page.Rows = {
       {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
       blank,
-      {FrameString(FrameText::ReportDevice), Label1->text()},
+      {FrameString(FrameText::ReportDevice), titleLabel->text()},
       {FrameString(FrameText::ReportFirmware), firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
   };
   if (r.SerialNo != 0)
@@ -59,16 +59,16 @@ TReportPage TKr713x0Form::BuildReportPage() const {
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,
-                       {Text("rssensor"), SensorComboBox->currentText()},
-                       {Text("rskompensation"), KompensationComboBox->currentText()},
+                       {Text("rssensor"), sensorList->currentText()},
+                       {Text("rskompensation"), connectionList->currentText()},
                        closeSpacer,
                        {Text("rsmessbereich"), QString()},
-                       {Text("rsmessbereichsanfang"), StartTempComboBox->currentText() + unit},
-                       {Text("rsmessbereichsende"), EndTempComboBox->currentText() + unit},
+                       {Text("rsmessbereichsanfang"), rangeStartList->currentText() + unit},
+                       {Text("rsmessbereichsende"), rangeEndList->currentText() + unit},
                        blank,
-                       {Text("rsausgang"), AusgangRadioGroup->ItemText()},
-                       {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
-                       {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
+                       {Text("rsausgang"), outputGroup->ItemText()},
+                       {Text("rskennlinie"), characteristicGroup->ItemText()},
+                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
                    });
 
   // The pictures are drawn again for the page rather than copied from the
@@ -77,11 +77,11 @@ TReportPage TKr713x0Form::BuildReportPage() const {
   page.DipS1 = DipBankPicture(DipBankSwitches(word, 0), DipBankHighlight(word, 0));
   page.DipS2 = DipBankPicture(DipBankSwitches(word, 1), 0);
   page.Wiring = BitmapPicture(
-      QString::fromLatin1(ConnectionPicture(Info(), KompensationComboBox->currentIndex())));
+      QString::fromLatin1(ConnectionPicture(Info(), connectionList->currentIndex())));
   const TDiagramInput diagram = KrDiagramInput(
-      Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex()),
-      std::max(0, KennlinieRadioGroup->ItemIndex()), std::max(0, FehlerRadioGroup->ItemIndex()),
-      StartTempComboBox->currentText(), EndTempComboBox->currentText(), TempUnitText(),
+      Kr713x0OutputIndex(outputGroup->ItemIndex()),
+      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
+      rangeStartList->currentText(), rangeEndList->currentText(), TempUnitText(),
       palette().color(QPalette::Window));
   page.Diagram.Size = QSizeF(301, 173);
   page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {

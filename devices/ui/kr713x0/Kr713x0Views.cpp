@@ -3,7 +3,7 @@
 // its hover hints. The window calls these from UpdateViews (in this order:
 // connection picture, diagram, DIP pictures), from the start-up tick and the
 // language switch (LoadTerminalPictures), and routes the mouse events of
-// Image1 and DiagrammImage to the four mouse handlers.
+// terminalPicture and diagramPicture to the four mouse handlers.
 //
 // Everything is drawn synchronously: a changed parameter shows in the diagram
 // and both banks before the handler returns, so a screenshot or the report
@@ -23,68 +23,68 @@
 #include "TerminalPictures.h"
 
 void TKr713x0Form::UpdateConnectionPicture() {
-  ImageAnschaltung->setPixmap(
-      PicturePixmap(QString::fromLatin1(ConnectionPicture(Info(), KompensationComboBox->currentIndex())),
-                    ImageAnschaltung->size(), devicePixelRatioF()));
+  wiringPicture->setPixmap(
+      PicturePixmap(QString::fromLatin1(ConnectionPicture(Info(), connectionList->currentIndex())),
+                    wiringPicture->size(), devicePixelRatioF()));
 }
 
 void TKr713x0Form::UpdateDiagram() {
   DiagramGeometry.Valid = false;
   // The diagram keeps its exact pixels (1:1), as the readout is in those pixels.
   const TDiagramInput in = KrDiagramInput(
-      Kr713x0OutputIndex(AusgangRadioGroup->ItemIndex()),
-      std::max(0, KennlinieRadioGroup->ItemIndex()), std::max(0, FehlerRadioGroup->ItemIndex()),
-      StartTempComboBox->currentText(), EndTempComboBox->currentText(), TempUnitText(),
+      Kr713x0OutputIndex(outputGroup->ItemIndex()),
+      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
+      rangeStartList->currentText(), rangeEndList->currentText(), TempUnitText(),
       palette().color(QPalette::Window));
-  DiagrammImage->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 
 void TKr713x0Form::UpdateDipPictures() {
   const uint32_t w = ComputeDipWord();
-  ImageDipS1->setPixmap(
+  dipS1Picture->setPixmap(
       QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 0), DipBankHighlight(w, 0))));
-  ImageDipS2->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
+  dipS2Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
 }
 
 void TKr713x0Form::LoadTerminalPictures() {
-  for (QLabel* l : {Image1, Image1Overlay, DiagrammImage, ImageDipS1, ImageDipS2, ImageAnschaltung})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   const qreal dpr = devicePixelRatioF();
-  Image1->setPixmap(PicturePixmap(QString::fromLatin1(kKrBlockPicture), Image1->size(), dpr));
-  Image1Overlay->setPixmap(
-      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), Image1Overlay->size(), dpr));
+  terminalPicture->setPixmap(PicturePixmap(QString::fromLatin1(kKrBlockPicture), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(
+      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), terminalHighlight->size(), dpr));
   // The highlight lies over the block; it lets the mouse through, so the
   // block keeps receiving the moves that keep it visible.
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->raise();
-  Image1Overlay->hide();
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->raise();
+  terminalHighlight->hide();
 }
 
 void TKr713x0Form::onTerminalHover(const QPoint& pos) {
-  Image1Overlay->show();
+  terminalHighlight->show();
   if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
     const QString hint = TerminalHint(*r, Text(r->String));
-    if (Image1->toolTip() != hint) {
-      Image1->setToolTip(hint);
+    if (terminalPicture->toolTip() != hint) {
+      terminalPicture->setToolTip(hint);
       // Moving from one terminal to the next replaces a hint already shown.
-      if (QToolTip::isVisible()) QToolTip::showText(Image1->mapToGlobal(pos), hint, Image1);
+      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
     }
-  } else if (!Image1->toolTip().isEmpty()) {
-    Image1->setToolTip(QString());
+  } else if (!terminalPicture->toolTip().isEmpty()) {
+    terminalPicture->setToolTip(QString());
     QToolTip::hideText();
   }
 }
 
 void TKr713x0Form::onTerminalLeft() {
-  Image1->setToolTip(QString());
+  terminalPicture->setToolTip(QString());
   QToolTip::hideText();
-  Image1Overlay->hide();
+  terminalHighlight->hide();
 }
 
 void TKr713x0Form::onDiagramHover(const QPoint& pos) {
   const TReadoutTexts texts{Text("rstemp"), " " + TempUnitText(), Text("rscausgang")};
-  ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
+  readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
 }
 
-void TKr713x0Form::onDiagramLeft() { ValueLabel->clear(); }
+void TKr713x0Form::onDiagramLeft() { readoutLabel->clear(); }
