@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   qputenv("VESTRIN_PORT", port.toLocal8Bit());
   TProgram program;
   program.Core->Timer1->stop();
-  program.Core->Timer1->Tag = 0;
+  program.Core->Timer1->Tag = TSelectionTick::None;
   State().ShowStartInfo = false;
   SetMessageHook([](const QString& text, QMessageBox::Icon) {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   });
 
   auto save = [&](int sensorRow) -> double {
-    form->SensorComboBox->setCurrentIndex(sensorRow);
+    form->sensorList->setCurrentIndex(sensorRow);
     form->onSensorChanged();
     done = false;
     QElapsedTimer t;

@@ -272,7 +272,7 @@ void SetK38Defaults(TDeviceRecord& r) {
   r.Messstelle = BlankFixedText();
   r.DeviceText = BlankFixedText();
   r.Word3029 = 0x1120;
-  r.MatchState = 1;
+  r.MatchState = TMatchState::Matches;
   r.Pc.SensorCode = 0;
   r.Pc.Connection = 0;
   r.Pc.StartTemp = 0.0f;
@@ -294,7 +294,7 @@ std::vector<uint8_t> EncodeK38Payload(const TDeviceRecord& r) {
   w.Chars(r.DeviceText);
   w.U16(r.Firmware);
   w.U16(r.Word3029);
-  w.U8(r.MatchState);
+  w.U8(static_cast<uint8_t>(r.MatchState));
   const TParamSet& s = r.Pc;
   w.U8(s.SensorCode);
   w.U8(s.Connection);
@@ -338,7 +338,7 @@ void DecodeK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   in.Chars(r.DeviceText);
   r.Firmware = in.U16();
   r.Word3029 = in.U16();
-  r.MatchState = in.U8();
+  r.MatchState = static_cast<TMatchState>(in.U8());
   ReadSet(in, r.Pc);
 }
 

@@ -41,12 +41,12 @@ class K38E2e : public ::testing::Test {
     EXPECT_TRUE(sim.stop());
   }
   bool Read() {
-    form->GetButton->click();
+    form->loadFromDeviceButton->click();
     return WaitUntil([&] { return State().TransferState == TTransferState::Idle; });
   }
   // The model writes at once: no question, no presence wait beyond the check.
   bool Write(int timeoutMs = 30000) {
-    form->PutButton->click();
+    form->saveInDeviceButton->click();
     return WaitUntil([&] { return State().ComStep == 0 && !env->popup->IsBusy(); }, timeoutMs);
   }
   QString PopupText() const { return env->popup->Memo1->toPlainText(); }
@@ -89,15 +89,15 @@ TEST_F(K38E2e, ReadShowsTheDevicesConfiguration) {
   EXPECT_EQ(r.CodeLo, 0);
   EXPECT_EQ(r.CodeHi, 1);
   EXPECT_EQ(r.Pc.Reg5106, 250);
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Thermoelement Typ K");
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 3);
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -50.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 1200.0);
+  EXPECT_EQ(form->sensorList->currentText(), "Thermoelement Typ K");
+  EXPECT_EQ(form->connectionList->currentIndex(), 3);
+  EXPECT_EQ(form->rangeStartEdit->value(), -50.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 1200.0);
   EXPECT_EQ(r.Pc.ManTemp, 12.5f);
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 7);
-  EXPECT_EQ(form->KennlinieRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->FehlerRadioGroup->ItemIndex(), 1);
-  EXPECT_EQ(form->EditMessStelle->text(), "TT 7");
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 7);
+  EXPECT_EQ(form->characteristicGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->errorBehaviourGroup->ItemIndex(), 1);
+  EXPECT_EQ(form->tagEdit->text(), "TT 7");
   EXPECT_FALSE(State().DeviceModified);
   QStringList reads;
   for (const QString& line : sim.traffic())
@@ -108,16 +108,16 @@ TEST_F(K38E2e, ReadShowsTheDevicesConfiguration) {
 
 TEST_F(K38E2e, DeviceWithBitSevenOfCodeHiIsASpecialDeviceAndNothingIsRead) {
   Start({"--model", "K38R72100", "--code", "0x8100"});
-  form->GetButton->click();
-  EXPECT_EQ(DeviceRecord().MatchState, 2);
+  form->loadFromDeviceButton->click();
+  EXPECT_EQ(DeviceRecord().MatchState, TMatchState::SpecialDevice);
   EXPECT_FALSE(sim.traffic().join('\n').contains("reg=3002")) << "no read chain";
 }
 
 TEST_F(K38E2e, WriteRunsTheEnableCycleAndSkipsTheDownloadForAHeldSet) {
   Start({"--model", "K38R72100", "--held-set", "2"});
-  form->EditMessStelle->setText("ABCDEFGHIJKLMNOP");
+  form->tagEdit->setText("ABCDEFGHIJKLMNOP");
   form->onTagEdited();
-  form->AusgangRadioGroup->SetItemIndex(3);
+  form->outputGroup->SetItemIndex(3);
   ASSERT_TRUE(Write());
   ASSERT_TRUE(sim.waitForLog("RX fn=03 reg=5100 cnt=1"));
   EXPECT_EQ(Writes(), (QStringList{"fn=06 reg=5001", "fn=10 reg=5150 refused", "fn=06 reg=8000",
@@ -135,7 +135,7 @@ TEST_F(K38E2e, WriteRunsTheEnableCycleAndSkipsTheDownloadForAHeldSet) {
 
 TEST_F(K38E2e, WriteToADeviceWithoutASetDownloadsSetOne) {
   Start({"--model", "K38R72100", "--write-enable", "open"});
-  form->EditMessStelle->setText("TT");
+  form->tagEdit->setText("TT");
   form->onTagEdited();
   ASSERT_TRUE(Write(60000));
   ASSERT_TRUE(sim.waitForLog("RX fn=06 reg=8001 cnt=1 data=00 00"));
@@ -156,7 +156,7 @@ TEST_F(K38E2e, WriteToADeviceWithoutASetDownloadsSetOne) {
 
 TEST_F(K38E2e, ADeviceThatKeepsRefusingEndsInAReportedFailure) {
   Start({"--model", "K38R72100", "--write-enable", "refusing"});
-  form->PutButton->click();
+  form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(State().ComStep, 0);
@@ -167,7 +167,7 @@ TEST_F(K38E2e, ADeviceThatKeepsRefusingEndsInAReportedFailure) {
 
 TEST_F(K38E2e, ADeviceOfAnotherModelGetsNothingWritten) {
   Start({"--model", "KR71300"});
-  form->PutButton->click();
+  form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(Writes(), QStringList{"fn=06 reg=5001"}) << "only the identification";

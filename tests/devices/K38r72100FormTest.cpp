@@ -37,22 +37,22 @@ class K38Window : public ::testing::Test {
     form.reset();
   }
   void SelectSensor(int row) {
-    form->SensorComboBox->setCurrentIndex(row);
+    form->sensorList->setCurrentIndex(row);
     form->onSensorChanged();
   }
   void SetRange(double start, double end) {
-    form->AnfangFloatSpinEdit->setValue(start);
-    form->EndFloatSpinEdit->setValue(end);
+    form->rangeStartEdit->setValue(start);
+    form->rangeEndEdit->setValue(end);
   }
   QStringList ConnectionItems() const {
     QStringList l;
-    for (int i = 0; i < form->KompensationComboBox->count(); ++i)
-      l << form->KompensationComboBox->itemText(i);
+    for (int i = 0; i < form->connectionList->count(); ++i)
+      l << form->connectionList->itemText(i);
     return l;
   }
   bool SaveEnabled() const {
-    return form->PutButton->isEnabled() && form->SaveButton->isEnabled() &&
-           form->MenuDeviceLoad->isEnabled() && form->MenuDeviceSave->isEnabled();
+    return form->saveInDeviceButton->isEnabled() && form->saveDatasetButton->isEnabled() &&
+           form->loadFromDeviceAction->isEnabled() && form->saveInDeviceAction->isEnabled();
   }
   TDeviceRecord& R() { return fake.record; }
 
@@ -61,17 +61,17 @@ class K38Window : public ::testing::Test {
 };
 
 TEST_F(K38Window, StartsWithPt100AndTheDefaultRange) {
-  EXPECT_EQ(form->SensorComboBox->count(), 46);
-  EXPECT_EQ(form->SensorComboBox->currentText(), "Pt 100");
+  EXPECT_EQ(form->sensorList->count(), 46);
+  EXPECT_EQ(form->sensorList->currentText(), "Pt 100");
   EXPECT_EQ(ConnectionItems(), (QStringList{"4-Leiter", "3-Leiter", "2-Leiter"}));
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), 0.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 100.0);
+  EXPECT_EQ(form->rangeStartEdit->value(), 0.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 100.0);
   EXPECT_EQ(R().Pc.EndTemp, 100.0f);
   EXPECT_FALSE(fake.state.FileModified);
-  EXPECT_FALSE(form->MenuItem19->isVisible()) << "no °F";
-  EXPECT_TRUE(form->MenuDeviceDiag->isVisible());
-  EXPECT_TRUE(form->MenuItem13->isVisible()) << "simulation entry";
-  EXPECT_FALSE(form->MenuItem15->isVisible());
+  EXPECT_FALSE(form->fahrenheitAction->isVisible()) << "no °F";
+  EXPECT_TRUE(form->diagnosisAction->isVisible());
+  EXPECT_TRUE(form->simulationAction->isVisible()) << "simulation entry";
+  EXPECT_FALSE(form->helpTopicsAction->isVisible());
   EXPECT_TRUE(SaveEnabled());
 }
 
@@ -80,16 +80,16 @@ TEST_F(K38Window, PotentiometerAndMillivoltForceTheirCodesAndLimits) {
   EXPECT_EQ(ConnectionItems(), QStringList{"3-Leiter"});
   EXPECT_EQ(R().Pc.Connection, 1);
   EXPECT_EQ(R().Pc.SensorCode, 8);
-  EXPECT_EQ(form->Label139->text(), "%");
-  EXPECT_EQ(form->SpanError->text(), "min. Spanne = 10 % !");
+  EXPECT_EQ(form->rangeStartUnitLabel->text(), "%");
+  EXPECT_EQ(form->spanErrorLabel->text(), "min. Spanne = 10 % !");
 
   SelectSensor(22);  // ±125 mV
   EXPECT_EQ(ConnectionItems(), QStringList{"2-Leiter"});
   EXPECT_EQ(R().Pc.Connection, 2);
-  EXPECT_EQ(form->AnfangFloatSpinEdit->minimum(), -125.0);
-  EXPECT_EQ(form->AnfangFloatSpinEdit->maximum(), 120.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->minimum(), -120.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->maximum(), 125.0);
+  EXPECT_EQ(form->rangeStartEdit->minimum(), -125.0);
+  EXPECT_EQ(form->rangeStartEdit->maximum(), 120.0);
+  EXPECT_EQ(form->rangeEndEdit->minimum(), -120.0);
+  EXPECT_EQ(form->rangeEndEdit->maximum(), 125.0);
   // The range 0 ... 100 fits into ±125 mV and is kept.
   EXPECT_EQ(R().Pc.StartTemp, 0.0f);
   EXPECT_EQ(R().Pc.EndTemp, 100.0f);
@@ -98,32 +98,32 @@ TEST_F(K38Window, PotentiometerAndMillivoltForceTheirCodesAndLimits) {
 
 TEST_F(K38Window, ManualCompensationBecomesFourWireOnPt100) {
   SelectSensor(13);  // type K
-  EXPECT_EQ(form->Label3->text(), "Kompensation");
-  form->KompensationComboBox->setCurrentIndex(3);
+  EXPECT_EQ(form->connectionLabel->text(), "Kompensation");
+  form->connectionList->setCurrentIndex(3);
   form->onConnectionChanged();
   EXPECT_EQ(R().Pc.Connection, 3);
-  EXPECT_TRUE(form->EditManTemp->isVisibleTo(form->Client));
-  EXPECT_FALSE(form->EditOfs2Wire->isVisibleTo(form->Client));
+  EXPECT_TRUE(form->coldJunctionEdit->isVisibleTo(form->client));
+  EXPECT_FALSE(form->lineResistanceEdit->isVisibleTo(form->client));
   SelectSensor(0);
-  EXPECT_EQ(form->KompensationComboBox->currentIndex(), 0);
+  EXPECT_EQ(form->connectionList->currentIndex(), 0);
   EXPECT_EQ(R().Pc.Connection, 0);
-  EXPECT_FALSE(form->EditManTemp->isVisibleTo(form->Client));
-  form->KompensationComboBox->setCurrentIndex(2);
+  EXPECT_FALSE(form->coldJunctionEdit->isVisibleTo(form->client));
+  form->connectionList->setCurrentIndex(2);
   form->onConnectionChanged();
-  EXPECT_TRUE(form->EditOfs2Wire->isVisibleTo(form->Client)) << "2-wire shows the line resistance";
+  EXPECT_TRUE(form->lineResistanceEdit->isVisibleTo(form->client)) << "2-wire shows the line resistance";
 }
 
 TEST_F(K38Window, SpanExactlyAtTheMinimumIsValidAndATenthLessIsNot) {
   SetRange(10.0, 60.0);
-  EXPECT_FALSE(form->SpanError->isVisibleTo(form->Client));
+  EXPECT_FALSE(form->spanErrorLabel->isVisibleTo(form->client));
   EXPECT_TRUE(SaveEnabled());
   SetRange(10.0, 59.9);
-  EXPECT_TRUE(form->SpanError->isVisibleTo(form->Client));
-  EXPECT_EQ(form->SpanError->text(), QString::fromUtf8("min. Spanne = 50 °C !"));
-  EXPECT_FALSE(form->PutButton->isEnabled());
-  EXPECT_FALSE(form->SaveButton->isEnabled());
-  EXPECT_FALSE(form->MenuDeviceLoad->isEnabled());
-  EXPECT_FALSE(form->MenuDeviceSave->isEnabled());
+  EXPECT_TRUE(form->spanErrorLabel->isVisibleTo(form->client));
+  EXPECT_EQ(form->spanErrorLabel->text(), QString::fromUtf8("min. Spanne = 50 °C !"));
+  EXPECT_FALSE(form->saveInDeviceButton->isEnabled());
+  EXPECT_FALSE(form->saveDatasetButton->isEnabled());
+  EXPECT_FALSE(form->loadFromDeviceAction->isEnabled());
+  EXPECT_FALSE(form->saveInDeviceAction->isEnabled());
   EXPECT_EQ(R().Pc.EndTemp, 59.9f);
 }
 
@@ -137,14 +137,14 @@ TEST_F(K38Window, ShowRecordClampsIntoTheSensorsLimitsAndStoresTheClampedValues)
   fake.state.FileModified = false;
   fake.state.DeviceModified = true;
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 4);
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -50.0);
-  EXPECT_EQ(form->EndFloatSpinEdit->value(), 180.0);
+  EXPECT_EQ(form->sensorList->currentIndex(), 4);
+  EXPECT_EQ(form->rangeStartEdit->value(), -50.0);
+  EXPECT_EQ(form->rangeEndEdit->value(), 180.0);
   EXPECT_EQ(R().Pc.StartTemp, -50.0f);
   EXPECT_EQ(R().Pc.EndTemp, 180.0f);
   EXPECT_EQ(R().Pc.Ofs2Wire, 1.25f);
-  EXPECT_EQ(form->EditOfs2Wire->text(), "1.3") << "one decimal";
-  EXPECT_EQ(form->EditMessStelle->text(), "TT-5");
+  EXPECT_EQ(form->lineResistanceEdit->text(), "1.3") << "one decimal";
+  EXPECT_EQ(form->tagEdit->text(), "TT-5");
   EXPECT_FALSE(fake.state.FileModified) << "showing a record keeps the flags";
   EXPECT_TRUE(fake.state.DeviceModified);
 }
@@ -163,8 +163,8 @@ TEST_P(K38UnknownCodes, ShowADefinedState) {
   R().Pc.SensorCode = c.sensor;
   R().Pc.Ausgang = c.output;
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), c.sensorRow);
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), c.outputItem);
+  EXPECT_EQ(form->sensorList->currentIndex(), c.sensorRow);
+  EXPECT_EQ(form->outputGroup->ItemIndex(), c.outputItem);
   EXPECT_EQ(R().Pc.SensorCode, c.storedSensor);
   EXPECT_EQ(R().Pc.Ausgang, c.storedOutput);
   EXPECT_TRUE(form->DiagramGeometry.Valid);
@@ -177,29 +177,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, K38UnknownCodes,
                                            UnknownCase{48, 8, 21, 0, 48, 0}));
 
 TEST_F(K38Window, OutputThreeHasTheHalfVoltErrorItemsAndItsReadoutScale) {
-  form->AusgangRadioGroup->SetItemIndex(3);
+  form->outputGroup->SetItemIndex(3);
   EXPECT_EQ(R().Pc.Ausgang, 3);
-  EXPECT_EQ(form->FehlerRadioGroup->Items(), (QStringList{"5,5 V", "0 V"}));
+  EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"5,5 V", "0 V"}));
   EXPECT_DOUBLE_EQ(form->DiagramGeometry.Scale, 0.05);
   // The right edge of the plot holds 100 %: 5 V.
   QMouseEvent move(QEvent::MouseMove, QPointF(280, 60), QPointF(280, 60), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(form->DiagrammImage, &move);
-  EXPECT_TRUE(form->ValueLabel->text().startsWith("Temp: ")) << form->ValueLabel->text().toStdString();
-  EXPECT_TRUE(form->ValueLabel->text().endsWith(" V")) << form->ValueLabel->text().toStdString();
+  QCoreApplication::sendEvent(form->diagramPicture, &move);
+  EXPECT_TRUE(form->readoutLabel->text().startsWith("Temp: ")) << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().endsWith(" V")) << form->readoutLabel->text().toStdString();
   SelectSensor(22);
-  QCoreApplication::sendEvent(form->DiagrammImage, &move);
-  EXPECT_TRUE(form->ValueLabel->text().startsWith("Input: ")) << form->ValueLabel->text().toStdString();
-  EXPECT_TRUE(form->ValueLabel->text().contains(" mV")) << form->ValueLabel->text().toStdString();
+  QCoreApplication::sendEvent(form->diagramPicture, &move);
+  EXPECT_TRUE(form->readoutLabel->text().startsWith("Input: ")) << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().contains(" mV")) << form->readoutLabel->text().toStdString();
 }
 
 TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
-  form->EditOfs2Wire->setText("2.5");
+  form->lineResistanceEdit->setText("2.5");
   EXPECT_EQ(R().Pc.Ofs2Wire, 2.5f);
-  form->EditManTemp->setText("abc");
+  form->coldJunctionEdit->setText("abc");
   EXPECT_EQ(R().Pc.ManTemp, 0.0f);
   fake.state.FileModified = false;
-  form->EditManTemp->setText("12");
+  form->coldJunctionEdit->setText("12");
   EXPECT_EQ(R().Pc.ManTemp, 12.0f);
   EXPECT_FALSE(fake.state.FileModified) << "these edits leave the flags alone";
 }
@@ -207,31 +207,31 @@ TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
 TEST_F(K38Window, TerminalHoverNamesTheTerminal) {
   QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), QPointF(30, 10), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(form->Image1, &move);
-  EXPECT_EQ(form->Image1->toolTip(), "(8) Hilfsenergie -");
-  EXPECT_TRUE(form->Image1Overlay->isVisibleTo(form->Client));
+  QCoreApplication::sendEvent(form->terminalPicture, &move);
+  EXPECT_EQ(form->terminalPicture->toolTip(), "(8) Hilfsenergie -");
+  EXPECT_TRUE(form->terminalHighlight->isVisibleTo(form->client));
   QEvent leave(QEvent::Leave);
-  QCoreApplication::sendEvent(form->Image1, &leave);
-  EXPECT_FALSE(form->Image1Overlay->isVisibleTo(form->Client));
+  QCoreApplication::sendEvent(form->terminalPicture, &leave);
+  EXPECT_FALSE(form->terminalHighlight->isVisibleTo(form->client));
 }
 
 TEST_F(K38Window, ReportRowsFollowTheWindow) {
   SelectSensor(13);  // type K, manual compensation
-  form->KompensationComboBox->setCurrentIndex(3);
+  form->connectionList->setCurrentIndex(3);
   form->onConnectionChanged();
-  form->EditManTemp->setText("21.5");
+  form->coldJunctionEdit->setText("21.5");
   SetRange(-50.0, 1200.0);
-  form->AusgangRadioGroup->SetItemIndex(7);
+  form->outputGroup->SetItemIndex(7);
   R().SerialNo = 42;
   R().Firmware = 0x0312;
   const TReportPage page = form->BuildReportPage();
   QStringList rows;
   for (const TReportRow& row : page.Rows) rows << row.Label + "|" + row.Value;
-  EXPECT_TRUE(form->Label1->text().startsWith("Universal-Messumformer"));
+  EXPECT_TRUE(form->titleLabel->text().startsWith("Universal-Messumformer"));
   EXPECT_EQ(rows.join('\n').toStdString(), (QStringList{
                       "Messstellennummer|_____________________________",
                       "|",
-                      QString::fromUtf8("Gerät:|") + form->Label1->text(),
+                      QString::fromUtf8("Gerät:|") + form->titleLabel->text(),
                       "Firmware:|Version 03.1.2",
                       "Seriennummer:|00000042",
                       "|",
@@ -257,7 +257,7 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   SetMessageHook([&](const QString& text, QMessageBox::Icon) { messages.push_back(text); });
   SelectSensor(22);
   SetRange(-100.0, 100.0);
-  form->AusgangRadioGroup->SetItemIndex(5);
+  form->outputGroup->SetItemIndex(5);
   const QString path = dir.filePath("k38.dat");
   const std::vector<uint8_t> image = FrameDataset(EncodeK38Payload(R()));
   ASSERT_EQ(WriteDatasetBytes(path, image), TDatasetWriteResult::Ok);
@@ -266,9 +266,9 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   R().SerialNo = 5;
   ASSERT_TRUE(form->LoadDatasetFile(path));
   form->ShowRecord();
-  EXPECT_EQ(form->SensorComboBox->currentIndex(), 22);
-  EXPECT_EQ(form->AnfangFloatSpinEdit->value(), -100.0);
-  EXPECT_EQ(form->AusgangRadioGroup->ItemIndex(), 5);
+  EXPECT_EQ(form->sensorList->currentIndex(), 22);
+  EXPECT_EQ(form->rangeStartEdit->value(), -100.0);
+  EXPECT_EQ(form->outputGroup->ItemIndex(), 5);
   EXPECT_EQ(R().SerialNo, 5u) << "the device information stays";
   EXPECT_TRUE(messages.empty());
 
@@ -280,7 +280,7 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
             TDatasetWriteResult::Ok);
   const TParamSet before = R().Pc;
   EXPECT_FALSE(form->LoadDatasetFile(otherPath));
-  EXPECT_EQ(R().MatchState, 0);
+  EXPECT_EQ(R().MatchState, TMatchState::OtherModel);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Datensatz passt nicht zum Gerät!");
   EXPECT_EQ(R().Pc.SensorCode, before.SensorCode) << "a refused file changes nothing";

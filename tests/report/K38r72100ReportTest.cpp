@@ -75,7 +75,7 @@ TEST_F(K38r72100Report, LinesOfAThermocoupleOnManualCompensationExportedAndPrint
   EXPECT_FALSE(page.ShowDip);
   const QList<QStringList> expected{
       {"Point of measuring", "TT-72"},
-      {"Device:", form->Label1->text()},
+      {"Device:", form->titleLabel->text()},
       {"Firmware:", "Version 03.1.2"},
       {"Serial number:", "00004321"},
       {"Sensor", "Thermocouple Type K"},
@@ -108,7 +108,7 @@ TEST_F(K38r72100Report, RangeUnitsFollowTheSensor) {
     const char* unit;
   };
   for (const Case& c : {Case{20, " %"}, Case{22, " mV"}, Case{21, " Ohm"}, Case{0, " °C"}}) {
-    form->SensorComboBox->setCurrentIndex(c.row);
+    form->sensorList->setCurrentIndex(c.row);
     form->onSensorChanged();
     const TReportPage page = form->BuildReportPage();
     bool found = false;

@@ -28,31 +28,31 @@ class TK38R72100Form : public TDeviceForm {
   static constexpr QRgb kSpanErrorColour = 0xFFFFBCC1;
 
   // --- Components (names as in the form) -------------------------------------
-  QLabel* Label2 = nullptr;  // "Sensortyp"
-  QLabel* Label3 = nullptr;  // "Anschluss" / "Kompensation"
-  QComboBox* KompensationComboBox = nullptr;
-  QLabel* Label4 = nullptr;  // "Messbereich"
-  QDoubleSpinBox* AnfangFloatSpinEdit = nullptr;
-  QLabel* Label139 = nullptr;  // unit after the start
-  QLabel* Label137 = nullptr;  // "bis"
-  QDoubleSpinBox* EndFloatSpinEdit = nullptr;
-  QLabel* Label138 = nullptr;  // unit after the end
-  QLabel* Label142 = nullptr;  // "Leitungswid. 2-Leiter"
-  QLineEdit* EditOfs2Wire = nullptr;
-  QLabel* Label144 = nullptr;  // "Ohm"
-  QLabel* Label143 = nullptr;  // "Vergleichstemp. man"
-  QLineEdit* EditManTemp = nullptr;
-  QLabel* Label145 = nullptr;  // "°C"
-  QLabel* SpanError = nullptr;
-  QLabel* Image1 = nullptr;            // terminal block, 125 x 140
-  QLabel* Image1Overlay = nullptr;     // terminal numbers, exactly over the block
-  QLabel* ImageAnschaltung = nullptr;  // wiring picture, 196 x 141
-  QFrame* Bevel1 = nullptr;
-  TRadioGroup* AusgangRadioGroup = nullptr;
-  TRadioGroup* KennlinieRadioGroup = nullptr;
-  TRadioGroup* FehlerRadioGroup = nullptr;
-  QLabel* DiagrammImage = nullptr;  // 301 x 173
-  QLabel* ValueLabel = nullptr;     // readout under the mouse
+  QLabel* sensorLabel = nullptr;  // "Sensortyp"
+  QLabel* connectionLabel = nullptr;  // "Anschluss" / "Kompensation"
+  QComboBox* connectionList = nullptr;
+  QLabel* rangeLabel = nullptr;  // "Messbereich"
+  QDoubleSpinBox* rangeStartEdit = nullptr;
+  QLabel* rangeStartUnitLabel = nullptr;  // unit after the start
+  QLabel* rangeToLabel = nullptr;  // "bis"
+  QDoubleSpinBox* rangeEndEdit = nullptr;
+  QLabel* rangeEndUnitLabel = nullptr;  // unit after the end
+  QLabel* lineResistanceLabel = nullptr;  // "Leitungswid. 2-Leiter"
+  QLineEdit* lineResistanceEdit = nullptr;
+  QLabel* lineResistanceUnitLabel = nullptr;  // "Ohm"
+  QLabel* coldJunctionLabel = nullptr;  // "Vergleichstemp. man"
+  QLineEdit* coldJunctionEdit = nullptr;
+  QLabel* coldJunctionUnitLabel = nullptr;  // "°C"
+  QLabel* spanErrorLabel = nullptr;
+  QLabel* terminalPicture = nullptr;            // terminal block, 125 x 140
+  QLabel* terminalHighlight = nullptr;     // terminal numbers, exactly over the block
+  QLabel* wiringPicture = nullptr;  // wiring picture, 196 x 141
+  QFrame* viewsFrame = nullptr;
+  TRadioGroup* outputGroup = nullptr;
+  TRadioGroup* characteristicGroup = nullptr;
+  TRadioGroup* errorBehaviourGroup = nullptr;
+  QLabel* diagramPicture = nullptr;  // 301 x 173
+  QLabel* readoutLabel = nullptr;     // readout under the mouse
 
   // What the diagram readout needs from the last drawing.
   TDiagramGeometry DiagramGeometry;

@@ -46,7 +46,7 @@ TReportPage TK38R72100Form::BuildReportPage() const {
   page.Rows = {
       {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
       blank,
-      {FrameString(FrameText::ReportDevice), Label1->text()},
+      {FrameString(FrameText::ReportDevice), titleLabel->text()},
       {FrameString(FrameText::ReportFirmware),
        firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
   };
@@ -54,26 +54,26 @@ TReportPage TK38R72100Form::BuildReportPage() const {
     page.Rows.push_back(
         {FrameString(FrameText::ReportSerialNumber), QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.push_back(blank);
-  page.Rows.push_back({Text("rssensor"), SensorComboBox->currentText()});
-  page.Rows.push_back({Text("rskompensation"), KompensationComboBox->currentText()});
+  page.Rows.push_back({Text("rssensor"), sensorList->currentText()});
+  page.Rows.push_back({Text("rskompensation"), connectionList->currentText()});
   // isVisibleTo: the rows count as shown also while the window is hidden
   // (a report printed right after opening a file).
-  if (EditOfs2Wire->isVisibleTo(Client))
-    page.Rows.push_back({Text("rsofs2wire"), EditOfs2Wire->text().trimmed() + " Ohm"});
-  if (EditManTemp->isVisibleTo(Client))
-    page.Rows.push_back({Text("rsmantemp"), EditManTemp->text().trimmed() + " °C"});
+  if (lineResistanceEdit->isVisibleTo(client))
+    page.Rows.push_back({Text("rsofs2wire"), lineResistanceEdit->text().trimmed() + " Ohm"});
+  if (coldJunctionEdit->isVisibleTo(client))
+    page.Rows.push_back({Text("rsmantemp"), coldJunctionEdit->text().trimmed() + " °C"});
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,
                        {Text("rsmessbereich"), QString()},
                        {Text("rsmessbereichsanfang"),
-                        QString::asprintf("%.1f", AnfangFloatSpinEdit->value()) + unit},
+                        QString::asprintf("%.1f", rangeStartEdit->value()) + unit},
                        {Text("rsmessbereichsende"),
-                        QString::asprintf("%.1f", EndFloatSpinEdit->value()) + unit},
+                        QString::asprintf("%.1f", rangeEndEdit->value()) + unit},
                        blank,
-                       {Text("rsausgang"), AusgangRadioGroup->ItemText()},
-                       {Text("rskennlinie"), KennlinieRadioGroup->ItemText()},
-                       {Text("rsbeifehler"), FehlerRadioGroup->ItemText()},
+                       {Text("rsausgang"), outputGroup->ItemText()},
+                       {Text("rskennlinie"), characteristicGroup->ItemText()},
+                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
                    });
 
   page.Wiring = BitmapPicture(QString::fromLatin1(ConnectionPicture()));

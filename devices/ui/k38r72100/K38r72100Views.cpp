@@ -16,7 +16,7 @@
 #include "TerminalPictures.h"
 
 const char* TK38R72100Form::ConnectionPicture() const {
-  const int k = KompensationComboBox->currentIndex();
+  const int k = connectionList->currentIndex();
   switch (SelectedSensor().Class) {
     case TK38Class::Resistance:
       return k == 1 ? "IDB_3POL" : k == 2 ? "IDB_2POL" : "IDB_4POL";
@@ -31,17 +31,17 @@ const char* TK38R72100Form::ConnectionPicture() const {
 }
 
 void TK38R72100Form::UpdateConnectionPicture() {
-  ImageAnschaltung->setPixmap(PicturePixmap(QString::fromLatin1(ConnectionPicture()),
-                                            ImageAnschaltung->size(), devicePixelRatioF()));
+  wiringPicture->setPixmap(PicturePixmap(QString::fromLatin1(ConnectionPicture()),
+                                            wiringPicture->size(), devicePixelRatioF()));
   const TK38Class c = SelectedSensor().Class;
-  const int k = KompensationComboBox->currentIndex();
+  const int k = connectionList->currentIndex();
   const bool coldJunction = c == TK38Class::Thermocouple && k == kK38ManualCompensation;
   const bool lineResistance = c == TK38Class::Resistance && k == kK38TwoWire;
-  for (QWidget* w : {static_cast<QWidget*>(Label143), static_cast<QWidget*>(EditManTemp),
-                     static_cast<QWidget*>(Label145)})
+  for (QWidget* w : {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
+                     static_cast<QWidget*>(coldJunctionUnitLabel)})
     w->setVisible(coldJunction);
-  for (QWidget* w : {static_cast<QWidget*>(Label142), static_cast<QWidget*>(EditOfs2Wire),
-                     static_cast<QWidget*>(Label144)})
+  for (QWidget* w : {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
+                     static_cast<QWidget*>(lineResistanceUnitLabel)})
     w->setVisible(lineResistance);
 }
 
@@ -50,11 +50,11 @@ TDiagramInput TK38R72100Form::DiagramInput() const {
   TDiagramInput in;
   in.Output = output;
   // Error item 0 drives the output above its span.
-  in.Curve = FixedCharacteristic(std::max(0, KennlinieRadioGroup->ItemIndex()),
-                                 std::max(0, FehlerRadioGroup->ItemIndex()) == 0,
+  in.Curve = FixedCharacteristic(std::max(0, characteristicGroup->ItemIndex()),
+                                 std::max(0, errorBehaviourGroup->ItemIndex()) == 0,
                                  K38Outputs()[static_cast<size_t>(output)].LiveZero());
-  in.Start = AnfangFloatSpinEdit->value();
-  in.End = EndFloatSpinEdit->value();
+  in.Start = rangeStartEdit->value();
+  in.End = rangeEndEdit->value();
   const QString unit = " " + RangeUnit();
   in.StartText = QString::number(in.Start, 'f', 1) + unit;
   in.EndText = QString::number(in.End, 'f', 1) + unit;
@@ -65,39 +65,39 @@ TDiagramInput TK38R72100Form::DiagramInput() const {
 void TK38R72100Form::UpdateDiagram() {
   DiagramGeometry.Valid = false;
   const TDiagramInput in = DiagramInput();
-  DiagrammImage->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 
 void TK38R72100Form::LoadTerminalPictures() {
-  for (QLabel* l : {Image1, Image1Overlay, DiagrammImage, ImageAnschaltung})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   const qreal dpr = devicePixelRatioF();
-  Image1->setPixmap(PicturePixmap(QStringLiteral("IDB_K38R72100"), Image1->size(), dpr));
-  Image1Overlay->setPixmap(PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), Image1Overlay->size(), dpr));
-  Image1Overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Image1Overlay->raise();
-  Image1Overlay->hide();
+  terminalPicture->setPixmap(PicturePixmap(QStringLiteral("IDB_K38R72100"), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), terminalHighlight->size(), dpr));
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->raise();
+  terminalHighlight->hide();
 }
 
 void TK38R72100Form::onTerminalHover(const QPoint& pos) {
   if (const TTerminalRegion* r = FindTerminal(K38rTerminalRegions(), pos)) {
-    Image1Overlay->show();
+    terminalHighlight->show();
     const QString hint = TerminalHint(*r, Text(r->String));
-    if (Image1->toolTip() != hint) {
-      Image1->setToolTip(hint);
-      if (QToolTip::isVisible()) QToolTip::showText(Image1->mapToGlobal(pos), hint, Image1);
+    if (terminalPicture->toolTip() != hint) {
+      terminalPicture->setToolTip(hint);
+      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
     }
-  } else if (!Image1->toolTip().isEmpty()) {
-    Image1->setToolTip(QString());
+  } else if (!terminalPicture->toolTip().isEmpty()) {
+    terminalPicture->setToolTip(QString());
     QToolTip::hideText();
   }
 }
 
 void TK38R72100Form::onTerminalLeft() {
-  Image1->setToolTip(QString());
+  terminalPicture->setToolTip(QString());
   QToolTip::hideText();
-  Image1Overlay->hide();
+  terminalHighlight->hide();
 }
 
 void TK38R72100Form::onDiagramHover(const QPoint& pos) {
@@ -108,7 +108,7 @@ void TK38R72100Form::onDiagramHover(const QPoint& pos) {
   if (s.Class == TK38Class::Millivolt) texts = {Text("rsinput"), " mV", Text("rscausgang")};
   if (s.Class == TK38Class::Potentiometer)
     texts = {Text("rspotentiometer"), " %", Text("rscausgang")};
-  ValueLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
+  readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
 }
 
-void TK38R72100Form::onDiagramLeft() { ValueLabel->clear(); }
+void TK38R72100Form::onDiagramLeft() { readoutLabel->clear(); }
