@@ -5,7 +5,9 @@
 // with type J puts set 1 back, so every measured save downloads set 2.
 //
 // Floor: what the answers need on a real line, every answer byte at 12 bits
-// per character (1.25 ms at 9600 baud) plus 3.5 character times per answer.
+// per character (1.25 ms at 9600 baud) plus 3.5 character times per answer;
+// the answers to the download functions 0x65 / 0x66 have no length the master
+// relies on, so theirs is the master's 25 ms frame gap instead.
 // The requests (most of the 4 KB of the set) reach the simulator at once on
 // a pseudo-terminal; their line time is printed for reference.
 //
@@ -30,6 +32,7 @@
 #include "K38r72100Transfer.h"
 #include "Messages.h"
 #include "ModbusForm.h"
+#include "ModbusMaster.h"
 #include "PopupForm.h"
 #include "Program.h"
 #include "ProgramState.h"
@@ -63,6 +66,7 @@ QString StartSimulator(QProcess& sim, const QString& simPath, const QString& lin
 // Answer and request bytes of one save with the set-2 download.
 struct Traffic {
   int answerBytes = 0, answers = 0, requestBytes = 0;
+  int gapAnswers = 0;  // answers that end by the frame gap
 };
 Traffic SaveTraffic() {
   Traffic t;
@@ -86,6 +90,7 @@ Traffic SaveTraffic() {
   add(8, 8);                                               // 8001 := enable
   add(6, 6);                                               // prepare
   for (size_t i = 0; i < d.SentBlocks().size(); ++i) add(4 + 4 + 128, 8);
+  t.gapAnswers = 1 + static_cast<int>(d.SentBlocks().size());
   add(8, 8);                                               // 8001 := 0
   return t;
 }
@@ -149,7 +154,8 @@ int main(int argc, char** argv) {
   }
   std::sort(ms.begin(), ms.end());
   const Traffic t = SaveTraffic();
-  const double floor = t.answerBytes * kMsPerByte + t.answers * kGapMs;
+  const double floor = t.answerBytes * kMsPerByte + (t.answers - t.gapAnswers) * kGapMs +
+                       t.gapAnswers * TModbusMaster::kFrameGapMs;
   const double median = ms[ms.size() / 2];
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
   std::printf("K38R72100 save with set-2 download: %d transactions, %d request bytes, %d answer bytes\n",

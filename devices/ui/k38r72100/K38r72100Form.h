@@ -24,8 +24,6 @@ class TK38R72100Form : public TDeviceForm {
   TK38R72100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
   ~TK38R72100Form() override;
 
-  // Colour of the range edits while the span is too small.
-  static constexpr QRgb kSpanErrorColour = 0xFFFFBCC1;
 
   // --- Components (names as in the form) -------------------------------------
   QLabel* sensorLabel = nullptr;  // "Sensortyp"
