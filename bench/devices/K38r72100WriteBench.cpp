@@ -16,11 +16,11 @@
 // Exit code 0 when the median is within 1.10 of the floor, 1 when not, 2 when
 // the simulator or the port cannot be used.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QComboBox>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -49,8 +49,8 @@ constexpr int kTypeJ = 12;  // sensor row needing set 1
 
 QString StartSimulator(QProcess& sim, const QString& simPath, const QString& link) {
   sim.setProgram(simPath);
-  sim.setArguments({"--model", "K38R72100", "--paced", "--write-enable", "open", "--held-set",
-                    "1", "--link", link});
+  sim.setArguments({"--model", "K38R72100", "--paced", "--write-enable", "open", "--held-set", "1",
+                    "--link", link});
   sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   sim.start(QIODevice::ReadOnly);
   QByteArray out;
@@ -80,18 +80,18 @@ Traffic SaveTraffic() {
   add(8, 7);
   add(8, 8);
   add(8, 7);
-  add(9 + 16, 8);  // tag
-  add(9 + 12, 8);  // 5100 block
-  add(9 + 8, 8);   // 5107 block
+  add(9 + 16, 8);                                          // tag
+  add(9 + 12, 8);                                          // 5100 block
+  add(9 + 8, 8);                                           // 5107 block
   for (int i = 0; i < 4; ++i) add(i == 2 ? 9 + 4 : 8, 8);  // 5200, 5207, stamp, 8212
-  add(8, 7);                                                 // read 5100
+  add(8, 7);                                               // read 5100
   TSensorSetDownload d;
   d.Load(LoadSensorSetResource(2));
-  add(8, 8);                                               // 8001 := enable
-  add(6, 6);                                               // prepare
+  add(8, 8);  // 8001 := enable
+  add(6, 6);  // prepare
   for (size_t i = 0; i < d.SentBlocks().size(); ++i) add(4 + 4 + 128, 8);
   t.gapAnswers = 1 + static_cast<int>(d.SentBlocks().size());
-  add(8, 8);                                               // 8001 := 0
+  add(8, 8);  // 8001 := 0
   return t;
 }
 
@@ -158,12 +158,14 @@ int main(int argc, char** argv) {
                        t.gapAnswers * TModbusMaster::kFrameGapMs;
   const double median = ms[ms.size() / 2];
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  std::printf("K38R72100 save with set-2 download: %d transactions, %d request bytes, %d answer bytes\n",
-              t.answers, t.requestBytes, t.answerBytes);
+  std::printf(
+      "K38R72100 save with set-2 download: %d transactions, %d request bytes, %d answer bytes\n",
+      t.answers, t.requestBytes, t.answerBytes);
   std::printf("requests on a real line would add %.0f ms\n", t.requestBytes * kMsPerByte);
   std::printf("%6s %9s %9s %9s %7s\n", "count", "floor ms", "median", "mean", "ratio");
   std::printf("%6d %9.2f %9.2f %9.2f %7.3f\n", count, floor, median, mean, median / floor);
-  std::printf("target: ratio <= %.2f: %s\n", kTarget, median / floor <= kTarget ? "met" : "NOT met");
+  std::printf("target: ratio <= %.2f: %s\n", kTarget,
+              median / floor <= kTarget ? "met" : "NOT met");
 
   State().FileModified = false;
   delete form;

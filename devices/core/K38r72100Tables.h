@@ -33,7 +33,7 @@ struct TK38Sensor {
   const char* NameDe;  // UTF-8
   const char* NameEn;
   const char* NameFr;
-  uint8_t Code;       // sensor code in register 5100 (low byte)
+  uint8_t Code;  // sensor code in register 5100 (low byte)
   TK38Class Class;
   uint8_t SensorSet;  // sensor set the device needs (0: every set serves it)
   float Min;          // lowest range value, in the unit of the class

@@ -42,16 +42,16 @@ enum TK38Step : int32_t {
   kK38StepReadError = 4,     // 5206, 2
   kK38StepReadTag = 5,       // 5150, 8
   // write chain, in order
-  kK38StepWriteTag = 7,           // fn 16, 5150, the tag blank-padded
-  kK38StepEnableUnlock = 51,      // fn 6, 8000 := unlock
-  kK38StepEnableKey = 53,         // fn 6, 5500 := key
-  kK38StepEnableConfirm = 52,     // fn 6, 8000 := confirm, then the tag again
-  kK38StepWriteSet = 8,           // fn 16, 5100, 6 registers
-  kK38StepWriteAnalog = 9,        // fn 16, 5107, 4 registers
-  kK38StepWriteOutput = 10,       // fn 6, 5200
-  kK38StepWriteError = 11,        // fn 6, 5207
-  kK38StepWriteStamp = 12,        // fn 16, 5002, time stamp
-  kK38StepWriteCommand = 13,      // fn 6, 8212 := 0x0043
+  kK38StepWriteTag = 7,                          // fn 16, 5150, the tag blank-padded
+  kK38StepEnableUnlock = 51,                     // fn 6, 8000 := unlock
+  kK38StepEnableKey = 53,                        // fn 6, 5500 := key
+  kK38StepEnableConfirm = 52,                    // fn 6, 8000 := confirm, then the tag again
+  kK38StepWriteSet = 8,                          // fn 16, 5100, 6 registers
+  kK38StepWriteAnalog = 9,                       // fn 16, 5107, 4 registers
+  kK38StepWriteOutput = 10,                      // fn 6, 5200
+  kK38StepWriteError = 11,                       // fn 6, 5207
+  kK38StepWriteStamp = 12,                       // fn 16, 5002, time stamp
+  kK38StepWriteCommand = 13,                     // fn 6, 8212 := 0x0043
   kK38StepReadHeldSet = kStepSensorSetDecision,  // 14: fn 3, 5100, 1
 };
 

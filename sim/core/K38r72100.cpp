@@ -95,8 +95,8 @@ class K38r72100 final : public ModelBehaviour {
     image.Set(5106, kDeliveredWord);
     image.SetFloat(5107, options.universal.manTemp.value_or(0.0f));
     image.SetFloat(5109, options.universal.ofs2Wire.value_or(0.0f));
-    image.Set(5200, static_cast<uint16_t>((pc.characteristic.value_or(0) << 8) |
-                                          pc.output.value_or(0)));
+    image.Set(5200,
+              static_cast<uint16_t>((pc.characteristic.value_or(0) << 8) | pc.output.value_or(0)));
     image.Set(5206, kDeliveredWord);
     image.Set(5207, pc.error.value_or(0));
     image.SetText(5150, options.tag, 16);
@@ -159,8 +159,7 @@ class K38r72100 final : public ModelBehaviour {
     if (touched(5100) && FindSensor(static_cast<uint8_t>(value(5100) & 0xFF)) == nullptr)
       return kIllegalValue;
     if (touched(5101) && (value(5101) & 0xFF) > 3) return kIllegalValue;
-    if (touched(5200) && ((value(5200) >> 8) > 1 || (value(5200) & 0xFF) > 7))
-      return kIllegalValue;
+    if (touched(5200) && ((value(5200) >> 8) > 1 || (value(5200) & 0xFF) > 7)) return kIllegalValue;
     if (touched(5207) && value(5207) > 1) return kIllegalValue;
     RegisterImage after = image;
     for (size_t i = 0; i < values.size(); ++i)
@@ -191,9 +190,8 @@ bool PreloadSensorSet(Device& device, int set) {
   memory->SetEnableRegister(kSetDownloadEnable);
   const uint8_t prepare[] = {kFnPrepareSetMemory, 0x30, 0x08};
   memory->Answer(prepare);
-  std::array<uint8_t, 5 + 8> block = {kFnWriteSetBlock, 0x08, 0x60, 0x00, 8,
-                                      'T',              'A',  'B',  0,    static_cast<uint8_t>(set),
-                                      0,                0,    0};
+  std::array<uint8_t, 5 + 8> block = {
+      kFnWriteSetBlock, 0x08, 0x60, 0x00, 8, 'T', 'A', 'B', 0, static_cast<uint8_t>(set), 0, 0, 0};
   memory->Answer(block);
   const uint16_t close = 0;
   return device.Write(kSetEnableRegister, std::span<const uint16_t>(&close, 1), 0.0) == 0 &&

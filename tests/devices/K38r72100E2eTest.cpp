@@ -80,9 +80,10 @@ class K38E2e : public ::testing::Test {
 }  // namespace
 
 TEST_F(K38E2e, ReadShowsTheDevicesConfiguration) {
-  Start({"--model", "K38R72100", "--serial", "777", "--sensor", "4", "--connection", "3",
-         "--range", "-50:1200", "--output", "7", "--characteristic", "falling", "--error", "low",
-         "--tag", " TT 7", "--man-temp", "12.5"});
+  Start({"--model",          "K38R72100", "--serial", "777",      "--sensor", "4",
+         "--connection",     "3",         "--range",  "-50:1200", "--output", "7",
+         "--characteristic", "falling",   "--error",  "low",      "--tag",    " TT 7",
+         "--man-temp",       "12.5"});
   ASSERT_TRUE(Read());
   const TDeviceRecord& r = DeviceRecord();
   EXPECT_EQ(r.SerialNo, 777u);

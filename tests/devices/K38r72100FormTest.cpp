@@ -18,9 +18,9 @@
 
 #include "DatasetFile.h"
 #include "FakeSession.h"
-#include "Messages.h"
 #include "Help.h"
 #include "K38r72100Form.h"
+#include "Messages.h"
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 
@@ -46,8 +46,7 @@ class K38Window : public ::testing::Test {
   }
   QStringList ConnectionItems() const {
     QStringList l;
-    for (int i = 0; i < form->connectionList->count(); ++i)
-      l << form->connectionList->itemText(i);
+    for (int i = 0; i < form->connectionList->count(); ++i) l << form->connectionList->itemText(i);
     return l;
   }
   bool SaveEnabled() const {
@@ -110,7 +109,8 @@ TEST_F(K38Window, ManualCompensationBecomesFourWireOnPt100) {
   EXPECT_FALSE(form->coldJunctionEdit->isVisibleTo(form->client));
   form->connectionList->setCurrentIndex(2);
   form->onConnectionChanged();
-  EXPECT_TRUE(form->lineResistanceEdit->isVisibleTo(form->client)) << "2-wire shows the line resistance";
+  EXPECT_TRUE(form->lineResistanceEdit->isVisibleTo(form->client))
+      << "2-wire shows the line resistance";
 }
 
 TEST_F(K38Window, SpanExactlyAtTheMinimumIsValidAndATenthLessIsNot) {
@@ -185,12 +185,16 @@ TEST_F(K38Window, OutputThreeHasTheHalfVoltErrorItemsAndItsReadoutScale) {
   QMouseEvent move(QEvent::MouseMove, QPointF(280, 60), QPointF(280, 60), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(form->diagramPicture, &move);
-  EXPECT_TRUE(form->readoutLabel->text().startsWith("Temp: ")) << form->readoutLabel->text().toStdString();
-  EXPECT_TRUE(form->readoutLabel->text().endsWith(" V")) << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().startsWith("Temp: "))
+      << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().endsWith(" V"))
+      << form->readoutLabel->text().toStdString();
   SelectSensor(22);
   QCoreApplication::sendEvent(form->diagramPicture, &move);
-  EXPECT_TRUE(form->readoutLabel->text().startsWith("Input: ")) << form->readoutLabel->text().toStdString();
-  EXPECT_TRUE(form->readoutLabel->text().contains(" mV")) << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().startsWith("Input: "))
+      << form->readoutLabel->text().toStdString();
+  EXPECT_TRUE(form->readoutLabel->text().contains(" mV"))
+      << form->readoutLabel->text().toStdString();
 }
 
 TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
@@ -205,8 +209,8 @@ TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
 }
 
 TEST_F(K38Window, TerminalHoverNamesTheTerminal) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), QPointF(30, 10), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), QPointF(30, 10), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(form->terminalPicture, &move);
   EXPECT_EQ(form->terminalPicture->toolTip(), "(8) Hilfsenergie -");
   EXPECT_TRUE(form->terminalHighlight->isVisibleTo(form->client));
@@ -228,25 +232,28 @@ TEST_F(K38Window, ReportRowsFollowTheWindow) {
   QStringList rows;
   for (const TReportRow& row : page.Rows) rows << row.Label + "|" + row.Value;
   EXPECT_TRUE(form->titleLabel->text().startsWith("Universal-Messumformer"));
-  EXPECT_EQ(rows.join('\n').toStdString(), (QStringList{
-                      "Messstellennummer|_____________________________",
-                      "|",
-                      QString::fromUtf8("Gerät:|") + form->titleLabel->text(),
-                      "Firmware:|Version 03.1.2",
-                      "Seriennummer:|00000042",
-                      "|",
-                      "Sensor|Thermoelement Typ K",
-                      "Kompensation|Manuell",
-                      QString::fromUtf8("Vergleichstemp. man|21.5 °C"),
-                      "|",
-                      "Messbereich|",
-                      QString::fromUtf8("Messbereichsanfang|-50.0 °C"),
-                      QString::fromUtf8("Messbereichsende|1200.0 °C"),
-                      "|",
-                      "Ausgang|1 ... 5 V",
-                      "Kennlinie|steigend",
-                      "bei Fehler|5,5 V",
-                  }).join('\n').toStdString());
+  EXPECT_EQ(rows.join('\n').toStdString(),
+            (QStringList{
+                 "Messstellennummer|_____________________________",
+                 "|",
+                 QString::fromUtf8("Gerät:|") + form->titleLabel->text(),
+                 "Firmware:|Version 03.1.2",
+                 "Seriennummer:|00000042",
+                 "|",
+                 "Sensor|Thermoelement Typ K",
+                 "Kompensation|Manuell",
+                 QString::fromUtf8("Vergleichstemp. man|21.5 °C"),
+                 "|",
+                 "Messbereich|",
+                 QString::fromUtf8("Messbereichsanfang|-50.0 °C"),
+                 QString::fromUtf8("Messbereichsende|1200.0 °C"),
+                 "|",
+                 "Ausgang|1 ... 5 V",
+                 "Kennlinie|steigend",
+                 "bei Fehler|5,5 V",
+             })
+                .join('\n')
+                .toStdString());
   EXPECT_FALSE(page.ShowDip);
 }
 
@@ -295,7 +302,8 @@ TEST_F(K38Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
     ++keywords;
     ASSERT_TRUE(keyword.startsWith("HTML/k38r72100/")) << keyword.toStdString();
     for (const char* lang : {"de", "en", "fr"}) {
-      const QString page = QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
+      const QString page =
+          QStringLiteral(VESTRIN_HELP_SOURCE_DIR "/") + lang + "/" + keyword.mid(5);
       EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
     }
   }

@@ -45,15 +45,22 @@ TEST_P(K38SensorRows, HoldTheirCodeClassSetAndLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     SpotRows, K38SensorRows,
-    ::testing::Values(
-        SensorRow{0, "Pt 100", "Pt 100", 0, TK38Class::Resistance, 0, -200, 850, 50},
-        SensorRow{8, "Thermocouple Type B", "Thermocouple typ B", 16, TK38Class::Thermocouple, 2, 250, 1820, 100},
-        SensorRow{13, "Thermocouple Type K", "Thermocouple typ K", 4, TK38Class::Thermocouple, 1, -270, 1372, 50},
-        SensorRow{20, "Potentiometer", "Potentiomètre", 8, TK38Class::Potentiometer, 0, 0, 100, 10},
-        SensorRow{21, "Resistance 0-5 kOhms", "Résistance 0-5 kOhm", 48, TK38Class::Resistance, 0, 0, 5000, 100},
-        SensorRow{22, "mV-Input ±125 mV (min. span 5 mV)", "mV-Entrée ±125 mV (Intervalle min. 5 mV)", 9, TK38Class::Millivolt, 0, -125, 125, 5},
-        SensorRow{35, "KTY84-130, KTY84-150", "KTY84-130, KTY84-150", 37, TK38Class::Resistance, 3, -40, 300, 50},
-        SensorRow{45, "KTY81-252, KTY82-252", "KTY81-252, KTY82-252", 47, TK38Class::Resistance, 3, -55, 150, 50}));
+    ::testing::Values(SensorRow{0, "Pt 100", "Pt 100", 0, TK38Class::Resistance, 0, -200, 850, 50},
+                      SensorRow{8, "Thermocouple Type B", "Thermocouple typ B", 16,
+                                TK38Class::Thermocouple, 2, 250, 1820, 100},
+                      SensorRow{13, "Thermocouple Type K", "Thermocouple typ K", 4,
+                                TK38Class::Thermocouple, 1, -270, 1372, 50},
+                      SensorRow{20, "Potentiometer", "Potentiomètre", 8, TK38Class::Potentiometer,
+                                0, 0, 100, 10},
+                      SensorRow{21, "Resistance 0-5 kOhms", "Résistance 0-5 kOhm", 48,
+                                TK38Class::Resistance, 0, 0, 5000, 100},
+                      SensorRow{22, "mV-Input ±125 mV (min. span 5 mV)",
+                                "mV-Entrée ±125 mV (Intervalle min. 5 mV)", 9, TK38Class::Millivolt,
+                                0, -125, 125, 5},
+                      SensorRow{35, "KTY84-130, KTY84-150", "KTY84-130, KTY84-150", 37,
+                                TK38Class::Resistance, 3, -40, 300, 50},
+                      SensorRow{45, "KTY81-252, KTY82-252", "KTY81-252, KTY82-252", 47,
+                                TK38Class::Resistance, 3, -55, 150, 50}));
 
 TEST(K38Sensors, HaveFortySixRowsWithUniqueCodesAndThreeHints) {
   const auto rows = K38Sensors();
@@ -183,7 +190,9 @@ TEST(K38Dataset, OpeningTakesTheTagAndTheSettingsOnly) {
 
 TEST(K38Dataset, FileErrorsInTheirOrder) {
   const std::vector<uint8_t> good = FrameDataset(EncodeK38Payload(SampleRecord()));
-  auto check = [](std::vector<uint8_t> f) { return CheckDataset(f, 0, 1, kK38PayloadSize, nullptr); };
+  auto check = [](std::vector<uint8_t> f) {
+    return CheckDataset(f, 0, 1, kK38PayloadSize, nullptr);
+  };
   std::vector<uint8_t> crc = good;
   crc[10] ^= 1;
   EXPECT_EQ(check(crc), TDatasetError::Corrupt);
@@ -254,7 +263,8 @@ struct FakeK38 {
       for (int i = 0; i < n; ++i) {
         const auto v = static_cast<uint16_t>(d[5 + 2 * i] << 8 | d[6 + 2 * i]);
         // The high byte of 5100 always names the set the device holds.
-        regs[reg + i] = reg + i == 5100 ? static_cast<uint16_t>((regs[5100] & 0xFF00) | (v & 0xFF)) : v;
+        regs[reg + i] =
+            reg + i == 5100 ? static_cast<uint16_t>((regs[5100] & 0xFF00) | (v & 0xFF)) : v;
       }
     }
     f.insert(f.end(), d.begin(), d.begin() + 4);
@@ -268,7 +278,8 @@ struct ChainEnd {
 };
 
 // Runs a chain from `first` until it ends; the context's flags follow the answer.
-ChainEnd RunChain(const TK38TransferSteps& steps, FakeK38& dev, TTransferStep first, TDeviceRecord& r) {
+ChainEnd RunChain(const TK38TransferSteps& steps, FakeK38& dev, TTransferStep first,
+                  TDeviceRecord& r) {
   ChainEnd end;
   TTransferStep step = first;
   for (int guard = 0; guard < 200; ++guard) {
@@ -366,7 +377,7 @@ TEST(K38Chains, WriteRunsTheEnableCycleThenTheWholeChain) {
   EXPECT_TRUE(end.last.WriteFinished);
   EXPECT_EQ(steps.EnableCycles(), 1);
   EXPECT_EQ(dev.log, (std::vector<std::string>{"refused 5150", "8000", "5500", "8000", "5150",
-                                                "5100", "5107", "5200", "5207", "5002", "8212"}));
+                                               "5100", "5107", "5200", "5207", "5002", "8212"}));
   EXPECT_EQ(dev.regs[8000], kK38WriteEnableConfirm);
   EXPECT_EQ(dev.regs[5200], 0x0103);
   EXPECT_EQ(dev.regs[5002], 0x1234);
@@ -391,7 +402,7 @@ TEST(K38Chains, ADeviceThatKeepsRefusingFailsAfterThreeCycles) {
 }
 
 struct DownloadCase {
-  uint16_t held;   // 5100 as the device reports it
+  uint16_t held;  // 5100 as the device reports it
   int sensorRow;
   int expectedSet;
 };

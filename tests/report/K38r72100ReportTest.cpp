@@ -93,7 +93,8 @@ TEST_F(K38r72100Report, LinesOfAThermocoupleOnManualCompensationExportedAndPrint
     int at = -1;
     for (const QStringList& parts : expected) {
       const int next = FindLine(lines, parts, at + 1);
-      ASSERT_GT(next, at) << parts.join(" | ").toStdString() << "\n" << lines.join('\n').toStdString();
+      ASSERT_GT(next, at) << parts.join(" | ").toStdString() << "\n"
+                          << lines.join('\n').toStdString();
       at = next;
     }
     EXPECT_LT(FindLine(lines, {"DIP switches:"}), 0);

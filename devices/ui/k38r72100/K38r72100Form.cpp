@@ -25,8 +25,7 @@
 #include "ResourceUnit.h"
 #include "TextFit.h"
 
-TK38R72100Form::TK38R72100Form(TDeviceSession& session, IWindowServices& services,
-                               QWidget* parent)
+TK38R72100Form::TK38R72100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent)
     : TDeviceForm(kRowK38R72100, session, services, parent) {
   setObjectName(QStringLiteral("TK38R72100Form"));
   CreateControls();
@@ -159,14 +158,12 @@ void TK38R72100Form::CreateControls() {
   // must follow, and sets values under a signal blocker.
   connect(sensorList, &QComboBox::activated, this, [this] { onSensorChanged(); });
   connect(connectionList, &QComboBox::activated, this, [this] { onConnectionChanged(); });
-  connect(rangeStartEdit, &QDoubleSpinBox::valueChanged, this,
-          [this] { onRangeStartChanged(); });
+  connect(rangeStartEdit, &QDoubleSpinBox::valueChanged, this, [this] { onRangeStartChanged(); });
   connect(rangeEndEdit, &QDoubleSpinBox::valueChanged, this, [this] { onRangeEndChanged(); });
   connect(lineResistanceEdit, &QLineEdit::textChanged, this, [this] { onLineValuesChanged(); });
   connect(coldJunctionEdit, &QLineEdit::textChanged, this, [this] { onLineValuesChanged(); });
   connect(outputGroup, &TRadioGroup::Click, this, &TK38R72100Form::onOutputChanged);
-  connect(characteristicGroup, &TRadioGroup::Click, this,
-          &TK38R72100Form::onCharacteristicChanged);
+  connect(characteristicGroup, &TRadioGroup::Click, this, &TK38R72100Form::onCharacteristicChanged);
   connect(errorBehaviourGroup, &TRadioGroup::Click, this, &TK38R72100Form::onErrorBehaviourChanged);
 }
 
@@ -177,9 +174,11 @@ void TK38R72100Form::SetHelpKeywords() {
   };
   help({sensorList, sensorLabel, titleLabel}, "sensortype");
   help({connectionList, connectionLabel}, "compensation");
-  help({rangeStartEdit, rangeLabel, rangeStartUnitLabel, spanErrorLabel}, "begin-of-measuring-range");
+  help({rangeStartEdit, rangeLabel, rangeStartUnitLabel, spanErrorLabel},
+       "begin-of-measuring-range");
   help({rangeEndEdit, rangeToLabel, rangeEndUnitLabel}, "end-of-measuring-range");
-  help({lineResistanceEdit, lineResistanceLabel, lineResistanceUnitLabel}, "cable-resistance-2-wire");
+  help({lineResistanceEdit, lineResistanceLabel, lineResistanceUnitLabel},
+       "cable-resistance-2-wire");
   help({coldJunctionEdit, coldJunctionLabel, coldJunctionUnitLabel}, "manual-cold-junction-temp");
   help({tagEdit, tagLabel}, "point-of-measurement");
   help({outputGroup}, "output");
@@ -294,12 +293,11 @@ void TK38R72100Form::onSensorChanged() {
   rangeEndUnitLabel->setText(unit);
   rangeStartUnitLabel->adjustSize();
   rangeEndUnitLabel->adjustSize();
-  spanErrorLabel->setText(Text("rsminspanne50c") + " = " + QString::number(sensor.Span) + " " + unit +
-                     " !");
+  spanErrorLabel->setText(Text("rsminspanne50c") + " = " + QString::number(sensor.Span) + " " +
+                          unit + " !");
   spanErrorLabel->adjustSize();
 
-  const int item =
-      remembered >= 0 && remembered < connectionList->count() ? remembered : 0;
+  const int item = remembered >= 0 && remembered < connectionList->count() ? remembered : 0;
   connectionList->setCurrentIndex(item);
   r.Pc.Connection = K38ConnectionCode(sensor.Class, item);
 
@@ -357,7 +355,8 @@ void TK38R72100Form::onOutputChanged() {
   {
     const QSignalBlocker block(errorBehaviourGroup);
     const int f = std::max(0, errorBehaviourGroup->ItemIndex());
-    errorBehaviourGroup->SetItems({QString::fromLatin1(o.ErrorHigh), QString::fromLatin1(o.ErrorLow)});
+    errorBehaviourGroup->SetItems(
+        {QString::fromLatin1(o.ErrorHigh), QString::fromLatin1(o.ErrorLow)});
     errorBehaviourGroup->SetItemIndex(f);
   }
   MarkModified();
@@ -425,11 +424,11 @@ void TK38R72100Form::ShowRecord() {
 // --- Views ----------------------------------------------------------------------------------
 
 void TK38R72100Form::CheckSpan() {
-  const bool valid =
-      K38SpanValid(SelectedSensor(), rangeStartEdit->value(), rangeEndEdit->value());
+  const bool valid = K38SpanValid(SelectedSensor(), rangeStartEdit->value(), rangeEndEdit->value());
   spanErrorLabel->setVisible(!valid);
   const QString style =
-      valid ? QString() : QStringLiteral("QDoubleSpinBox { background-color: rgb(255, 188, 193); }");
+      valid ? QString()
+            : QStringLiteral("QDoubleSpinBox { background-color: rgb(255, 188, 193); }");
   rangeStartEdit->setStyleSheet(style);
   rangeEndEdit->setStyleSheet(style);
   for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(valid);

@@ -24,33 +24,32 @@ class TK38R72100Form : public TDeviceForm {
   TK38R72100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent = nullptr);
   ~TK38R72100Form() override;
 
-
   // --- Components (names as in the form) -------------------------------------
-  QLabel* sensorLabel = nullptr;  // "Sensortyp"
+  QLabel* sensorLabel = nullptr;      // "Sensortyp"
   QLabel* connectionLabel = nullptr;  // "Anschluss" / "Kompensation"
   QComboBox* connectionList = nullptr;
   QLabel* rangeLabel = nullptr;  // "Messbereich"
   QDoubleSpinBox* rangeStartEdit = nullptr;
   QLabel* rangeStartUnitLabel = nullptr;  // unit after the start
-  QLabel* rangeToLabel = nullptr;  // "bis"
+  QLabel* rangeToLabel = nullptr;         // "bis"
   QDoubleSpinBox* rangeEndEdit = nullptr;
-  QLabel* rangeEndUnitLabel = nullptr;  // unit after the end
+  QLabel* rangeEndUnitLabel = nullptr;    // unit after the end
   QLabel* lineResistanceLabel = nullptr;  // "Leitungswid. 2-Leiter"
   QLineEdit* lineResistanceEdit = nullptr;
   QLabel* lineResistanceUnitLabel = nullptr;  // "Ohm"
-  QLabel* coldJunctionLabel = nullptr;  // "Vergleichstemp. man"
+  QLabel* coldJunctionLabel = nullptr;        // "Vergleichstemp. man"
   QLineEdit* coldJunctionEdit = nullptr;
   QLabel* coldJunctionUnitLabel = nullptr;  // "°C"
   QLabel* spanErrorLabel = nullptr;
-  QLabel* terminalPicture = nullptr;            // terminal block, 125 x 140
-  QLabel* terminalHighlight = nullptr;     // terminal numbers, exactly over the block
-  QLabel* wiringPicture = nullptr;  // wiring picture, 196 x 141
+  QLabel* terminalPicture = nullptr;    // terminal block, 125 x 140
+  QLabel* terminalHighlight = nullptr;  // terminal numbers, exactly over the block
+  QLabel* wiringPicture = nullptr;      // wiring picture, 196 x 141
   QFrame* viewsFrame = nullptr;
   TRadioGroup* outputGroup = nullptr;
   TRadioGroup* characteristicGroup = nullptr;
   TRadioGroup* errorBehaviourGroup = nullptr;
   QLabel* diagramPicture = nullptr;  // 301 x 173
-  QLabel* readoutLabel = nullptr;     // readout under the mouse
+  QLabel* readoutLabel = nullptr;    // readout under the mouse
 
   // What the diagram readout needs from the last drawing.
   TDiagramGeometry DiagramGeometry;

@@ -51,8 +51,8 @@ TReportPage TK38R72100Form::BuildReportPage() const {
        firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
   };
   if (r.SerialNo != 0)
-    page.Rows.push_back(
-        {FrameString(FrameText::ReportSerialNumber), QString::asprintf("%08u", unsigned(r.SerialNo))});
+    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
+                         QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.push_back(blank);
   page.Rows.push_back({Text("rssensor"), sensorList->currentText()});
   page.Rows.push_back({Text("rskompensation"), connectionList->currentText()});
@@ -62,19 +62,18 @@ TReportPage TK38R72100Form::BuildReportPage() const {
     page.Rows.push_back({Text("rsofs2wire"), lineResistanceEdit->text().trimmed() + " Ohm"});
   if (coldJunctionEdit->isVisibleTo(client))
     page.Rows.push_back({Text("rsmantemp"), coldJunctionEdit->text().trimmed() + " °C"});
-  page.Rows.insert(page.Rows.end(),
-                   {
-                       blank,
-                       {Text("rsmessbereich"), QString()},
-                       {Text("rsmessbereichsanfang"),
-                        QString::asprintf("%.1f", rangeStartEdit->value()) + unit},
-                       {Text("rsmessbereichsende"),
-                        QString::asprintf("%.1f", rangeEndEdit->value()) + unit},
-                       blank,
-                       {Text("rsausgang"), outputGroup->ItemText()},
-                       {Text("rskennlinie"), characteristicGroup->ItemText()},
-                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
-                   });
+  page.Rows.insert(
+      page.Rows.end(),
+      {
+          blank,
+          {Text("rsmessbereich"), QString()},
+          {Text("rsmessbereichsanfang"), QString::asprintf("%.1f", rangeStartEdit->value()) + unit},
+          {Text("rsmessbereichsende"), QString::asprintf("%.1f", rangeEndEdit->value()) + unit},
+          blank,
+          {Text("rsausgang"), outputGroup->ItemText()},
+          {Text("rskennlinie"), characteristicGroup->ItemText()},
+          {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
+      });
 
   page.Wiring = BitmapPicture(QString::fromLatin1(ConnectionPicture()));
   const TDiagramInput diagram = DiagramInput();

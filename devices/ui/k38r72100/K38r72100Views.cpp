@@ -32,16 +32,18 @@ const char* TK38R72100Form::ConnectionPicture() const {
 
 void TK38R72100Form::UpdateConnectionPicture() {
   wiringPicture->setPixmap(PicturePixmap(QString::fromLatin1(ConnectionPicture()),
-                                            wiringPicture->size(), devicePixelRatioF()));
+                                         wiringPicture->size(), devicePixelRatioF()));
   const TK38Class c = SelectedSensor().Class;
   const int k = connectionList->currentIndex();
   const bool coldJunction = c == TK38Class::Thermocouple && k == kK38ManualCompensation;
   const bool lineResistance = c == TK38Class::Resistance && k == kK38TwoWire;
-  for (QWidget* w : {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
-                     static_cast<QWidget*>(coldJunctionUnitLabel)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
+        static_cast<QWidget*>(coldJunctionUnitLabel)})
     w->setVisible(coldJunction);
-  for (QWidget* w : {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
-                     static_cast<QWidget*>(lineResistanceUnitLabel)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
+        static_cast<QWidget*>(lineResistanceUnitLabel)})
     w->setVisible(lineResistance);
 }
 
@@ -73,8 +75,10 @@ void TK38R72100Form::LoadTerminalPictures() {
   for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   const qreal dpr = devicePixelRatioF();
-  terminalPicture->setPixmap(PicturePixmap(QStringLiteral("IDB_K38R72100"), terminalPicture->size(), dpr));
-  terminalHighlight->setPixmap(PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), terminalHighlight->size(), dpr));
+  terminalPicture->setPixmap(
+      PicturePixmap(QStringLiteral("IDB_K38R72100"), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(
+      PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), terminalHighlight->size(), dpr));
   terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   terminalHighlight->raise();
   terminalHighlight->hide();
@@ -86,7 +90,8 @@ void TK38R72100Form::onTerminalHover(const QPoint& pos) {
     const QString hint = TerminalHint(*r, Text(r->String));
     if (terminalPicture->toolTip() != hint) {
       terminalPicture->setToolTip(hint);
-      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
+      if (QToolTip::isVisible())
+        QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
     }
   } else if (!terminalPicture->toolTip().isEmpty()) {
     terminalPicture->setToolTip(QString());
