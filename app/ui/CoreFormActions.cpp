@@ -110,7 +110,7 @@ void TCoreForm::SelectEntriesOfRow(int row) {
 
 bool TCoreForm::CheckDevicePresent() {
   TModbusForm* modbus = Forms().ModbusForm;
-  return modbus && RunPresenceCheck(*modbus, *Timer1);
+  return modbus && RunPresenceCheck(modbus->Session(), *Timer1);
 }
 
 bool TCoreForm::AutoDetectDevice() {
@@ -125,7 +125,7 @@ bool TCoreForm::AutoDetectDevice() {
       result = true;
     }
   }
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->ClosePort();
+  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
   QGuiApplication::restoreOverrideCursor();
   return result;
 }
@@ -232,7 +232,7 @@ void TCoreForm::SaveSettings() {
 
 bool TCoreForm::FormCloseQuery() {
   SaveSettings();
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->ClosePort();
+  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
   return true;
 }
 

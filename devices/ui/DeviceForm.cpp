@@ -597,7 +597,7 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   else if (a.WriteFinished)
     FinishWrite();
   else if (a.Failed)
-    FailTransfer();
+    FailTransfer(step);
   else
     Program().ComStep = 0;
 }
@@ -628,11 +628,15 @@ void TDeviceForm::FinishWrite() {
   emit TransferFinished(true);
 }
 
-void TDeviceForm::FailTransfer() {
+bool TDeviceForm::ReportChainStop(int32_t) { return false; }
+
+void TDeviceForm::FailTransfer(int32_t step) {
   Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
-  if (TPopupForm* popup = services_.Popup())
-    popup->Fail(TransferFailureFromMatchState(Record().MatchState));
+  if (!ReportChainStop(step)) {
+    if (TPopupForm* popup = services_.Popup())
+      popup->Fail(TransferFailureFromMatchState(Record().MatchState));
+  }
   emit TransferFinished(false);
 }
 

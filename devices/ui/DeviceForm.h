@@ -184,6 +184,10 @@ class TDeviceForm : public QDialog {
   // becomes the window's record when its last answer arrived; a write sends
   // the record as it was when the write started.
   virtual const TTransferSteps& TransferSteps() const = 0;
+  // Model: a chain failed at `step` (the answer to that step's request said
+  // it cannot go on). The model may tell the user why itself and return
+  // true; otherwise (the default) the popup reports the failure.
+  virtual bool ReportChainStop(int32_t step);
   // Model: what a dataset file of this model holds. The payload starts with
   // the device code; files with a shorter payload are refused, longer ones
   // (later versions) are handed to Apply whole.
@@ -226,8 +230,9 @@ class TDeviceForm : public QDialog {
   void CommitRead();
   // Ends a completed write: the popup no longer busy.
   void FinishWrite();
-  // Ends a chain that cannot go on: the popup reports the failure.
-  void FailTransfer();
+  // Ends a chain that cannot go on at `step`: the popup reports the failure
+  // unless the model explains it (ReportChainStop).
+  void FailTransfer(int32_t step);
   void ShowReadRecord();
   void CreateMenu();
   void CreateButtons();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "DeviceSession.h"
+#include "K38r71400Form.h"
 #include "K38r72100Form.h"
 #include "Kr713x0Form.h"
 #include "ProgramState.h"
@@ -31,7 +32,7 @@ using TWindowFactory = QDialog* (*)(int, TDeviceSession&, IWindowServices&, QWid
 // The window class of each model-table row.
 // clang-format off
 constexpr std::array<TWindowFactory, 7> kModelWindows = {
-  Placeholder,            // K38R71400
+  Create<TK38R71400Form>, // K38R71400
   Create<TK38R72100Form>, // K38R72100
   Placeholder,            // KR71100
   Create<TKR71300Form>,

@@ -82,18 +82,6 @@ TModbusForm::~TModbusForm() {
   if (Forms().ModbusForm == this) Forms().ModbusForm = nullptr;
 }
 
-bool TModbusForm::OpenPort(int address, bool flag) { return session_.OpenPort(address, flag); }
-void TModbusForm::ClosePort() { session_.ClosePort(); }
-bool TModbusForm::SendRequest(uint8_t function, const uint8_t* data, int n) {
-  return session_.SendRequest(function, data, n);
-}
-bool TModbusForm::ResendRequest() { return session_.ResendRequest(); }
-void TModbusForm::SetResponseHandler(TResponseHandler handler) {
-  session_.SetResponseHandler(std::move(handler));
-}
-void TModbusForm::ParkResponseHandler() { session_.ParkResponseHandler(); }
-void TModbusForm::RestoreResponseHandler() { session_.RestoreResponseHandler(); }
-
 QStringList TModbusForm::PortList() const {
   QStringList ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.portName();
@@ -133,11 +121,6 @@ void TModbusForm::SaveComSettings() {
   s.setValue(kKeyPort, PortName);
 }
 
-void TModbusForm::SaveComConfirmed() {
-  QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
-  WriteSettingsBool(s, kKeyComConfirmed, State().ComConfirmed);
-}
-
 void TModbusForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormActivate();
@@ -153,12 +136,12 @@ void TModbusForm::FormActivate() {
 }
 
 void TModbusForm::OKButtonClick() {
-  if (ComPort() && ComPort()->isOpen()) ClosePort();
+  if (ComPort() && ComPort()->isOpen()) session_.ClosePort();
   PortName = ComboBoxPort->currentIndex() >= 0 ? ComboBoxPort->currentText() : QStringLiteral("-");
   SaveComSettings();
   if (ComPort()) ComPort()->SetPortName(PortName);
   // Opening at once shows a wrong choice to the user right here.
-  if (PortName != QLatin1String("-")) OpenPort(TModbusMaster::kDefaultAddress, true);
+  if (PortName != QLatin1String("-")) session_.OpenPort(TModbusMaster::kDefaultAddress, true);
   accept();
 }
 

@@ -39,17 +39,6 @@ class TModbusForm : public QDialog {
   IComPort* ComPort() const { return session_.Port(); }
   TModbusMaster& Master() { return session_.Master(); }
 
-  // The session's master operations (see ModbusMaster.h). A port that cannot
-  // be opened is shown to the user in a message box naming the port and the
-  // reason.
-  bool OpenPort(int address, bool flag);
-  void ClosePort();
-  bool SendRequest(uint8_t function, const uint8_t* data, int n);
-  bool ResendRequest();
-  void SetResponseHandler(TResponseHandler handler);
-  void ParkResponseHandler();
-  void RestoreResponseHandler();
-
   // The ports present, comma-separated: the system's serial ports in its
   // order, then the device paths of VESTRIN_EXTRA_PORTS (comma-separated; for
   // pseudo-terminals such as the simulator), then VESTRIN_PORT when set and
@@ -59,7 +48,6 @@ class TModbusForm : public QDialog {
 
   void LoadComSettings();
   void SaveComSettings();
-  void SaveComConfirmed();
 
   // Event handlers.
   void FormActivate();

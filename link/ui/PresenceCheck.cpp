@@ -1,16 +1,26 @@
 #include "PresenceCheck.h"
 
+#include <QSettings>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "ModbusForm.h"
+#include "ComSettings.h"
+#include "DeviceSession.h"
 #include "PresenceSteps.h"
 #include "ProgramState.h"
 #include "TaggedTimer.h"
 
 namespace {
-bool SendStep(TModbusForm& modbus, const TPresenceRequest& r) {
-  return modbus.SendRequest(r.Function, r.Data.data(), static_cast<int>(r.Data.size()));
+// Remembered for the next start: the automatic detection runs only after a
+// port has once answered.
+void SaveComConfirmed(bool confirmed) {
+  QSettings settings(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
+  WriteSettingsBool(settings, kKeyComConfirmed, confirmed);
+}
+
+bool SendStep(TDeviceSession& session, const TPresenceRequest& r) {
+  return session.SendRequest(r.Function, r.Data.data(), static_cast<int>(r.Data.size()));
 }
 
 // The port went away while sending: end the wait now, as the guard would.
@@ -25,7 +35,7 @@ void PresenceGuardTick(TSelectionTimer& timer1) {
   State().ComStep = 0;
 }
 
-bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
+bool RunPresenceCheck(TDeviceSession& session, TSelectionTimer& timer1) {
   // The wait below runs the event loop; a timer or handler must not start a
   // second check inside it (it would take over the guard and the handler).
   static bool running = false;
@@ -36,18 +46,18 @@ bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
   bool result = false;
   s.ComStep = 0;
   s.TransferState = TTransferState::Idle;
-  modbus.ParkResponseHandler();
+  session.ParkResponseHandler();
 
-  const bool configured = modbus.PortName != QLatin1String("-");
+  const bool configured = session.PortName != QLatin1String("-");
   bool opened = false;
   QMetaObject::Connection guard;
   if (configured) {
-    opened = modbus.OpenPort(TModbusMaster::kDefaultAddress, true);
+    opened = session.OpenPort(TModbusMaster::kDefaultAddress, true);
     if (opened) {
-      modbus.SetResponseHandler(
-          [&modbus, &timer1](const uint8_t* frame, uint32_t flags, int length) {
+      session.SetResponseHandler(
+          [&session, &timer1](const uint8_t* frame, uint32_t flags, int length) {
             if (auto next = PresenceAnswer(frame, flags, length))
-              if (!SendStep(modbus, *next)) FailNow(timer1);
+              if (!SendStep(session, *next)) FailNow(timer1);
           });
       // The owner's tick handler runs the guard; this connection is a safety
       // net so that a missing handler can never leave the wait running.
@@ -58,7 +68,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
       timer1.setInterval(kPresenceGuardMs);
       timer1.start();
       s.ComStep = kPresenceFirstStep;
-      if (!SendStep(modbus, PresenceFirstRequest())) FailNow(timer1);
+      if (!SendStep(session, PresenceFirstRequest())) FailNow(timer1);
       // Keep the GUI alive while the answers come in; sleeps until the next
       // event instead of spinning.
       while (s.ComStep != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -68,12 +78,12 @@ bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
   if (configured && opened && timer1.Tag == TSelectionTick::PresenceGuard) {
     if (!s.ComConfirmed) {
       s.ComConfirmed = true;
-      modbus.SaveComConfirmed();
+      SaveComConfirmed(s.ComConfirmed);
     }
     result = true;
   } else if (s.ComConfirmed) {
     s.ComConfirmed = false;
-    modbus.SaveComConfirmed();
+    SaveComConfirmed(s.ComConfirmed);
   }
   QObject::disconnect(guard);
   timer1.stop();
@@ -81,7 +91,7 @@ bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1) {
   timer1.Tag = TSelectionTick::None;
   s.ComStep = 0;
   s.TransferState = TTransferState::Idle;
-  modbus.RestoreResponseHandler();
+  session.RestoreResponseHandler();
   running = false;
   return result;
 }

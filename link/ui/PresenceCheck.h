@@ -4,7 +4,7 @@
 
 #include "TaggedTimer.h"
 
-class TModbusForm;
+class TDeviceSession;
 
 // Borrows the master (parks the current handler), runs the four
 // identification transactions (PresenceSteps.h) while processing GUI events,
@@ -17,7 +17,7 @@ class TModbusForm;
 // `timer1`'s tick handler calls PresenceGuardTick while its Tag is PresenceGuard.
 // A port that cannot be opened (reported to the user by the master) fails the
 // check at once; a call from inside a running check returns false untouched.
-bool RunPresenceCheck(TModbusForm& modbus, TSelectionTimer& timer1);
+bool RunPresenceCheck(TDeviceSession& session, TSelectionTimer& timer1);
 
 // The guard's tick: ends the wait as failed. Tag := None, ComStep := 0.
 void PresenceGuardTick(TSelectionTimer& timer1);

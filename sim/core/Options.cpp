@@ -298,6 +298,44 @@ const std::vector<OptionRow>& Rows() {
        Word(&SimOptions::word3029, "word3029")},
       {"info20", Kind::kValue, Scope::kStartup, "N", "Info20, registers 20-21 (default 0)",
        Number(&SimOptions::info20, "info20", 0xFFFFFFFFLL, "a 32-bit number")},
+      {"switches", Kind::kValue, Scope::kStartup, "off|WORD|S1-N,S2-N,...",
+       "K38R71400: switch word in registers 20-21: off (all OFF, the default), the "
+       "word as a number, or the switches that are ON (S1-1 ... S1-10, S2-1 ... S2-10)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const std::string s = Lower(Trim(v));
+         if (s == "off") {
+           o.info20 = 0;
+           return {};
+         }
+         if (auto n = ParseInt(s, 0, 0xFFFFF)) {
+           o.info20 = static_cast<uint32_t>(*n);
+           return {};
+         }
+         uint32_t word = 0;
+         size_t at = 0;
+         while (at <= s.size()) {
+           const size_t comma = std::min(s.find(',', at), s.size());
+           const std::string item = Trim(std::string_view(s).substr(at, comma - at));
+           const bool s1 = item.rfind("s1-", 0) == 0, s2 = item.rfind("s2-", 0) == 0;
+           auto n = (s1 || s2) ? ParseInt(std::string_view(item).substr(3), 1, 10) : std::nullopt;
+           if (!n) return Bad("switches", v, "off, a number up to 0xFFFFF or S1-N,S2-N,...");
+           word |= 1u << ((s2 ? 10 : 0) + *n - 1);
+           at = comma + 1;
+         }
+         o.info20 = word;
+         return {};
+       }},
+      {"config-word", Kind::kValue, Scope::kStartup, "WORD",
+       "K38R71400: configuration word set by software, registers 5004-5005 (default 11552)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         auto n = ParseInt(v, 0, 0xFFFFFFFFLL);
+         if (!n) return Bad("config-word", v, "a 32-bit number");
+         o.configWord = static_cast<uint32_t>(*n);
+         return {};
+       }},
+      {"stamp", Kind::kValue, Scope::kStartup, "N",
+       "K38R71400: programming time stamp, registers 5002-5003 (default 0)",
+       Number(&SimOptions::stamp, "stamp", 0xFFFFFFFFLL, "a 32-bit number")},
       {"mode", Kind::kValue, Scope::kStartup, "pc|dip",
        "operating mode in register 22: PC settings (1) or DIP switches (0)",
        [](SimOptions& o, std::string_view v) -> std::string {

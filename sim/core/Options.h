@@ -88,7 +88,7 @@ struct SimOptions {
   std::optional<std::string> deviceText;
   std::optional<uint16_t> firmware;
   std::optional<uint16_t> word3029;
-  uint32_t info20 = 0;
+  uint32_t info20 = 0;  // K38R71400: the switch word (--switches)
   bool pcMode = true;
   bool modeRegister = true;
 
@@ -96,6 +96,10 @@ struct SimOptions {
   ParameterSet pc;
   ParameterSet dip;
   std::string tag;
+  // K38R71400: the configuration word set by software (5004-5005) and the
+  // programming time stamp (5002-5003).
+  std::optional<uint32_t> configWord;
+  uint32_t stamp = 0;
   std::vector<std::pair<uint16_t, uint16_t>> presets;  // --set REG=VALUE, applied last
   UniversalOptions universal;
 

@@ -48,16 +48,16 @@ class LinkE2eTest : public ::testing::Test {
   // Sends a request and collects the handler calls until `ms` have passed.
   std::vector<Answer> Exchange(uint8_t fn, std::initializer_list<uint8_t> data, int ms = 4500) {
     std::vector<Answer> got;
-    form->SetResponseHandler([&got](const uint8_t* f, uint32_t flags, int n) {
+    form->Session().SetResponseHandler([&got](const uint8_t* f, uint32_t flags, int n) {
       got.push_back({QByteArray(reinterpret_cast<const char*>(f), n), flags});
     });
     const std::vector<uint8_t> d(data);
-    EXPECT_TRUE(form->SendRequest(fn, d.data(), static_cast<int>(d.size())));
+    EXPECT_TRUE(form->Session().SendRequest(fn, d.data(), static_cast<int>(d.size())));
     // Runs past the last possible repeat (3 x 1000 ms) so that extra calls show.
     QElapsedTimer t;
     t.start();
     WaitUntil([&] { return t.elapsed() > ms; }, ms + 1000);
-    form->SetResponseHandler(nullptr);
+    form->Session().SetResponseHandler(nullptr);
     return got;
   }
   int Count(const QString& text) const {
@@ -76,7 +76,7 @@ class LinkE2eTest : public ::testing::Test {
 
 TEST_F(LinkE2eTest, Kr71300IsIdentifiedAndComConfirmedWrittenOnlyOnChange) {
   Start({"--model", "KR71300"});
-  ASSERT_TRUE(RunPresenceCheck(*form, timer1));
+  ASSERT_TRUE(RunPresenceCheck(form->Session(), timer1));
   const TDeviceIdent& id = State().DeviceIdent;
   EXPECT_EQ(id.CodeLo, 2);
   EXPECT_EQ(id.CodeHi, 2);
@@ -94,11 +94,11 @@ TEST_F(LinkE2eTest, Kr71300IsIdentifiedAndComConfirmedWrittenOnlyOnChange) {
 
   // A second success leaves the stored value alone (the marker survives) ...
   Store("COMconfirmed", "marker");
-  ASSERT_TRUE(RunPresenceCheck(*form, timer1));
+  ASSERT_TRUE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "marker");
   // ... a failure writes it once more.
   ASSERT_TRUE(sim.control("silent on"));
-  EXPECT_FALSE(RunPresenceCheck(*form, timer1));
+  EXPECT_FALSE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_FALSE(State().ComConfirmed);
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "0");
   EXPECT_TRUE(messages.isEmpty());
@@ -107,7 +107,7 @@ TEST_F(LinkE2eTest, Kr71300IsIdentifiedAndComConfirmedWrittenOnlyOnChange) {
 TEST_F(LinkE2eTest, DeviceAnsweringOnlyTheCodeFailsAfterTheGuardWithTheCodeKept) {
   Start({"--model", "KR71500", "--answer-first", "1"});
   State().ComConfirmed = true;
-  EXPECT_FALSE(RunPresenceCheck(*form, timer1));
+  EXPECT_FALSE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_EQ(State().DeviceIdent.CodeLo, 2);
   EXPECT_EQ(State().DeviceIdent.CodeHi, 4);
   EXPECT_EQ(State().DeviceIdent.Firmware, 0);
@@ -122,14 +122,14 @@ TEST_F(LinkE2eTest, DeviceAnsweringOnlyTheCodeFailsAfterTheGuardWithTheCodeKept)
 TEST_F(LinkE2eTest, ExceptionForRegister22KeepsPcModeAndSucceeds) {
   Start({"--model", "KR71300", "--no-mode-register"});
   State().DeviceIdent.PcMode = 0;
-  EXPECT_TRUE(RunPresenceCheck(*form, timer1));
+  EXPECT_TRUE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_EQ(State().DeviceIdent.PcMode, 1);
   EXPECT_EQ(Count("RX fn=03 reg=22"), 1);
 }
 
 TEST_F(LinkE2eTest, DeviceInDipModeReportsPcModeZero) {
   Start({"--model", "KR71900", "--mode", "dip"});
-  EXPECT_TRUE(RunPresenceCheck(*form, timer1));
+  EXPECT_TRUE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_EQ(State().DeviceIdent.PcMode, 0);
   EXPECT_EQ(State().DeviceIdent.CodeHi, 8);
 }
@@ -176,16 +176,16 @@ TEST_F(LinkE2eTest, LateAnswerIsTakenOnceAndTheSecondDropped) {
 
 TEST_F(LinkE2eTest, VanishingPortEndsQuietlyAndIsReportedOnTheNextOpen) {
   Start({"--model", "KR71300"});
-  ASSERT_TRUE(RunPresenceCheck(*form, timer1));
+  ASSERT_TRUE(RunPresenceCheck(form->Session(), timer1));
   ASSERT_TRUE(sim.stop());
   // The line goes away under the open port. A pseudo-terminal shows it at the
   // next write, a USB adapter at once: either way the check fails without a
   // message and the port ends up closed.
-  EXPECT_FALSE(RunPresenceCheck(*form, timer1));
+  EXPECT_FALSE(RunPresenceCheck(form->Session(), timer1));
   EXPECT_FALSE(form->ComPort()->isOpen());
   if (messages.isEmpty()) {
     // Now the port cannot even be opened: one message naming it, no hang.
-    EXPECT_FALSE(RunPresenceCheck(*form, timer1));
+    EXPECT_FALSE(RunPresenceCheck(form->Session(), timer1));
   }
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(sim.portPath())) << messages[0].toStdString();

@@ -171,7 +171,7 @@ TEST_F(ModbusFormTest, PortThatCannotBeOpenedIsReportedByNameAndReason) {
   EXPECT_EQ(StoredValue("Port").toString(), "COM11");
   port->FailOpen = false;
   const uint8_t d[] = {0x0B, 0xB8, 0x00, 0x02};
-  EXPECT_TRUE(form->SendRequest(3, d, 4));
+  EXPECT_TRUE(form->Session().SendRequest(3, d, 4));
   EXPECT_EQ(port->Written.size(), 1u);
 }
 
@@ -180,10 +180,10 @@ TEST_F(ModbusFormTest, AnAnswerNobodyWaitsForEndsTheSessionsStep) {
   auto form = MakeForm();
   port->SetPortName("fake0");
   port->Responder = [](const QByteArray&) { return WithCrc("4403020001"); };
-  ASSERT_TRUE(form->OpenPort(68, true));
+  ASSERT_TRUE(form->Session().OpenPort(68, true));
   State().ComStep = 5;
   const uint8_t d[] = {0x0B, 0xB8, 0x00, 0x01};
-  ASSERT_TRUE(form->SendRequest(3, d, 4));
+  ASSERT_TRUE(form->Session().SendRequest(3, d, 4));
   EXPECT_TRUE(WaitUntil([] { return State().ComStep == 0; }));
 }
 
@@ -192,12 +192,12 @@ TEST_F(ModbusFormTest, RealSerialPortReportsAMissingDevice) {
   State().Language = "de_DE";
   ScopedEnv run("VESTRIN_PORT", "/dev/vestrin-no-such-port");
   TModbusForm form(session);
-  EXPECT_FALSE(form.OpenPort(68, true));
+  EXPECT_FALSE(form.Session().OpenPort(68, true));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(
       QString::fromUtf8("Der Anschluss /dev/vestrin-no-such-port kann nicht geöffnet werden.\n")))
       << messages[0].toStdString();
-  EXPECT_FALSE(form.SendRequest(3, nullptr, 0));
+  EXPECT_FALSE(form.Session().SendRequest(3, nullptr, 0));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class PresenceCheckTest : public ::testing::Test {
     QObject::connect(&timer1, &QTimer::timeout, [this] {
       if (timer1.Tag == TSelectionTick::PresenceGuard) PresenceGuardTick(timer1);
     });
-    form.SetResponseHandler([this](const uint8_t*, uint32_t, int) { ++windowHandlerCalls; });
+    form.Session().SetResponseHandler([this](const uint8_t*, uint32_t, int) { ++windowHandlerCalls; });
   }
   void TearDown() override { SetMessageHook(nullptr); }
 
@@ -46,7 +46,7 @@ class PresenceCheckTest : public ::testing::Test {
 
 TEST_F(PresenceCheckTest, AnsweringDeviceIsIdentifiedAndTheMasterHandedBack) {
   State().TransferState = TTransferState::Running;
-  EXPECT_TRUE(RunPresenceCheck(form, timer1));
+  EXPECT_TRUE(RunPresenceCheck(form.Session(), timer1));
   const TDeviceIdent& id = State().DeviceIdent;
   EXPECT_EQ(id.CodeLo, 2);
   EXPECT_EQ(id.CodeHi, 2);
@@ -65,14 +65,14 @@ TEST_F(PresenceCheckTest, AnsweringDeviceIsIdentifiedAndTheMasterHandedBack) {
   EXPECT_EQ(windowHandlerCalls, 0);
   // The window's handler is back in place.
   const uint8_t d[] = {0x0B, 0xB8, 0x00, 0x02};
-  ASSERT_TRUE(form.SendRequest(3, d, 4));
+  ASSERT_TRUE(form.Session().SendRequest(3, d, 4));
   EXPECT_TRUE(WaitUntil([this] { return windowHandlerCalls == 1; }));
 }
 
 TEST_F(PresenceCheckTest, NoPortConfiguredFailsWithoutTraffic) {
   State().ComConfirmed = true;
   form.PortName = "-";
-  EXPECT_FALSE(RunPresenceCheck(form, timer1));
+  EXPECT_FALSE(RunPresenceCheck(form.Session(), timer1));
   EXPECT_EQ(device.Requests, 0);
   EXPECT_FALSE(State().ComConfirmed);
   EXPECT_EQ(StoredValue("COMconfirmed").toString(), "0");
@@ -82,7 +82,7 @@ TEST_F(PresenceCheckTest, NoPortConfiguredFailsWithoutTraffic) {
 TEST_F(PresenceCheckTest, PortThatCannotBeOpenedFailsAtOnceAndRestoresTheHandler) {
   State().ComConfirmed = true;
   port->FailOpen = true;
-  EXPECT_FALSE(RunPresenceCheck(form, timer1));
+  EXPECT_FALSE(RunPresenceCheck(form.Session(), timer1));
   EXPECT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages.value(0).contains("fake0"));
   EXPECT_FALSE(State().ComConfirmed);
@@ -97,9 +97,9 @@ TEST_F(PresenceCheckTest, CheckStartedDuringACheckIsRefused) {
   // A timer firing inside the wait tries to start a second check.
   QTimer::singleShot(0, [&] {
     ++nestedRuns;
-    nested = RunPresenceCheck(form, timer1);
+    nested = RunPresenceCheck(form.Session(), timer1);
   });
-  EXPECT_TRUE(RunPresenceCheck(form, timer1));
+  EXPECT_TRUE(RunPresenceCheck(form.Session(), timer1));
   EXPECT_EQ(nestedRuns, 1);
   EXPECT_FALSE(nested);
   EXPECT_EQ(device.Requests, 4);

@@ -26,7 +26,7 @@ class TKr713x0Form : public TDeviceForm {
 
   const TKr713x0ModelInfo& Info() const { return info_; }
 
-  // --- Components (names as in the form) -------------------------------------
+  // --- Components (design names are their objectNames) ---------------------
   QLabel* sensorLabel = nullptr;  // "Sensortyp"
   QLabel* connectionLabel = nullptr;  // "Anschluss" / "Kompensation"
   QComboBox* connectionList = nullptr;

@@ -1,0 +1,68 @@
+#include "K38r71400Record.h"
+
+#include "ByteCodec.h"
+#include "RecordHelpers.h"
+
+void SetK38r71400Defaults(TDeviceRecord& r) {
+  r = TDeviceRecord{};
+  r.CodeLo = 0;
+  r.CodeHi = 0;
+  r.ExtLo = 255;
+  r.ExtHi = 0;
+  r.Messstelle = BlankFixedText();
+  r.Info20 = r.DipWord = r.ProgStamp = r.SerialNo = 0;
+  r.DeviceText = BlankFixedText();
+  r.Firmware = 0;
+  r.Word3029 = 0x1120;
+  r.MatchState = TMatchState::Matches;
+  // Fields of the other models, as this window leaves them.
+  for (TParamSet* set : {&r.Pc, &r.DipSet}) {
+    *set = TParamSet{};
+    set->StartTemp = 0.0f;
+    set->EndTemp = 100.0f;
+    set->Reg5106 = set->Reg5206 = 250;
+  }
+}
+
+std::vector<uint8_t> EncodeK38r71400Payload(const TDeviceRecord& r) {
+  TByteWriter w(TByteOrder::LittleEndian);
+  w.U8(r.CodeLo);         // 0
+  w.U8(r.CodeHi);         // 1
+  w.U8(r.ExtLo);          // 2
+  w.U8(r.ExtHi);          // 3
+  w.Chars(r.Messstelle);  // 4
+  w.U32(r.Info20);        // 20
+  w.U32(r.DipWord);       // 24
+  w.U32(r.ProgStamp);     // 28
+  w.U32(r.SerialNo);      // 32
+  w.Chars(r.DeviceText);  // 36
+  w.U16(r.Firmware);      // 52
+  w.U16(r.Word3029);      // 54
+  w.U8(static_cast<uint8_t>(r.MatchState));  // 56
+  return w.Take();
+}
+
+void DecodeK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TByteReader rd(payload, TByteOrder::LittleEndian);
+  r.CodeLo = rd.U8();
+  r.CodeHi = rd.U8();
+  r.ExtLo = rd.U8();
+  r.ExtHi = rd.U8();
+  rd.Chars(r.Messstelle);
+  r.Info20 = rd.U32();
+  r.DipWord = rd.U32();
+  r.ProgStamp = rd.U32();
+  r.SerialNo = rd.U32();
+  rd.Chars(r.DeviceText);
+  r.Firmware = rd.U16();
+  r.Word3029 = rd.U16();
+  r.MatchState = static_cast<TMatchState>(rd.U8());
+}
+
+void ApplyK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TDeviceRecord file;
+  DecodeK38r71400Payload(payload, file);
+  r.Info20 = file.Info20;
+  r.DipWord = file.DipWord;
+  r.Messstelle = file.Messstelle;
+}

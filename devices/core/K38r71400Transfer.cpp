@@ -1,0 +1,142 @@
+#include "K38r71400Transfer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Kr713x0Transfer.h"
+#include "RegisterHelpers.h"
+
+namespace {
+
+constexpr uint8_t kFnRead = 3;
+constexpr uint8_t kFnWriteMany = 16;
+
+TModbusRequest Read(uint16_t start, uint16_t count) {
+  const auto d = ReadRegistersData(start, count);
+  return {kFnRead, {d.begin(), d.end()}};
+}
+
+void CopyText(const uint8_t* b, int from, std::array<char, 16>& text) {
+  text.fill('\0');
+  for (int i = 0; i < 16 && b[from + i] != 0; ++i) text[i] = static_cast<char>(b[from + i]);
+}
+
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
+  r.SerialNo = GetU32BE(b + 3);
+  CopyText(b, 7, r.DeviceText);
+}
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
+  r.Firmware = GetU16BE(b + 3);
+  r.Word3029 = GetU16BE(b + 5);
+}
+void DecodeSwitches(const uint8_t* b, TDeviceRecord& r) { r.Info20 = GetU32BE(b + 3); }
+void DecodeWords(const uint8_t* b, TDeviceRecord& r) {
+  r.ProgStamp = GetU32BE(b + 3);
+  r.DipWord = GetU32BE(b + 7);
+}
+void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
+  std::array<char, 16> raw;
+  CopyText(b, 3, raw);
+  // Blanks at both ends are the device's padding, not part of the tag.
+  int first = 0, last = 15;
+  while (first < 16 && raw[first] == ' ') ++first;
+  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
+  r.Messstelle.fill('\0');
+  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
+}
+
+struct TReadRow {
+  int32_t Step;
+  uint16_t Start;
+  uint16_t Count;
+  void (*Decode)(const uint8_t* frame, TDeviceRecord& r);
+};
+// clang-format off
+constexpr TReadRow kReadChain[] = {
+  {kK38StepReadSerial,   3002, 10, DecodeSerial},
+  {kK38StepReadFirmware, 3028,  2, DecodeFirmware},
+  {kK38StepReadSwitches,   20,  2, DecodeSwitches},
+  {kK38StepReadWords,    5002,  4, DecodeWords},
+  {kK38StepReadTag,      5150,  8, DecodeTag},
+};
+// clang-format on
+
+}  // namespace
+
+bool K38AnySwitchOn(const uint8_t* frame, int length) {
+  int sum = 0;
+  for (int i = 3; i <= 6; ++i) sum += frame && i < length ? frame[i] : 0;
+  return sum != 0;
+}
+
+TModbusRequest K38WordWriteRequest(uint32_t word) {
+  std::array<uint8_t, 4> bytes;
+  PutU32BE(bytes.data(), word);
+  return {kFnWriteMany, WriteRegistersData(5004, bytes.data(), 4)};
+}
+
+TTransferStep TK38r71400TransferSteps::FirstRead() const {
+  return {kReadChain[0].Step, Read(kReadChain[0].Start, kReadChain[0].Count)};
+}
+
+TTransferStep TK38r71400TransferSteps::FirstWrite(const TDeviceRecord&) const {
+  // The switches are asked first: with any switch ON the device would not
+  // take the word, so nothing may be written.
+  return {kK38StepCheckSwitches, Read(20, 2)};
+}
+
+bool TK38r71400TransferSteps::IsReadStep(int32_t step) const {
+  return std::any_of(std::begin(kReadChain), std::end(kReadChain),
+                     [step](const TReadRow& row) { return row.Step == step; });
+}
+
+TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                                  const TTransferContext& context,
+                                                  TDeviceRecord& r) const {
+  // The decoders read fixed byte positions; a short answer reads as zeros.
+  std::array<uint8_t, 256> b{};
+  if (frame && length > 0)
+    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+
+  TStepAction a;
+  for (size_t i = 0; i < std::size(kReadChain); ++i) {
+    if (kReadChain[i].Step != step) continue;
+    kReadChain[i].Decode(b.data(), r);
+    if (i + 1 < std::size(kReadChain)) {
+      a.Next = Read(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
+      a.NextStep = kReadChain[i + 1].Step;
+    } else {
+      a.ReadFinished = true;
+    }
+    return a;
+  }
+
+  switch (step) {
+    case kK38StepCheckSwitches:
+      if (K38AnySwitchOn(frame, length)) {
+        a.Failed = true;  // nothing written; the window explains why
+        break;
+      }
+      a.Next = K38WordWriteRequest(r.DipWord);
+      a.NextStep = kK38StepWriteWord;
+      break;
+    case kK38StepWriteWord:
+      a.Next = Kr713x0TagWriteRequest(r);
+      a.NextStep = kK38StepWriteTag;
+      break;
+    case kK38StepWriteTag:
+      a.Next = TimeStampWriteRequest(context.TimeStamp);
+      a.NextStep = kK38StepWriteStamp;
+      break;
+    case kK38StepWriteStamp:
+      a.Next = CommandWriteRequest();
+      a.NextStep = kK38StepWriteCommand;
+      break;
+    case kK38StepWriteCommand:
+      a.WriteFinished = true;
+      break;
+    default:
+      break;  // not ours: the transaction just ends
+  }
+  return a;
+}

@@ -1,0 +1,381 @@
+#include "K38r71400Form.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "DialogForm.h"
+#include "Help.h"
+#include "K38r71400Record.h"
+#include "K38r71400Strings.h"
+#include "PopupForm.h"
+#include "ProgramState.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+#include "TextFit.h"
+#include "WindowServices.h"
+
+namespace {
+// Background of both range lists while the span is too narrow.
+const QString kSpanErrorStyle = QStringLiteral("QComboBox { background-color: rgb(255, 188, 193); }");
+
+QStringList Translated(const ResourceUnit& unit, std::span<const char* const> keys) {
+  QStringList texts;
+  for (const char* k : keys) texts << unit[k];
+  return texts;
+}
+}  // namespace
+
+TK38R71400Form::TK38R71400Form(TDeviceSession& session, IWindowServices& services,
+                               QWidget* parent)
+    : TDeviceForm(kRowK38R71400, session, services, parent) {
+  setObjectName(QStringLiteral("TK38R71400Form"));
+  CreateControls();
+  SetHelpKeywords();
+  FormCreate();
+}
+
+TK38R71400Form::~TK38R71400Form() = default;
+
+// --- Layout ------------------------------------------------------------------
+
+void TK38R71400Form::CreateControls() {
+  auto label = [](QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+  };
+  auto image = [this](const char* name, int x, int y, int w, int h) {
+    auto* l = new QLabel(client);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h,
+                      const QStringList& items) {
+    auto* g = new TRadioGroup(client);
+    g->setObjectName(name);
+    g->setTitle(caption);
+    g->setGeometry(x, y, w, h);
+    g->SetItems(items);
+    g->SetItemIndex(0);  // every group starts with its first item
+    return g;
+  };
+  auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
+    auto* c = new QComboBox(parent);  // pick-only: the lists are fixed
+    c->setObjectName(name);
+    c->setGeometry(x, y, w, 23);
+    c->setMaxVisibleItems(16);
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+  };
+
+  titleLabel->setGeometry(20, 16, 400, 23);
+  QFont title("Arial");
+  title.setPixelSize(19);
+  titleLabel->setFont(title);
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
+
+  const ResourceUnit& t = K38r71400Strings();
+  sensorGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150,
+                           Translated(t, kK38SensorKeys));
+  compensationGroup = radio("KompensationRadioGroup", " Kompensation ", 138, 52, 112, 100,
+                                 Translated(t, kK38WireKeys));
+
+  rangeBox = new QGroupBox(" Temperatur-Messbereich ", client);
+  rangeBox->setObjectName("MessbereichGroupBox");
+  rangeBox->setGeometry(258, 52, 164, 150);
+  // A caption too long for one line goes onto two, centred on its row: the
+  // rows leave room for that below the group's title.
+  rangeStartLabel = label(rangeBox, "Label2", "Messbereichsanfang", 10, 27);
+  rangeStartList = combo(rangeBox, "StartTempComboBox", 10, 50, 100);
+  rangeEndLabel = label(rangeBox, "Label3", "Messbereichsende", 10, 82);
+  rangeEndList = combo(rangeBox, "EndTempComboBox", 10, 105, 100);
+  spanErrorLabel = label(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
+  QFont bold = spanErrorLabel->font();
+  bold.setBold(true);
+  spanErrorLabel->setFont(bold);
+  spanErrorLabel->setStyleSheet("color: red");
+  spanErrorLabel->hide();
+
+  terminalPicture = image("Image1", 44, 242, 125, 140);
+  terminalHighlight = image("Image1Overlay", 44, 242, 125, 140);
+  // The numbers lie over the block but leave the mouse to it.
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->hide();
+  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
+
+  viewsFrame = new QFrame(client);
+  viewsFrame->setObjectName("Bevel1");
+  viewsFrame->setFrameShape(QFrame::VLine);
+  viewsFrame->setFrameShadow(QFrame::Sunken);
+  viewsFrame->setGeometry(430, 52, 2, 412);
+
+  QStringList outputs;
+  for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
+                              {t["rssteigend"], t["rsfallend"]});
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
+                           {QString::fromLatin1(kK38ErrorItems[0][0]),
+                            QString::fromLatin1(kK38ErrorItems[0][1])});
+
+  diagramPicture = image("DiagrammImage", 448, 228, 301, 173);
+  readoutLabel = image("ValueLabel", 448, 374, 303, 16);
+  readoutLabel->setAlignment(Qt::AlignCenter);
+  s1Label = label(client, "Label5", "S1", 460, 440);
+  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
+  s2Label = label(client, "Label6", "S2", 604, 440);
+  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
+
+  terminalPicture->setMouseTracking(true);
+  terminalPicture->installEventFilter(this);
+  diagramPicture->setMouseTracking(true);
+  diagramPicture->installEventFilter(this);
+
+  // User actions only for the lists (activated); the radio groups report
+  // every change of their item, also one made by the code, as the window's
+  // word must follow whatever the controls show.
+  connect(sensorGroup, &TRadioGroup::Click, this, &TK38R71400Form::onSensorChanged);
+  connect(compensationGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+  connect(rangeStartList, &QComboBox::activated, this, [this] { onChoiceChanged(); });
+  connect(rangeEndList, &QComboBox::activated, this, [this] { onChoiceChanged(); });
+  connect(outputGroup, &TRadioGroup::Click, this, &TK38R71400Form::onOutputChanged);
+  connect(characteristicGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+  connect(errorBehaviourGroup, &TRadioGroup::Click, this, &TK38R71400Form::onChoiceChanged);
+}
+
+void TK38R71400Form::SetHelpKeywords() {
+  const QString prefix = "HTML/" + HelpFolder() + "/";
+  auto help = [&](std::initializer_list<QWidget*> widgets, const char* topic) {
+    for (QWidget* w : widgets) SetHelpKeyword(w, prefix + topic + ".html");
+  };
+  help({tagEdit, tagLabel}, "point-of-measurement");
+  help({sensorGroup, titleLabel}, "sensortype");
+  help({compensationGroup}, "compensation");
+  help({rangeBox, spanErrorLabel}, "temperature-range");
+  help({rangeStartList, rangeStartLabel}, "begin-of-measuring-range");
+  help({rangeEndList, rangeEndLabel}, "end-of-measuring-range");
+  help({outputGroup}, "output");
+  help({characteristicGroup}, "characteristic");
+  help({errorBehaviourGroup}, "output-on-error");
+  help({diagramPicture, readoutLabel}, "transfer-function");
+  help({dipS1Picture, dipS2Picture, s1Label, s2Label}, "dip-switches");
+  help({terminalPicture, terminalHighlight, wiringPicture}, "terminal-ports");
+  help({openFileButton}, "file-open");
+  help({saveDatasetButton}, "file-save");
+  help({loadFromDeviceButton}, "load-from-device");
+  help({saveInDeviceButton}, "save-into-device");
+  // The buttons of a group answer with the group's page.
+  for (TRadioGroup* g : {sensorGroup, compensationGroup, outputGroup,
+                         characteristicGroup, errorBehaviourGroup})
+    for (int i = 0; i < g->Count(); ++i) SetHelpKeyword(g->Button(i), HelpKeyword(g));
+}
+
+bool TK38R71400Form::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (watched == terminalPicture || watched == diagramPicture) {
+    if (type == QEvent::MouseMove) {
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
+    } else if (type == QEvent::Leave) {
+      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
+    }
+  }
+  return TDeviceForm::eventFilter(watched, event);
+}
+
+// --- Model identity -------------------------------------------------------------
+
+ResourceUnit& TK38R71400Form::Strings() const { return K38r71400Strings(); }
+QString TK38R71400Form::Text(const char* key) const { return K38r71400Strings()[key]; }
+
+void TK38R71400Form::SetRecordDefaults() { SetK38r71400Defaults(Record()); }
+
+TDeviceForm::TDatasetCodec TK38R71400Form::DatasetCodec() const {
+  return {kK38r71400PayloadSize, EncodeK38r71400Payload, ApplyK38r71400Payload};
+}
+
+// --- Texts ----------------------------------------------------------------------
+
+void TK38R71400Form::ApplyLanguage() {
+  ApplyCommonTexts();
+  sensorGroup->setTitle(" " + Text("rssensor") + " ");
+  compensationGroup->setTitle(" " + Text("rskompensation") + " ");
+  rangeBox->setTitle(" " + Text("rstemperaturmessbereich") + " ");
+  outputGroup->setTitle(" " + Text("rsausgang") + " ");
+  characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
+  errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
+  sensorGroup->SetItems(Translated(K38r71400Strings(), kK38SensorKeys));
+  characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
+  rangeStartLabel->setText(Text("rsmessbereichsanfang"));
+  rangeEndLabel->setText(Text("rsmessbereichsende"));
+  const int room = rangeBox->width() - rangeStartLabel->x() - 4;
+  FitLabel(rangeStartLabel, room);
+  FitLabel(rangeEndLabel, room);
+  spanErrorLabel->setText(Text("rsminspanne50c"));
+  spanErrorLabel->adjustSize();
+  // The compensation items follow the language through the sensor change.
+  onSensorChanged();
+}
+
+// --- Handlers -------------------------------------------------------------------
+
+void TK38R71400Form::onSensorChanged() {
+  // The compensation keeps its index; only the meaning of the items changes.
+  compensationGroup->SetItems(
+      Translated(K38r71400Strings(), K38CompensationKeys(sensorGroup->ItemIndex())));
+  FillRangeLists();
+  StoreWord();
+}
+
+void TK38R71400Form::onChoiceChanged() { StoreWord(); }
+
+void TK38R71400Form::onOutputChanged() {
+  const int output = std::clamp(outputGroup->ItemIndex(), 0, 3);
+  errorBehaviourGroup->SetItems({QString::fromLatin1(kK38ErrorItems[output][0]),
+                              QString::fromLatin1(kK38ErrorItems[output][1])});
+  StoreWord();
+}
+
+void TK38R71400Form::StoreWord() {
+  Program().FileModified = true;
+  Program().DeviceModified = true;
+  Record().DipWord = ComputeConfigWord();
+  UpdateCaption();
+  UpdateViews();
+}
+
+void TK38R71400Form::FillRangeLists() {
+  const int sensor = sensorGroup->ItemIndex();
+  auto fill = [](QComboBox* box, const std::vector<TK38RangeEntry>& list) {
+    const QString remembered = box->currentText();
+    box->clear();
+    box->addItems(K38ListTexts(list));
+    const int at = box->findText(remembered);
+    box->setCurrentIndex(at >= 0 ? at : 0);
+  };
+  fill(rangeStartList, K38StartList(sensor));
+  fill(rangeEndList, K38EndList(sensor));
+}
+
+TK38Selection TK38R71400Form::Selection() const {
+  TK38Selection s;
+  s.Sensor = sensorGroup->ItemIndex();
+  s.Compensation = compensationGroup->ItemIndex();
+  s.StartText = rangeStartList->currentText();
+  s.EndText = rangeEndList->currentText();
+  s.Output = std::max(0, outputGroup->ItemIndex());
+  s.Kennlinie = std::max(0, characteristicGroup->ItemIndex());
+  s.Fehler = std::max(0, errorBehaviourGroup->ItemIndex());
+  return s;
+}
+
+uint32_t TK38R71400Form::ComputeConfigWord() const { return K38ConfigWord(Selection()); }
+
+// --- Showing the record -----------------------------------------------------------
+
+void TK38R71400Form::ShowRecord() {
+  const bool fileModified = Program().FileModified;
+  const bool deviceModified = Program().DeviceModified;
+  TDeviceRecord& r = Record();
+
+  tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
+  // Switches that are not all OFF rule the device: show their setting.
+  const TK38WordFields f = K38DecodeWord(K38ShownWord(r.Info20, r.DipWord));
+  sensorGroup->SetItemIndex(f.Sensor);
+  onSensorChanged();  // also when the sensor stayed: its lists are needed now
+  compensationGroup->SetItemIndex(f.Compensation);
+  rangeStartList->setCurrentIndex(K38IndexOfCode(K38StartList(f.Sensor), f.StartCode));
+  rangeEndList->setCurrentIndex(K38IndexOfCode(K38EndList(f.Sensor), f.EndCode));
+  outputGroup->SetItemIndex(f.Output);
+  characteristicGroup->SetItemIndex(f.Kennlinie);
+  errorBehaviourGroup->SetItemIndex(f.Fehler);
+  // The record keeps the word of what is shown, so a save into the device
+  // or a file sends exactly the configuration on screen.
+  r.DipWord = ComputeConfigWord();
+  UpdateViews();
+
+  Program().FileModified = fileModified;
+  Program().DeviceModified = deviceModified;
+  UpdateCaption();
+}
+
+// --- Views ------------------------------------------------------------------------
+
+bool TK38R71400Form::CheckSpan() {
+  const bool valid = K38SpanValid(rangeStartList->currentText(), rangeEndList->currentText());
+  spanErrorLabel->setVisible(!valid);
+  for (QComboBox* c : {rangeStartList, rangeEndList})
+    c->setStyleSheet(valid ? QString() : kSpanErrorStyle);
+  // The menu entries stay usable; only the buttons refuse a narrow range.
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(valid);
+  return valid;
+}
+
+void TK38R71400Form::UpdateViews() {
+  CheckSpan();
+  UpdateConnectionPicture();
+  UpdateDiagram();
+  UpdateDipPictures();
+}
+
+// --- Start-up -----------------------------------------------------------------------
+
+void TK38R71400Form::StartupSelect() {
+  sensorGroup->SetItemIndex(0);
+  compensationGroup->SetItemIndex(0);
+  onSensorChanged();
+}
+
+void TK38R71400Form::PresetDefaultRange() {
+  for (auto [box, text] : {std::pair{rangeStartList, QStringLiteral("0 °C")},
+                           std::pair{rangeEndList, QStringLiteral("100 °C")}}) {
+    const int at = box->findText(text);
+    if (at >= 0) box->setCurrentIndex(at);
+  }
+  Record().DipWord = ComputeConfigWord();
+}
+
+// --- Save into the device -------------------------------------------------------------
+
+bool TK38R71400Form::ReportChainStop(int32_t step) {
+  if (step != kK38StepCheckSwitches) return false;
+  if (TPopupForm* popup = Services().Popup()) {
+    popup->Timer1->stop();
+    popup->hide();
+  }
+  // Shown once the master has finished with this answer.
+  QTimer::singleShot(0, this, &TK38R71400Form::ShowSwitchMessage);
+  return true;
+}
+
+void TK38R71400Form::ShowSwitchMessage() {
+  TDialogRequest message;
+  message.Text = Text("rsdipschaltersindnicht");
+  message.ShowNo = false;
+  message.ShowCancel = false;
+  message.YesCaption = Text("rsok");
+  message.DefaultResult = TDialogForm::kYes;
+  message.Width = 420;
+  message.Picture = QStringLiteral("IDB_INFO_BIG");
+  Services().Ask(message);
+}
