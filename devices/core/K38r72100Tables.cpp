@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr auto R = TK38Class::Resistance;
-constexpr auto M = TK38Class::Millivolt;
-constexpr auto P = TK38Class::Potentiometer;
-constexpr auto T = TK38Class::Thermocouple;
+constexpr auto R = TK72Class::Resistance;
+constexpr auto M = TK72Class::Millivolt;
+constexpr auto P = TK72Class::Potentiometer;
+constexpr auto T = TK72Class::Thermocouple;
 
 // clang-format off
-const TK38Sensor kSensors[kK38SensorCount] = {
+const TK72Sensor kSensors[kK72SensorCount] = {
   // German, English, French name; code, class, set, min, max, span; hint
   {"Pt 100",  "Pt 100",  "Pt 100",   0, R, 0, -200,  850,  50, nullptr},
   {"Pt 200",  "Pt 200",  "Pt 200",  11, R, 1, -200,  850,  50, nullptr},
@@ -63,7 +63,7 @@ const TK38Sensor kSensors[kK38SensorCount] = {
   {"KTY81-252, KTY82-252", "KTY81-252, KTY82-252", "KTY81-252, KTY82-252", 47, R, 3, -55, 150, 50, nullptr},
 };
 
-const TK38Output kOutputs[kK38OutputCount] = {
+const TK72Output kOutputs[kK72OutputCount] = {
   // item            error high  error low  low      middle    high     zero     unit   scale
   {"0 ... 20 mA", "22 mA",  "0 mA", "0 mA", "10 mA",  "20 mA", nullptr, " mA", 0.2},
   {"4 ... 20 mA", "22 mA",  "4 mA", "4 mA", "12 mA",  "20 mA", "0 mA",  " mA", 0.2},
@@ -78,74 +78,74 @@ const TK38Output kOutputs[kK38OutputCount] = {
 
 }  // namespace
 
-QString TK38Sensor::Name(const QString& language) const {
+QString TK72Sensor::Name(const QString& language) const {
   if (language.startsWith(QLatin1String("de"))) return QString::fromUtf8(NameDe);
   if (language.startsWith(QLatin1String("fr"))) return QString::fromUtf8(NameFr);
   return QString::fromUtf8(NameEn);
 }
 
-std::span<const TK38Sensor> K38Sensors() { return kSensors; }
+std::span<const TK72Sensor> K72Sensors() { return kSensors; }
 
-int K38SensorIndexForCode(uint8_t code) {
-  for (int i = 0; i < kK38SensorCount; ++i)
+int K72SensorIndexForCode(uint8_t code) {
+  for (int i = 0; i < kK72SensorCount; ++i)
     if (kSensors[i].Code == code) return i;
   return -1;
 }
 
-const TK38Sensor* K38SensorAt(int index) {
-  return index >= 0 && index < kK38SensorCount ? &kSensors[index] : nullptr;
+const TK72Sensor* K72SensorAt(int index) {
+  return index >= 0 && index < kK72SensorCount ? &kSensors[index] : nullptr;
 }
 
-QStringList K38ConnectionKeys(TK38Class c) {
+QStringList K72ConnectionKeys(TK72Class c) {
   switch (c) {
-    case TK38Class::Resistance:
+    case TK72Class::Resistance:
       return {"rs4leiter", "rs3leiter", "rs2leiter"};
-    case TK38Class::Millivolt:
+    case TK72Class::Millivolt:
       return {"rs2leiter"};
-    case TK38Class::Potentiometer:
+    case TK72Class::Potentiometer:
       return {"rs3leiter"};
-    case TK38Class::Thermocouple:
+    case TK72Class::Thermocouple:
       return {"rsintern", "rsextern", "rsaus", "rsmanuell"};
   }
   return {};
 }
 
-uint8_t K38ConnectionCode(TK38Class c, int item) {
+uint8_t K72ConnectionCode(TK72Class c, int item) {
   // The single item of these lists is not its own code: the device wants the
   // wiring it actually uses.
-  if (c == TK38Class::Millivolt) return 2;
-  if (c == TK38Class::Potentiometer) return 1;
-  return static_cast<uint8_t>(item >= 0 && item < K38ConnectionKeys(c).size() ? item : 0);
+  if (c == TK72Class::Millivolt) return 2;
+  if (c == TK72Class::Potentiometer) return 1;
+  return static_cast<uint8_t>(item >= 0 && item < K72ConnectionKeys(c).size() ? item : 0);
 }
 
-int K38ConnectionItem(TK38Class c, uint8_t code) {
-  return code < K38ConnectionKeys(c).size() ? code : 0;
+int K72ConnectionItem(TK72Class c, uint8_t code) {
+  return code < K72ConnectionKeys(c).size() ? code : 0;
 }
 
-QString K38RangeUnit(const TK38Sensor& s) {
+QString K72RangeUnit(const TK72Sensor& s) {
   switch (s.Class) {
-    case TK38Class::Millivolt:
+    case TK72Class::Millivolt:
       return QStringLiteral("mV");
-    case TK38Class::Potentiometer:
+    case TK72Class::Potentiometer:
       return QStringLiteral("%");
     default:
-      return s.Code == kK38ResistanceCode ? QStringLiteral("Ohm") : QStringLiteral("°C");
+      return s.Code == kK72ResistanceCode ? QStringLiteral("Ohm") : QStringLiteral("°C");
   }
 }
 
-TK38Limits K38RangeLimits(const TK38Sensor& s) {
+TK72Limits K72RangeLimits(const TK72Sensor& s) {
   return {s.Min, s.Max - s.Span, s.Min + s.Span, s.Max};
 }
 
-bool K38SpanValid(const TK38Sensor& s, double start, double end) {
+bool K72SpanValid(const TK72Sensor& s, double start, double end) {
   // The spin edits hold one decimal; compare on that grid so that a span
   // typed exactly is not refused for a float rounding of the stored values.
   return std::llround((end - start) * 10.0) >= std::llround(double{s.Span} * 10.0);
 }
 
-std::span<const TK38Output> K38Outputs() { return kOutputs; }
+std::span<const TK72Output> K72Outputs() { return kOutputs; }
 
-const TK38Output* K38OutputForCode(uint8_t code) {
+const TK72Output* K72OutputForCode(uint8_t code) {
   const int item = code & 0x0F;
-  return item < kK38OutputCount ? &kOutputs[item] : nullptr;
+  return item < kK72OutputCount ? &kOutputs[item] : nullptr;
 }

@@ -86,12 +86,12 @@ struct TReadRow {
 
 // clang-format off
 const TReadRow kReadChain[] = {
-  {kK38StepReadSerial,   3002, 10, DecodeSerial},
-  {kK38StepReadFirmware, 3028,  2, DecodeFirmware},
-  {kK38StepReadSet,      5100, 11, DecodeSet},
-  {kK38StepReadOutput,   5200,  1, DecodeOutput},
-  {kK38StepReadError,    5206,  2, DecodeError},
-  {kK38StepReadTag,      5150,  8, DecodeTag},
+  {kK72StepReadSerial,   3002, 10, DecodeSerial},
+  {kK72StepReadFirmware, 3028,  2, DecodeFirmware},
+  {kK72StepReadSet,      5100, 11, DecodeSet},
+  {kK72StepReadOutput,   5200,  1, DecodeOutput},
+  {kK72StepReadError,    5206,  2, DecodeError},
+  {kK72StepReadTag,      5150,  8, DecodeTag},
 };
 // clang-format on
 
@@ -102,7 +102,7 @@ bool IsException(uint32_t flags, const uint8_t* frame, int length) {
 
 }  // namespace
 
-TModbusRequest K38TagWriteRequest(const TDeviceRecord& r) {
+TModbusRequest K72TagWriteRequest(const TDeviceRecord& r) {
   // On the wire the tag is 16 characters padded with blanks, no terminator.
   std::array<uint8_t, 16> bytes;
   bytes.fill(' ');
@@ -111,7 +111,7 @@ TModbusRequest K38TagWriteRequest(const TDeviceRecord& r) {
   return WriteMany(5150, bytes.data(), 16);
 }
 
-TModbusRequest K38SetWriteRequest(const TDeviceRecord& r) {
+TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
   std::array<uint8_t, 12> bytes{};
   bytes[1] = r.Pc.SensorCode;
   bytes[3] = r.Pc.Connection;
@@ -120,29 +120,29 @@ TModbusRequest K38SetWriteRequest(const TDeviceRecord& r) {
   return WriteMany(5100, bytes.data(), 12);
 }
 
-TModbusRequest K38AnalogWriteRequest(const TDeviceRecord& r) {
+TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r) {
   std::array<uint8_t, 8> bytes{};
   PutFloatBE(bytes.data(), r.Pc.ManTemp);
   PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
   return WriteMany(5107, bytes.data(), 8);
 }
 
-TTransferStep TK38TransferSteps::FirstRead() const {
+TTransferStep TK72TransferSteps::FirstRead() const {
   return {kReadChain[0].Step, Read(kReadChain[0].Start, kReadChain[0].Count)};
 }
 
-TTransferStep TK38TransferSteps::FirstWrite(const TDeviceRecord& written) const {
+TTransferStep TK72TransferSteps::FirstWrite(const TDeviceRecord& written) const {
   cycles_ = 0;
   downloadSet_ = 0;
-  return {kK38StepWriteTag, K38TagWriteRequest(written)};
+  return {kK72StepWriteTag, K72TagWriteRequest(written)};
 }
 
-bool TK38TransferSteps::IsReadStep(int32_t step) const {
+bool TK72TransferSteps::IsReadStep(int32_t step) const {
   return std::any_of(std::begin(kReadChain), std::end(kReadChain),
                      [step](const TReadRow& row) { return row.Step == step; });
 }
 
-TStepAction TK38TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
+TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                             const TTransferContext& context,
                                             TDeviceRecord& r) const {
   // The decoders read fixed byte positions; a short answer must not make them
@@ -165,62 +165,62 @@ TStepAction TK38TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
   }
 
   switch (step) {
-    case kK38StepWriteTag:
+    case kK72StepWriteTag:
       if (IsException(context.Flags, b.data(), length)) {
-        if (cycles_ >= kK38MaxWriteEnableCycles) {
+        if (cycles_ >= kK72MaxWriteEnableCycles) {
           a.Failed = true;
           break;
         }
         ++cycles_;
-        a.Next = WriteOne(kK38WriteEnableRegister, kK38WriteEnableUnlock);
-        a.NextStep = kK38StepEnableUnlock;
+        a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableUnlock);
+        a.NextStep = kK72StepEnableUnlock;
         break;
       }
-      a.Next = K38SetWriteRequest(r);
-      a.NextStep = kK38StepWriteSet;
+      a.Next = K72SetWriteRequest(r);
+      a.NextStep = kK72StepWriteSet;
       break;
-    case kK38StepEnableUnlock:
-      a.Next = WriteOne(kK38WriteEnableKeyRegister, kK38WriteEnableKey);
-      a.NextStep = kK38StepEnableKey;
+    case kK72StepEnableUnlock:
+      a.Next = WriteOne(kK72WriteEnableKeyRegister, kK72WriteEnableKey);
+      a.NextStep = kK72StepEnableKey;
       break;
-    case kK38StepEnableKey:
-      a.Next = WriteOne(kK38WriteEnableRegister, kK38WriteEnableConfirm);
-      a.NextStep = kK38StepEnableConfirm;
+    case kK72StepEnableKey:
+      a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableConfirm);
+      a.NextStep = kK72StepEnableConfirm;
       break;
-    case kK38StepEnableConfirm:
-      a.Next = K38TagWriteRequest(r);
-      a.NextStep = kK38StepWriteTag;
+    case kK72StepEnableConfirm:
+      a.Next = K72TagWriteRequest(r);
+      a.NextStep = kK72StepWriteTag;
       break;
-    case kK38StepWriteSet:
-      a.Next = K38AnalogWriteRequest(r);
-      a.NextStep = kK38StepWriteAnalog;
+    case kK72StepWriteSet:
+      a.Next = K72AnalogWriteRequest(r);
+      a.NextStep = kK72StepWriteAnalog;
       break;
-    case kK38StepWriteAnalog:
+    case kK72StepWriteAnalog:
       a.Next = WriteOne(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
-      a.NextStep = kK38StepWriteOutput;
+      a.NextStep = kK72StepWriteOutput;
       break;
-    case kK38StepWriteOutput:
+    case kK72StepWriteOutput:
       a.Next = WriteOne(5207, r.Pc.Fehler);
-      a.NextStep = kK38StepWriteError;
+      a.NextStep = kK72StepWriteError;
       break;
-    case kK38StepWriteError:
+    case kK72StepWriteError:
       a.Next = TimeStampWriteRequest(context.TimeStamp);
-      a.NextStep = kK38StepWriteStamp;
+      a.NextStep = kK72StepWriteStamp;
       break;
-    case kK38StepWriteStamp:
+    case kK72StepWriteStamp:
       a.Next = CommandWriteRequest();
-      a.NextStep = kK38StepWriteCommand;
+      a.NextStep = kK72StepWriteCommand;
       break;
-    case kK38StepWriteCommand:
+    case kK72StepWriteCommand:
       a.Next = Read(5100, 1);
-      a.NextStep = kK38StepReadHeldSet;
+      a.NextStep = kK72StepReadHeldSet;
       break;
-    case kK38StepReadHeldSet: {
+    case kK72StepReadHeldSet: {
       if (IsException(context.Flags, b.data(), length)) {
         a.Failed = true;
         break;
       }
-      const TK38Sensor* sensor = K38SensorAt(K38SensorIndexForCode(r.Pc.SensorCode));
+      const TK72Sensor* sensor = K72SensorAt(K72SensorIndexForCode(r.Pc.SensorCode));
       const int set = SensorSetToDownload(b[3], sensor ? sensor->SensorSet : 0);
       if (set == 0) {
         a.WriteFinished = true;
@@ -243,7 +243,7 @@ TStepAction TK38TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
   return a;
 }
 
-TStepAction TK38TransferSteps::HandleDownload(int32_t step, const uint8_t* frame,
+TStepAction TK72TransferSteps::HandleDownload(int32_t step, const uint8_t* frame,
                                               int length) const {
   TStepAction a;
   if (step == kStepDownloadAbort) {
@@ -263,7 +263,7 @@ TStepAction TK38TransferSteps::HandleDownload(int32_t step, const uint8_t* frame
   return a;
 }
 
-void SetK38Defaults(TDeviceRecord& r) {
+void SetK72Defaults(TDeviceRecord& r) {
   r = TDeviceRecord{};
   r.CodeLo = 0;
   r.CodeHi = 1;
@@ -282,7 +282,7 @@ void SetK38Defaults(TDeviceRecord& r) {
   r.Mode = 1;
 }
 
-std::vector<uint8_t> EncodeK38Payload(const TDeviceRecord& r) {
+std::vector<uint8_t> EncodeK72Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
   w.U8(r.CodeLo);
   w.U8(r.CodeHi);
@@ -326,7 +326,7 @@ void ReadSet(TByteReader& in, TParamSet& s) {
 }
 }  // namespace
 
-void DecodeK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+void DecodeK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TByteReader in(payload, TByteOrder::LittleEndian);
   r.CodeLo = in.U8();
   r.CodeHi = in.U8();
@@ -342,9 +342,9 @@ void DecodeK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   ReadSet(in, r.Pc);
 }
 
-void ApplyK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+void ApplyK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TDeviceRecord file;
-  DecodeK38Payload(payload, file);
+  DecodeK72Payload(payload, file);
   r.Messstelle = file.Messstelle;
   r.Pc = file.Pc;
   r.Mode = 1;

@@ -14,53 +14,53 @@
 #include "TransferSteps.h"
 
 // Payload of a K38R72100 dataset file.
-inline constexpr size_t kK38PayloadSize = 74;
+inline constexpr size_t kK72PayloadSize = 74;
 
 // The write-enable cycle: the device refuses the tag with an exception until
 // register 8000 got the unlock value, 5500 the key and 8000 the confirmation,
 // in this order. The simulated device (sim/core/K38r72100.cpp) insists on the
 // same values.
-inline constexpr uint16_t kK38WriteEnableRegister = 8000;
-inline constexpr uint16_t kK38WriteEnableKeyRegister = 5500;
-inline constexpr uint16_t kK38WriteEnableUnlock = 0xC35A;
-inline constexpr uint16_t kK38WriteEnableKey = 0x7221;
-inline constexpr uint16_t kK38WriteEnableConfirm = 0x5AC3;
+inline constexpr uint16_t kK72WriteEnableRegister = 8000;
+inline constexpr uint16_t kK72WriteEnableKeyRegister = 5500;
+inline constexpr uint16_t kK72WriteEnableUnlock = 0xC35A;
+inline constexpr uint16_t kK72WriteEnableKey = 0x7221;
+inline constexpr uint16_t kK72WriteEnableConfirm = 0x5AC3;
 // A device that still refuses the tag after this many cycles will not take
 // it: the write is reported as failed instead of cycling for ever.
-inline constexpr int kK38MaxWriteEnableCycles = 3;
+inline constexpr int kK72MaxWriteEnableCycles = 3;
 
 // Step codes: the value of ComStep while the answer to a request is awaited.
 // The download of the sensor set continues the write with its own codes
 // 14 ... 50 (SensorSetDownload.h), so no code of ours may fall there.
-enum TK38Step : int32_t {
+enum TK72Step : int32_t {
   // read chain, in order (the serial read would be 50, the download's abort:
   // it answers at 56 instead)
-  kK38StepReadSerial = 56,   // 3002, 10 registers
-  kK38StepReadFirmware = 6,  // 3028, 2
-  kK38StepReadSet = 2,       // 5100, 11
-  kK38StepReadOutput = 3,    // 5200, 1
-  kK38StepReadError = 4,     // 5206, 2
-  kK38StepReadTag = 5,       // 5150, 8
+  kK72StepReadSerial = 56,   // 3002, 10 registers
+  kK72StepReadFirmware = 6,  // 3028, 2
+  kK72StepReadSet = 2,       // 5100, 11
+  kK72StepReadOutput = 3,    // 5200, 1
+  kK72StepReadError = 4,     // 5206, 2
+  kK72StepReadTag = 5,       // 5150, 8
   // write chain, in order
-  kK38StepWriteTag = 7,                          // fn 16, 5150, the tag blank-padded
-  kK38StepEnableUnlock = 51,                     // fn 6, 8000 := unlock
-  kK38StepEnableKey = 53,                        // fn 6, 5500 := key
-  kK38StepEnableConfirm = 52,                    // fn 6, 8000 := confirm, then the tag again
-  kK38StepWriteSet = 8,                          // fn 16, 5100, 6 registers
-  kK38StepWriteAnalog = 9,                       // fn 16, 5107, 4 registers
-  kK38StepWriteOutput = 10,                      // fn 6, 5200
-  kK38StepWriteError = 11,                       // fn 6, 5207
-  kK38StepWriteStamp = 12,                       // fn 16, 5002, time stamp
-  kK38StepWriteCommand = 13,                     // fn 6, 8212 := 0x0043
-  kK38StepReadHeldSet = kStepSensorSetDecision,  // 14: fn 3, 5100, 1
+  kK72StepWriteTag = 7,                          // fn 16, 5150, the tag blank-padded
+  kK72StepEnableUnlock = 51,                     // fn 6, 8000 := unlock
+  kK72StepEnableKey = 53,                        // fn 6, 5500 := key
+  kK72StepEnableConfirm = 52,                    // fn 6, 8000 := confirm, then the tag again
+  kK72StepWriteSet = 8,                          // fn 16, 5100, 6 registers
+  kK72StepWriteAnalog = 9,                       // fn 16, 5107, 4 registers
+  kK72StepWriteOutput = 10,                      // fn 6, 5200
+  kK72StepWriteError = 11,                       // fn 6, 5207
+  kK72StepWriteStamp = 12,                       // fn 16, 5002, time stamp
+  kK72StepWriteCommand = 13,                     // fn 6, 8212 := 0x0043
+  kK72StepReadHeldSet = kStepSensorSetDecision,  // 14: fn 3, 5100, 1
 };
 
 // The individual requests, as the chains send them.
-TModbusRequest K38TagWriteRequest(const TDeviceRecord& r);
-TModbusRequest K38SetWriteRequest(const TDeviceRecord& r);
-TModbusRequest K38AnalogWriteRequest(const TDeviceRecord& r);
+TModbusRequest K72TagWriteRequest(const TDeviceRecord& r);
+TModbusRequest K72SetWriteRequest(const TDeviceRecord& r);
+TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r);
 
-class TK38TransferSteps : public TTransferSteps {
+class TK72TransferSteps : public TTransferSteps {
  public:
   TTransferStep FirstRead() const override;
   TTransferStep FirstWrite(const TDeviceRecord& written) const override;
@@ -83,11 +83,11 @@ class TK38TransferSteps : public TTransferSteps {
 };
 
 // Defaults of a new K38R72100 window.
-void SetK38Defaults(TDeviceRecord& r);
+void SetK72Defaults(TDeviceRecord& r);
 // The 74-byte payload of the record.
-std::vector<uint8_t> EncodeK38Payload(const TDeviceRecord& r);
+std::vector<uint8_t> EncodeK72Payload(const TDeviceRecord& r);
 // Every payload field into `r` (round trips and inspection).
-void DecodeK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r);
+void DecodeK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r);
 // What opening a file takes over: the tag and SensorCode ... Fehler; the
 // identification and the device information of `r` stay.
-void ApplyK38Payload(std::span<const uint8_t> payload, TDeviceRecord& r);
+void ApplyK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r);

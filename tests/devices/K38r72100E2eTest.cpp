@@ -22,7 +22,7 @@
 
 namespace {
 
-class K38E2e : public ::testing::Test {
+class K72E2e : public ::testing::Test {
  protected:
   void Start(QStringList args) {
     ASSERT_TRUE(dir.isValid());
@@ -79,7 +79,7 @@ class K38E2e : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(K38E2e, ReadShowsTheDevicesConfiguration) {
+TEST_F(K72E2e, ReadShowsTheDevicesConfiguration) {
   Start({"--model",          "K38R72100", "--serial", "777",      "--sensor", "4",
          "--connection",     "3",         "--range",  "-50:1200", "--output", "7",
          "--characteristic", "falling",   "--error",  "low",      "--tag",    " TT 7",
@@ -107,14 +107,14 @@ TEST_F(K38E2e, ReadShowsTheDevicesConfiguration) {
             (QStringList{"reg=3002", "reg=3028", "reg=5100", "reg=5200", "reg=5206", "reg=5150"}));
 }
 
-TEST_F(K38E2e, DeviceWithBitSevenOfCodeHiIsASpecialDeviceAndNothingIsRead) {
+TEST_F(K72E2e, DeviceWithBitSevenOfCodeHiIsASpecialDeviceAndNothingIsRead) {
   Start({"--model", "K38R72100", "--code", "0x8100"});
   form->loadFromDeviceButton->click();
   EXPECT_EQ(DeviceRecord().MatchState, TMatchState::SpecialDevice);
   EXPECT_FALSE(sim.traffic().join('\n').contains("reg=3002")) << "no read chain";
 }
 
-TEST_F(K38E2e, WriteRunsTheEnableCycleAndSkipsTheDownloadForAHeldSet) {
+TEST_F(K72E2e, WriteRunsTheEnableCycleAndSkipsTheDownloadForAHeldSet) {
   Start({"--model", "K38R72100", "--held-set", "2"});
   form->tagEdit->setText("ABCDEFGHIJKLMNOP");
   form->onTagEdited();
@@ -134,7 +134,7 @@ TEST_F(K38E2e, WriteRunsTheEnableCycleAndSkipsTheDownloadForAHeldSet) {
   EXPECT_NE(PopupText(), QString());
 }
 
-TEST_F(K38E2e, WriteToADeviceWithoutASetDownloadsSetOne) {
+TEST_F(K72E2e, WriteToADeviceWithoutASetDownloadsSetOne) {
   Start({"--model", "K38R72100", "--write-enable", "open"});
   form->tagEdit->setText("TT");
   form->onTagEdited();
@@ -155,18 +155,18 @@ TEST_F(K38E2e, WriteToADeviceWithoutASetDownloadsSetOne) {
   ASSERT_TRUE(sim.start({"--model", "K38R72100"}));  // TearDown stops a running simulator
 }
 
-TEST_F(K38E2e, ADeviceThatKeepsRefusingEndsInAReportedFailure) {
+TEST_F(K72E2e, ADeviceThatKeepsRefusingEndsInAReportedFailure) {
   Start({"--model", "K38R72100", "--write-enable", "refusing"});
   form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(State().ComStep, 0);
-  EXPECT_EQ(Count("RX fn=10 reg=5150"), 1 + kK38MaxWriteEnableCycles);
-  EXPECT_EQ(Count("RX fn=06 reg=8000"), 2 * kK38MaxWriteEnableCycles);
+  EXPECT_EQ(Count("RX fn=10 reg=5150"), 1 + kK72MaxWriteEnableCycles);
+  EXPECT_EQ(Count("RX fn=06 reg=8000"), 2 * kK72MaxWriteEnableCycles);
   EXPECT_EQ(Count("RX fn=10 reg=5100"), 0) << "nothing after the refused tag";
 }
 
-TEST_F(K38E2e, ADeviceOfAnotherModelGetsNothingWritten) {
+TEST_F(K72E2e, ADeviceOfAnotherModelGetsNothingWritten) {
   Start({"--model", "KR71300"});
   form->saveInDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))

@@ -26,7 +26,7 @@
 
 namespace {
 
-class K38Window : public ::testing::Test {
+class K72Window : public ::testing::Test {
  protected:
   void SetUp() override {
     form = std::make_unique<TK38R72100Form>(fake.session, fake.services);
@@ -59,7 +59,7 @@ class K38Window : public ::testing::Test {
   std::unique_ptr<TK38R72100Form> form;
 };
 
-TEST_F(K38Window, StartsWithPt100AndTheDefaultRange) {
+TEST_F(K72Window, StartsWithPt100AndTheDefaultRange) {
   EXPECT_EQ(form->sensorList->count(), 46);
   EXPECT_EQ(form->sensorList->currentText(), "Pt 100");
   EXPECT_EQ(ConnectionItems(), (QStringList{"4-Leiter", "3-Leiter", "2-Leiter"}));
@@ -74,7 +74,7 @@ TEST_F(K38Window, StartsWithPt100AndTheDefaultRange) {
   EXPECT_TRUE(SaveEnabled());
 }
 
-TEST_F(K38Window, PotentiometerAndMillivoltForceTheirCodesAndLimits) {
+TEST_F(K72Window, PotentiometerAndMillivoltForceTheirCodesAndLimits) {
   SelectSensor(20);  // Potentiometer
   EXPECT_EQ(ConnectionItems(), QStringList{"3-Leiter"});
   EXPECT_EQ(R().Pc.Connection, 1);
@@ -95,7 +95,7 @@ TEST_F(K38Window, PotentiometerAndMillivoltForceTheirCodesAndLimits) {
   EXPECT_TRUE(fake.state.FileModified);
 }
 
-TEST_F(K38Window, ManualCompensationBecomesFourWireOnPt100) {
+TEST_F(K72Window, ManualCompensationBecomesFourWireOnPt100) {
   SelectSensor(13);  // type K
   EXPECT_EQ(form->connectionLabel->text(), "Kompensation");
   form->connectionList->setCurrentIndex(3);
@@ -113,7 +113,7 @@ TEST_F(K38Window, ManualCompensationBecomesFourWireOnPt100) {
       << "2-wire shows the line resistance";
 }
 
-TEST_F(K38Window, SpanExactlyAtTheMinimumIsValidAndATenthLessIsNot) {
+TEST_F(K72Window, SpanExactlyAtTheMinimumIsValidAndATenthLessIsNot) {
   SetRange(10.0, 60.0);
   EXPECT_FALSE(form->spanErrorLabel->isVisibleTo(form->client));
   EXPECT_TRUE(SaveEnabled());
@@ -127,8 +127,8 @@ TEST_F(K38Window, SpanExactlyAtTheMinimumIsValidAndATenthLessIsNot) {
   EXPECT_EQ(R().Pc.EndTemp, 59.9f);
 }
 
-TEST_F(K38Window, ShowRecordClampsIntoTheSensorsLimitsAndStoresTheClampedValues) {
-  SetK38Defaults(R());
+TEST_F(K72Window, ShowRecordClampsIntoTheSensorsLimitsAndStoresTheClampedValues) {
+  SetK72Defaults(R());
   R().Pc.SensorCode = 2;  // Ni 100: -50 ... 180
   R().Pc.StartTemp = -200.0f;
   R().Pc.EndTemp = 850.0f;
@@ -155,11 +155,11 @@ struct UnknownCase {
   uint8_t storedSensor, storedOutput;
 };
 
-class K38UnknownCodes : public K38Window, public ::testing::WithParamInterface<UnknownCase> {};
+class K72UnknownCodes : public K72Window, public ::testing::WithParamInterface<UnknownCase> {};
 
-TEST_P(K38UnknownCodes, ShowADefinedState) {
+TEST_P(K72UnknownCodes, ShowADefinedState) {
   const UnknownCase& c = GetParam();
-  SetK38Defaults(R());
+  SetK72Defaults(R());
   R().Pc.SensorCode = c.sensor;
   R().Pc.Ausgang = c.output;
   form->ShowRecord();
@@ -170,13 +170,13 @@ TEST_P(K38UnknownCodes, ShowADefinedState) {
   EXPECT_TRUE(form->DiagramGeometry.Valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, K38UnknownCodes,
+INSTANTIATE_TEST_SUITE_P(Cases, K72UnknownCodes,
                          ::testing::Values(UnknownCase{99, 9, 0, 0, 0, 0},
                                            UnknownCase{5, 15, 0, 0, 0, 0},
                                            UnknownCase{47, 0x13, 45, 3, 47, 3},
                                            UnknownCase{48, 8, 21, 0, 48, 0}));
 
-TEST_F(K38Window, OutputThreeHasTheHalfVoltErrorItemsAndItsReadoutScale) {
+TEST_F(K72Window, OutputThreeHasTheHalfVoltErrorItemsAndItsReadoutScale) {
   form->outputGroup->SetItemIndex(3);
   EXPECT_EQ(R().Pc.Ausgang, 3);
   EXPECT_EQ(form->errorBehaviourGroup->Items(), (QStringList{"5,5 V", "0 V"}));
@@ -197,7 +197,7 @@ TEST_F(K38Window, OutputThreeHasTheHalfVoltErrorItemsAndItsReadoutScale) {
       << form->readoutLabel->text().toStdString();
 }
 
-TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
+TEST_F(K72Window, LineEditsTakeNumbersAndTreatTextAsZero) {
   form->lineResistanceEdit->setText("2.5");
   EXPECT_EQ(R().Pc.Ofs2Wire, 2.5f);
   form->coldJunctionEdit->setText("abc");
@@ -208,7 +208,7 @@ TEST_F(K38Window, LineEditsTakeNumbersAndTreatTextAsZero) {
   EXPECT_FALSE(fake.state.FileModified) << "these edits leave the flags alone";
 }
 
-TEST_F(K38Window, TerminalHoverNamesTheTerminal) {
+TEST_F(K72Window, TerminalHoverNamesTheTerminal) {
   QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), QPointF(30, 10), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(form->terminalPicture, &move);
@@ -219,7 +219,7 @@ TEST_F(K38Window, TerminalHoverNamesTheTerminal) {
   EXPECT_FALSE(form->terminalHighlight->isVisibleTo(form->client));
 }
 
-TEST_F(K38Window, ReportRowsFollowTheWindow) {
+TEST_F(K72Window, ReportRowsFollowTheWindow) {
   SelectSensor(13);  // type K, manual compensation
   form->connectionList->setCurrentIndex(3);
   form->onConnectionChanged();
@@ -257,7 +257,7 @@ TEST_F(K38Window, ReportRowsFollowTheWindow) {
   EXPECT_FALSE(page.ShowDip);
 }
 
-TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
+TEST_F(K72Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   std::vector<QString> messages;
@@ -266,10 +266,10 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   SetRange(-100.0, 100.0);
   form->outputGroup->SetItemIndex(5);
   const QString path = dir.filePath("k38.dat");
-  const std::vector<uint8_t> image = FrameDataset(EncodeK38Payload(R()));
+  const std::vector<uint8_t> image = FrameDataset(EncodeK72Payload(R()));
   ASSERT_EQ(WriteDatasetBytes(path, image), TDatasetWriteResult::Ok);
 
-  SetK38Defaults(R());
+  SetK72Defaults(R());
   R().SerialNo = 5;
   ASSERT_TRUE(form->LoadDatasetFile(path));
   form->ShowRecord();
@@ -283,7 +283,7 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   other.CodeLo = 2;
   other.CodeHi = 2;
   const QString otherPath = dir.filePath("other.dat");
-  ASSERT_EQ(WriteDatasetBytes(otherPath, FrameDataset(EncodeK38Payload(other))),
+  ASSERT_EQ(WriteDatasetBytes(otherPath, FrameDataset(EncodeK72Payload(other))),
             TDatasetWriteResult::Ok);
   const TParamSet before = R().Pc;
   EXPECT_FALSE(form->LoadDatasetFile(otherPath));
@@ -294,7 +294,7 @@ TEST_F(K38Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   SetMessageHook(nullptr);
 }
 
-TEST_F(K38Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
+TEST_F(K72Window, EveryHelpKeywordHasItsPageInEveryLanguage) {
   int keywords = 0;
   for (QWidget* w : form->findChildren<QWidget*>()) {
     const QString keyword = HelpKeyword(w);

@@ -21,16 +21,16 @@ struct SensorRow {
   const char* en;
   const char* fr;
   uint8_t code;
-  TK38Class cls;
+  TK72Class cls;
   uint8_t set;
   float min, max, span;
 };
 
-class K38SensorRows : public ::testing::TestWithParam<SensorRow> {};
+class K72SensorRows : public ::testing::TestWithParam<SensorRow> {};
 
-TEST_P(K38SensorRows, HoldTheirCodeClassSetAndLimits) {
+TEST_P(K72SensorRows, HoldTheirCodeClassSetAndLimits) {
   const SensorRow& p = GetParam();
-  const TK38Sensor* s = K38SensorAt(p.row);
+  const TK72Sensor* s = K72SensorAt(p.row);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Name("en"), QString::fromUtf8(p.en));
   EXPECT_EQ(s->Name("fr_FR"), QString::fromUtf8(p.fr));
@@ -40,34 +40,34 @@ TEST_P(K38SensorRows, HoldTheirCodeClassSetAndLimits) {
   EXPECT_EQ(s->Min, p.min);
   EXPECT_EQ(s->Max, p.max);
   EXPECT_EQ(s->Span, p.span);
-  EXPECT_EQ(K38SensorIndexForCode(p.code), p.row);
+  EXPECT_EQ(K72SensorIndexForCode(p.code), p.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SpotRows, K38SensorRows,
-    ::testing::Values(SensorRow{0, "Pt 100", "Pt 100", 0, TK38Class::Resistance, 0, -200, 850, 50},
+    SpotRows, K72SensorRows,
+    ::testing::Values(SensorRow{0, "Pt 100", "Pt 100", 0, TK72Class::Resistance, 0, -200, 850, 50},
                       SensorRow{8, "Thermocouple Type B", "Thermocouple typ B", 16,
-                                TK38Class::Thermocouple, 2, 250, 1820, 100},
+                                TK72Class::Thermocouple, 2, 250, 1820, 100},
                       SensorRow{13, "Thermocouple Type K", "Thermocouple typ K", 4,
-                                TK38Class::Thermocouple, 1, -270, 1372, 50},
-                      SensorRow{20, "Potentiometer", "Potentiomètre", 8, TK38Class::Potentiometer,
+                                TK72Class::Thermocouple, 1, -270, 1372, 50},
+                      SensorRow{20, "Potentiometer", "Potentiomètre", 8, TK72Class::Potentiometer,
                                 0, 0, 100, 10},
                       SensorRow{21, "Resistance 0-5 kOhms", "Résistance 0-5 kOhm", 48,
-                                TK38Class::Resistance, 0, 0, 5000, 100},
+                                TK72Class::Resistance, 0, 0, 5000, 100},
                       SensorRow{22, "mV-Input ±125 mV (min. span 5 mV)",
-                                "mV-Entrée ±125 mV (Intervalle min. 5 mV)", 9, TK38Class::Millivolt,
+                                "mV-Entrée ±125 mV (Intervalle min. 5 mV)", 9, TK72Class::Millivolt,
                                 0, -125, 125, 5},
                       SensorRow{35, "KTY84-130, KTY84-150", "KTY84-130, KTY84-150", 37,
-                                TK38Class::Resistance, 3, -40, 300, 50},
+                                TK72Class::Resistance, 3, -40, 300, 50},
                       SensorRow{45, "KTY81-252, KTY82-252", "KTY81-252, KTY82-252", 47,
-                                TK38Class::Resistance, 3, -55, 150, 50}));
+                                TK72Class::Resistance, 3, -55, 150, 50}));
 
-TEST(K38Sensors, HaveFortySixRowsWithUniqueCodesAndThreeHints) {
-  const auto rows = K38Sensors();
+TEST(K72Sensors, HaveFortySixRowsWithUniqueCodesAndThreeHints) {
+  const auto rows = K72Sensors();
   ASSERT_EQ(rows.size(), 46u);
   std::set<int> codes;
   int hints = 0;
-  for (const TK38Sensor& s : rows) {
+  for (const TK72Sensor& s : rows) {
     codes.insert(s.Code);
     if (s.Hint) ++hints;
   }
@@ -77,60 +77,60 @@ TEST(K38Sensors, HaveFortySixRowsWithUniqueCodesAndThreeHints) {
   EXPECT_EQ(rows[12].Name("de"), "Thermoelement Typ J");
 }
 
-TEST(K38Sensors, UnknownCodesAndIndicesFindNoRow) {
-  for (int code : {5, 6, 7, 49, 255}) EXPECT_EQ(K38SensorIndexForCode(code), -1) << code;
-  EXPECT_EQ(K38SensorAt(-1), nullptr);
-  EXPECT_EQ(K38SensorAt(46), nullptr);
+TEST(K72Sensors, UnknownCodesAndIndicesFindNoRow) {
+  for (int code : {5, 6, 7, 49, 255}) EXPECT_EQ(K72SensorIndexForCode(code), -1) << code;
+  EXPECT_EQ(K72SensorAt(-1), nullptr);
+  EXPECT_EQ(K72SensorAt(46), nullptr);
 }
 
-TEST(K38Connections, MillivoltAndPotentiometerForceTheirCodes) {
-  EXPECT_EQ(K38ConnectionKeys(TK38Class::Potentiometer), QStringList{"rs3leiter"});
-  EXPECT_EQ(K38ConnectionKeys(TK38Class::Millivolt), QStringList{"rs2leiter"});
-  EXPECT_EQ(K38ConnectionCode(TK38Class::Potentiometer, 0), 1);
-  EXPECT_EQ(K38ConnectionCode(TK38Class::Millivolt, 0), 2);
-  EXPECT_EQ(K38ConnectionCode(TK38Class::Thermocouple, 3), 3);
-  EXPECT_EQ(K38ConnectionCode(TK38Class::Resistance, 2), 2);
+TEST(K72Connections, MillivoltAndPotentiometerForceTheirCodes) {
+  EXPECT_EQ(K72ConnectionKeys(TK72Class::Potentiometer), QStringList{"rs3leiter"});
+  EXPECT_EQ(K72ConnectionKeys(TK72Class::Millivolt), QStringList{"rs2leiter"});
+  EXPECT_EQ(K72ConnectionCode(TK72Class::Potentiometer, 0), 1);
+  EXPECT_EQ(K72ConnectionCode(TK72Class::Millivolt, 0), 2);
+  EXPECT_EQ(K72ConnectionCode(TK72Class::Thermocouple, 3), 3);
+  EXPECT_EQ(K72ConnectionCode(TK72Class::Resistance, 2), 2);
   // "Manuell" (3) has no place among the three wirings: item 0.
-  EXPECT_EQ(K38ConnectionItem(TK38Class::Resistance, 3), 0);
-  EXPECT_EQ(K38ConnectionCode(TK38Class::Resistance, 3), 0);
-  EXPECT_EQ(K38ConnectionItem(TK38Class::Thermocouple, 3), 3);
+  EXPECT_EQ(K72ConnectionItem(TK72Class::Resistance, 3), 0);
+  EXPECT_EQ(K72ConnectionCode(TK72Class::Resistance, 3), 0);
+  EXPECT_EQ(K72ConnectionItem(TK72Class::Thermocouple, 3), 3);
 }
 
-TEST(K38Ranges, LimitsLeaveRoomForTheSpanAndAnExactSpanIsValid) {
-  const TK38Sensor& mv = *K38SensorAt(22);
-  const TK38Limits l = K38RangeLimits(mv);
+TEST(K72Ranges, LimitsLeaveRoomForTheSpanAndAnExactSpanIsValid) {
+  const TK72Sensor& mv = *K72SensorAt(22);
+  const TK72Limits l = K72RangeLimits(mv);
   EXPECT_EQ(l.StartMin, -125);
   EXPECT_EQ(l.StartMax, 120);
   EXPECT_EQ(l.EndMin, -120);
   EXPECT_EQ(l.EndMax, 125);
-  const TK38Sensor& pt = *K38SensorAt(0);
-  EXPECT_TRUE(K38SpanValid(pt, 0.0, 50.0));
-  EXPECT_FALSE(K38SpanValid(pt, 0.0, 49.9));
-  EXPECT_TRUE(K38SpanValid(pt, -10.3, 39.7));
-  EXPECT_EQ(K38RangeUnit(*K38SensorAt(21)), "Ohm");
-  EXPECT_EQ(K38RangeUnit(*K38SensorAt(20)), "%");
-  EXPECT_EQ(K38RangeUnit(mv), "mV");
-  EXPECT_EQ(K38RangeUnit(pt), QString::fromUtf8("°C"));
+  const TK72Sensor& pt = *K72SensorAt(0);
+  EXPECT_TRUE(K72SpanValid(pt, 0.0, 50.0));
+  EXPECT_FALSE(K72SpanValid(pt, 0.0, 49.9));
+  EXPECT_TRUE(K72SpanValid(pt, -10.3, 39.7));
+  EXPECT_EQ(K72RangeUnit(*K72SensorAt(21)), "Ohm");
+  EXPECT_EQ(K72RangeUnit(*K72SensorAt(20)), "%");
+  EXPECT_EQ(K72RangeUnit(mv), "mV");
+  EXPECT_EQ(K72RangeUnit(pt), QString::fromUtf8("°C"));
 }
 
-TEST(K38Outputs, ErrorItemsScalesAndLiveZero) {
-  const TK38Output* o3 = K38OutputForCode(3);
+TEST(K72Outputs, ErrorItemsScalesAndLiveZero) {
+  const TK72Output* o3 = K72OutputForCode(3);
   ASSERT_NE(o3, nullptr);
   EXPECT_STREQ(o3->ErrorHigh, "5,5 V");
   EXPECT_STREQ(o3->ErrorLow, "0 V");
   EXPECT_DOUBLE_EQ(o3->Scale, 0.05);
   EXPECT_FALSE(o3->LiveZero());
-  for (int code : {1, 5, 6, 7}) EXPECT_TRUE(K38OutputForCode(code)->LiveZero()) << code;
-  EXPECT_STREQ(K38OutputForCode(7)->ErrorHigh, "5,5 V");
-  EXPECT_EQ(K38OutputForCode(0x13), K38OutputForCode(3)) << "only the low four bits count";
-  for (int code : {8, 9, 15, 0x1F}) EXPECT_EQ(K38OutputForCode(code), nullptr) << code;
+  for (int code : {1, 5, 6, 7}) EXPECT_TRUE(K72OutputForCode(code)->LiveZero()) << code;
+  EXPECT_STREQ(K72OutputForCode(7)->ErrorHigh, "5,5 V");
+  EXPECT_EQ(K72OutputForCode(0x13), K72OutputForCode(3)) << "only the low four bits count";
+  for (int code : {8, 9, 15, 0x1F}) EXPECT_EQ(K72OutputForCode(code), nullptr) << code;
 }
 
 // --- Dataset ----------------------------------------------------------------------
 
 TDeviceRecord SampleRecord() {
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   SetFixedText(r.Messstelle, "TT-4711");
   r.ProgStamp = 0x01020304;
   r.SerialNo = 20240017;
@@ -150,10 +150,10 @@ TDeviceRecord SampleRecord() {
   return r;
 }
 
-TEST(K38Dataset, PayloadLayoutAndRoundTrip) {
+TEST(K72Dataset, PayloadLayoutAndRoundTrip) {
   const TDeviceRecord r = SampleRecord();
-  const std::vector<uint8_t> p = EncodeK38Payload(r);
-  ASSERT_EQ(p.size(), kK38PayloadSize);
+  const std::vector<uint8_t> p = EncodeK72Payload(r);
+  ASSERT_EQ(p.size(), kK72PayloadSize);
   EXPECT_EQ(p[0], 0);
   EXPECT_EQ(p[1], 1);
   EXPECT_EQ(p[2], 255);
@@ -167,19 +167,19 @@ TEST(K38Dataset, PayloadLayoutAndRoundTrip) {
   EXPECT_EQ(p[71], 0x78);  // Reg5206
   EXPECT_EQ(p[73], 1);     // Fehler
   TDeviceRecord back;
-  DecodeK38Payload(p, back);
-  EXPECT_EQ(EncodeK38Payload(back), p);
+  DecodeK72Payload(p, back);
+  EXPECT_EQ(EncodeK72Payload(back), p);
 }
 
-TEST(K38Dataset, OpeningTakesTheTagAndTheSettingsOnly) {
-  const std::vector<uint8_t> file = FrameDataset(EncodeK38Payload(SampleRecord()));
+TEST(K72Dataset, OpeningTakesTheTagAndTheSettingsOnly) {
+  const std::vector<uint8_t> file = FrameDataset(EncodeK72Payload(SampleRecord()));
   std::vector<uint8_t> payload;
-  ASSERT_EQ(CheckDataset(file, 0, 1, kK38PayloadSize, &payload), TDatasetError::None);
+  ASSERT_EQ(CheckDataset(file, 0, 1, kK72PayloadSize, &payload), TDatasetError::None);
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   r.SerialNo = 99;
   r.Firmware = 0x0101;
-  ApplyK38Payload(payload, r);
+  ApplyK72Payload(payload, r);
   EXPECT_EQ(FixedTextToString(r.Messstelle), "TT-4711");
   EXPECT_EQ(r.Pc.SensorCode, 4);
   EXPECT_EQ(r.Pc.ManTemp, 21.5f);
@@ -188,10 +188,10 @@ TEST(K38Dataset, OpeningTakesTheTagAndTheSettingsOnly) {
   EXPECT_EQ(r.Firmware, 0x0101);
 }
 
-TEST(K38Dataset, FileErrorsInTheirOrder) {
-  const std::vector<uint8_t> good = FrameDataset(EncodeK38Payload(SampleRecord()));
+TEST(K72Dataset, FileErrorsInTheirOrder) {
+  const std::vector<uint8_t> good = FrameDataset(EncodeK72Payload(SampleRecord()));
   auto check = [](std::vector<uint8_t> f) {
-    return CheckDataset(f, 0, 1, kK38PayloadSize, nullptr);
+    return CheckDataset(f, 0, 1, kK72PayloadSize, nullptr);
   };
   std::vector<uint8_t> crc = good;
   crc[10] ^= 1;
@@ -206,8 +206,8 @@ TEST(K38Dataset, FileErrorsInTheirOrder) {
   TDeviceRecord other = SampleRecord();
   other.CodeLo = 2;
   other.CodeHi = 2;
-  EXPECT_EQ(check(FrameDataset(EncodeK38Payload(other))), TDatasetError::WrongModel);
-  std::vector<uint8_t> shortPayload = EncodeK38Payload(SampleRecord());
+  EXPECT_EQ(check(FrameDataset(EncodeK72Payload(other))), TDatasetError::WrongModel);
+  std::vector<uint8_t> shortPayload = EncodeK72Payload(SampleRecord());
   shortPayload.resize(60);
   EXPECT_EQ(check(FrameDataset(shortPayload)), TDatasetError::Corrupt);
 }
@@ -216,7 +216,7 @@ TEST(K38Dataset, FileErrorsInTheirOrder) {
 
 // A K38R72100 as far as the chains need it: registers, the write-enable cycle,
 // the held set in the high byte of 5100 and a memory that takes the download.
-struct FakeK38 {
+struct FakeK72 {
   std::map<int, uint16_t> regs;
   bool enabled = false;
   bool refusing = false;
@@ -253,9 +253,9 @@ struct FakeK38 {
     if (q.Function == 16 && reg == 5150 && (refusing || !enabled)) return exception();
     if (q.Function == 6) {
       log.push_back(std::to_string(reg));
-      if (reg == 8000 && value == kK38WriteEnableUnlock) unlockedAt = 0;
-      if (reg == 5500 && value == kK38WriteEnableKey && unlockedAt == 0) unlockedAt = 1;
-      if (reg == 8000 && value == kK38WriteEnableConfirm && unlockedAt == 1) enabled = true;
+      if (reg == 8000 && value == kK72WriteEnableUnlock) unlockedAt = 0;
+      if (reg == 5500 && value == kK72WriteEnableKey && unlockedAt == 0) unlockedAt = 1;
+      if (reg == 8000 && value == kK72WriteEnableConfirm && unlockedAt == 1) enabled = true;
       regs[reg] = value;
     } else {
       log.push_back(std::to_string(reg));
@@ -278,7 +278,7 @@ struct ChainEnd {
 };
 
 // Runs a chain from `first` until it ends; the context's flags follow the answer.
-ChainEnd RunChain(const TK38TransferSteps& steps, FakeK38& dev, TTransferStep first,
+ChainEnd RunChain(const TK72TransferSteps& steps, FakeK72& dev, TTransferStep first,
                   TDeviceRecord& r) {
   ChainEnd end;
   TTransferStep step = first;
@@ -298,8 +298,8 @@ ChainEnd RunChain(const TK38TransferSteps& steps, FakeK38& dev, TTransferStep fi
   return end;
 }
 
-TEST(K38Chains, ReadFillsTheRecordInTheDesignedOrder) {
-  FakeK38 dev;
+TEST(K72Chains, ReadFillsTheRecordInTheDesignedOrder) {
+  FakeK72 dev;
   dev.regs[3002] = 0x0134;
   dev.regs[3003] = 0xA1B2;
   dev.regs[3004] = 'K' << 8 | '3';
@@ -319,13 +319,13 @@ TEST(K38Chains, ReadFillsTheRecordInTheDesignedOrder) {
   dev.regs[5207] = 1;
   dev.regs[5150] = ' ' << 8 | 'T';
   dev.regs[5151] = 'T' << 8 | ' ';
-  TK38TransferSteps steps;
+  TK72TransferSteps steps;
   const TTransferStep first = steps.FirstRead();
   EXPECT_EQ(first.Request.Data, (std::vector<uint8_t>{0x0B, 0xBA, 0, 10}));
   EXPECT_TRUE(steps.IsReadStep(first.Step));
   EXPECT_FALSE(steps.IsReadStep(kStepDownloadAbort)) << "the download's steps are not the read's";
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   const ChainEnd end = RunChain(steps, dev, first, r);
   EXPECT_TRUE(end.last.ReadFinished);
   EXPECT_EQ(end.requests, 6);
@@ -342,34 +342,34 @@ TEST(K38Chains, ReadFillsTheRecordInTheDesignedOrder) {
   EXPECT_EQ(FixedTextToString(r.Messstelle), "TT") << "blanks at both ends are padding";
 }
 
-TEST(K38Chains, StepCodesStayClearOfTheDownload) {
-  for (int step : {int(kK38StepReadSerial), int(kK38StepReadFirmware), int(kK38StepReadSet),
-                   int(kK38StepReadOutput), int(kK38StepReadError), int(kK38StepReadTag),
-                   int(kK38StepWriteTag), int(kK38StepEnableUnlock), int(kK38StepEnableKey),
-                   int(kK38StepEnableConfirm), int(kK38StepWriteSet), int(kK38StepWriteAnalog),
-                   int(kK38StepWriteOutput), int(kK38StepWriteError), int(kK38StepWriteStamp),
-                   int(kK38StepWriteCommand)})
+TEST(K72Chains, StepCodesStayClearOfTheDownload) {
+  for (int step : {int(kK72StepReadSerial), int(kK72StepReadFirmware), int(kK72StepReadSet),
+                   int(kK72StepReadOutput), int(kK72StepReadError), int(kK72StepReadTag),
+                   int(kK72StepWriteTag), int(kK72StepEnableUnlock), int(kK72StepEnableKey),
+                   int(kK72StepEnableConfirm), int(kK72StepWriteSet), int(kK72StepWriteAnalog),
+                   int(kK72StepWriteOutput), int(kK72StepWriteError), int(kK72StepWriteStamp),
+                   int(kK72StepWriteCommand)})
     EXPECT_FALSE(step >= kStepSensorSetDecision && step <= kStepDownloadAbort) << step;
 }
 
-TEST(K38Chains, TagIsSentWholeOrBlankPadded) {
+TEST(K72Chains, TagIsSentWholeOrBlankPadded) {
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   SetFixedText(r.Messstelle, "ABCDEFGHIJKLMNOP");
-  TModbusRequest q = K38TagWriteRequest(r);
+  TModbusRequest q = K72TagWriteRequest(r);
   ASSERT_EQ(q.Data.size(), 5u + 16u);
   EXPECT_EQ(std::string(q.Data.begin() + 5, q.Data.end()), "ABCDEFGHIJKLMNOP");
   SetFixedText(r.Messstelle, "TT 1");
-  q = K38TagWriteRequest(r);
+  q = K72TagWriteRequest(r);
   EXPECT_EQ(std::string(q.Data.begin() + 5, q.Data.end()), "TT 1            ");
 }
 
-TEST(K38Chains, WriteRunsTheEnableCycleThenTheWholeChain) {
-  FakeK38 dev;
+TEST(K72Chains, WriteRunsTheEnableCycleThenTheWholeChain) {
+  FakeK72 dev;
   dev.regs[5100] = 0x0200;  // holds set 2
-  TK38TransferSteps steps;
+  TK72TransferSteps steps;
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   r.Pc.Kennlinie = 1;
   r.Pc.Ausgang = 3;
   r.Pc.ManTemp = 5.0f;
@@ -378,23 +378,23 @@ TEST(K38Chains, WriteRunsTheEnableCycleThenTheWholeChain) {
   EXPECT_EQ(steps.EnableCycles(), 1);
   EXPECT_EQ(dev.log, (std::vector<std::string>{"refused 5150", "8000", "5500", "8000", "5150",
                                                "5100", "5107", "5200", "5207", "5002", "8212"}));
-  EXPECT_EQ(dev.regs[8000], kK38WriteEnableConfirm);
+  EXPECT_EQ(dev.regs[8000], kK72WriteEnableConfirm);
   EXPECT_EQ(dev.regs[5200], 0x0103);
   EXPECT_EQ(dev.regs[5002], 0x1234);
   EXPECT_EQ(dev.regs[8212], 0x0043);
   EXPECT_EQ(steps.DownloadedSet(), 0) << "Pt 100 is served by the set held";
 }
 
-TEST(K38Chains, ADeviceThatKeepsRefusingFailsAfterThreeCycles) {
-  FakeK38 dev;
+TEST(K72Chains, ADeviceThatKeepsRefusingFailsAfterThreeCycles) {
+  FakeK72 dev;
   dev.refusing = true;
-  TK38TransferSteps steps;
+  TK72TransferSteps steps;
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   const ChainEnd end = RunChain(steps, dev, steps.FirstWrite(r), r);
   EXPECT_TRUE(end.last.Failed);
   EXPECT_FALSE(end.last.WriteFinished);
-  EXPECT_EQ(steps.EnableCycles(), kK38MaxWriteEnableCycles);
+  EXPECT_EQ(steps.EnableCycles(), kK72MaxWriteEnableCycles);
   EXPECT_EQ(end.requests, 1 + 3 * 4);  // the tag, then three cycles of three writes and the tag
   // A new write starts counting afresh.
   steps.FirstWrite(r);
@@ -407,17 +407,17 @@ struct DownloadCase {
   int expectedSet;
 };
 
-class K38Download : public ::testing::TestWithParam<DownloadCase> {};
+class K72Download : public ::testing::TestWithParam<DownloadCase> {};
 
-TEST_P(K38Download, FollowsTheSetDecisionAndSendsTheSet) {
+TEST_P(K72Download, FollowsTheSetDecisionAndSendsTheSet) {
   const DownloadCase& c = GetParam();
-  FakeK38 dev;
+  FakeK72 dev;
   dev.enabled = true;
   dev.regs[5100] = c.held;
-  TK38TransferSteps steps;
+  TK72TransferSteps steps;
   TDeviceRecord r;
-  SetK38Defaults(r);
-  r.Pc.SensorCode = K38SensorAt(c.sensorRow)->Code;
+  SetK72Defaults(r);
+  r.Pc.SensorCode = K72SensorAt(c.sensorRow)->Code;
   const ChainEnd end = RunChain(steps, dev, steps.FirstWrite(r), r);
   EXPECT_TRUE(end.last.WriteFinished);
   EXPECT_EQ(steps.DownloadedSet(), c.expectedSet);
@@ -431,20 +431,20 @@ TEST_P(K38Download, FollowsTheSetDecisionAndSendsTheSet) {
   EXPECT_EQ(dev.regs[8001], 0) << "the memory is locked again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, K38Download,
+INSTANTIATE_TEST_SUITE_P(Cases, K72Download,
                          ::testing::Values(DownloadCase{0x0200, 0, 0},   // Pt 100, set 2 held
                                            DownloadCase{0x0000, 0, 1},   // none held: set 1
                                            DownloadCase{0x0100, 8, 2},   // type B needs set 2
                                            DownloadCase{0x0300, 24, 0},  // KTY on set 3
                                            DownloadCase{0x0100, 24, 3}));
 
-TEST(K38Chains, ARefusedDownloadEndsInFailure) {
+TEST(K72Chains, ARefusedDownloadEndsInFailure) {
   // A memory that refuses the prepare: the download locks it again and fails.
-  FakeK38 dev;
+  FakeK72 dev;
   dev.enabled = true;
-  TK38TransferSteps steps;
+  TK72TransferSteps steps;
   TDeviceRecord r;
-  SetK38Defaults(r);
+  SetK72Defaults(r);
   TTransferStep step = steps.FirstWrite(r);
   TStepAction a;
   for (int i = 0; i < 50; ++i) {

@@ -135,7 +135,7 @@ void TK38R72100Form::CreateControls() {
 
   outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 164, 170);
   QStringList outputs;
-  for (const TK38Output& o : K38Outputs()) outputs << QString::fromLatin1(o.Text);
+  for (const TK72Output& o : K72Outputs()) outputs << QString::fromLatin1(o.Text);
   outputGroup->SetItems(outputs);
   outputGroup->SetItemIndex(0);
   errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 52, 125, 76);
@@ -212,19 +212,19 @@ bool TK38R72100Form::eventFilter(QObject* watched, QEvent* event) {
 ResourceUnit& TK38R72100Form::Strings() const { return K38r72100Strings(); }
 QString TK38R72100Form::Text(const char* key) const { return K38r72100Strings()[key]; }
 
-void TK38R72100Form::SetRecordDefaults() { SetK38Defaults(Record()); }
+void TK38R72100Form::SetRecordDefaults() { SetK72Defaults(Record()); }
 
-const TK38Sensor& TK38R72100Form::SelectedSensor() const {
-  const TK38Sensor* s = K38SensorAt(sensorList->currentIndex());
-  return s ? *s : K38Sensors()[0];
+const TK72Sensor& TK38R72100Form::SelectedSensor() const {
+  const TK72Sensor* s = K72SensorAt(sensorList->currentIndex());
+  return s ? *s : K72Sensors()[0];
 }
 
 int TK38R72100Form::OutputItem() const {
-  return std::clamp(outputGroup->ItemIndex(), 0, kK38OutputCount - 1);
+  return std::clamp(outputGroup->ItemIndex(), 0, kK72OutputCount - 1);
 }
 
 QString TK38R72100Form::SensorHint(int index) const {
-  const TK38Sensor* s = K38SensorAt(index);
+  const TK72Sensor* s = K72SensorAt(index);
   return s && s->Hint ? QString::fromUtf8(s->Hint) : QString();
 }
 
@@ -254,8 +254,8 @@ void TK38R72100Form::ApplyLanguage() {
 
   const int selected = sensorList->currentIndex();
   sensorList->clear();
-  for (const TK38Sensor& s : K38Sensors()) sensorList->addItem(s.Name(Program().Language));
-  sensorList->setCurrentIndex(selected >= 0 && selected < kK38SensorCount ? selected : 0);
+  for (const TK72Sensor& s : K72Sensors()) sensorList->addItem(s.Name(Program().Language));
+  sensorList->setCurrentIndex(selected >= 0 && selected < kK72SensorCount ? selected : 0);
   // A language switch is no edit: the flags stay as they were.
   const bool fileModified = Program().FileModified;
   const bool deviceModified = Program().DeviceModified;
@@ -275,20 +275,20 @@ void TK38R72100Form::SetSpinValue(QDoubleSpinBox* edit, double value) {
 void TK38R72100Form::onSensorChanged() {
   TDeviceRecord& r = Record();
   if (sensorList->currentIndex() < 0) sensorList->setCurrentIndex(0);
-  const TK38Sensor& sensor = SelectedSensor();
+  const TK72Sensor& sensor = SelectedSensor();
   r.Pc.SensorCode = sensor.Code;
 
   // The item shown before the rebuild, taken over when the new list has it
   // (a thermocouple's "Manuell" has no place among three wirings).
   const int remembered = connectionList->currentIndex();
   connectionList->clear();
-  for (const QString& key : K38ConnectionKeys(sensor.Class))
+  for (const QString& key : K72ConnectionKeys(sensor.Class))
     connectionList->addItem(Text(key.toLatin1().constData()));
-  const bool thermocouple = sensor.Class == TK38Class::Thermocouple;
+  const bool thermocouple = sensor.Class == TK72Class::Thermocouple;
   connectionLabel->setText(Text(thermocouple ? "rskompensation" : "rsanschluss"));
   FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
 
-  const QString unit = K38RangeUnit(sensor);
+  const QString unit = K72RangeUnit(sensor);
   rangeStartUnitLabel->setText(unit);
   rangeEndUnitLabel->setText(unit);
   rangeStartUnitLabel->adjustSize();
@@ -299,11 +299,11 @@ void TK38R72100Form::onSensorChanged() {
 
   const int item = remembered >= 0 && remembered < connectionList->count() ? remembered : 0;
   connectionList->setCurrentIndex(item);
-  r.Pc.Connection = K38ConnectionCode(sensor.Class, item);
+  r.Pc.Connection = K72ConnectionCode(sensor.Class, item);
 
   // The spin edits clamp the record's range into the sensor's limits; the
   // clamped values are what is kept, so a save sends what is shown.
-  const TK38Limits limits = K38RangeLimits(sensor);
+  const TK72Limits limits = K72RangeLimits(sensor);
   for (QDoubleSpinBox* e : {rangeStartEdit, rangeEndEdit}) {
     const QSignalBlocker block(e);
     e->setRange(e == rangeStartEdit ? limits.StartMin : limits.EndMin,
@@ -319,7 +319,7 @@ void TK38R72100Form::onSensorChanged() {
 
 void TK38R72100Form::onConnectionChanged() {
   Record().Pc.Connection =
-      K38ConnectionCode(SelectedSensor().Class, connectionList->currentIndex());
+      K72ConnectionCode(SelectedSensor().Class, connectionList->currentIndex());
   UpdateViews();
 }
 
@@ -351,7 +351,7 @@ void TK38R72100Form::onLineValuesChanged() {
 void TK38R72100Form::onOutputChanged() {
   const int item = OutputItem();
   Record().Pc.Ausgang = static_cast<uint8_t>(item);
-  const TK38Output& o = K38Outputs()[static_cast<size_t>(item)];
+  const TK72Output& o = K72Outputs()[static_cast<size_t>(item)];
   {
     const QSignalBlocker block(errorBehaviourGroup);
     const int f = std::max(0, errorBehaviourGroup->ItemIndex());
@@ -390,9 +390,9 @@ void TK38R72100Form::ShowRecord() {
   tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
   // A code no row has shows the first row (Pt 100), which the record then
   // holds: the table is never indexed with it, and what is shown is sent.
-  sensorList->setCurrentIndex(std::max(0, K38SensorIndexForCode(set.SensorCode)));
+  sensorList->setCurrentIndex(std::max(0, K72SensorIndexForCode(set.SensorCode)));
   onSensorChanged();
-  connectionList->setCurrentIndex(K38ConnectionItem(SelectedSensor().Class, set.Connection));
+  connectionList->setCurrentIndex(K72ConnectionItem(SelectedSensor().Class, set.Connection));
   onConnectionChanged();
 
   // The sensor change put the record's range through the spin edits: the
@@ -407,7 +407,7 @@ void TK38R72100Form::ShowRecord() {
 
   // Output codes 8 ... 15 have no item: the first item (0 ... 20 mA) is shown
   // and kept, as a click on it would.
-  const TK38Output* output = K38OutputForCode(set.Ausgang);
+  const TK72Output* output = K72OutputForCode(set.Ausgang);
   outputGroup->SetItemIndex(output ? set.Ausgang & 0x0F : 0);
   onOutputChanged();
   characteristicGroup->SetItemIndex(set.Kennlinie & 1);
@@ -424,7 +424,7 @@ void TK38R72100Form::ShowRecord() {
 // --- Views ----------------------------------------------------------------------------------
 
 void TK38R72100Form::CheckSpan() {
-  const bool valid = K38SpanValid(SelectedSensor(), rangeStartEdit->value(), rangeEndEdit->value());
+  const bool valid = K72SpanValid(SelectedSensor(), rangeStartEdit->value(), rangeEndEdit->value());
   spanErrorLabel->setVisible(!valid);
   const QString style =
       valid ? QString()
@@ -459,5 +459,5 @@ void TK38R72100Form::PresetDefaultRange() {
 // --- Dataset file ---------------------------------------------------------------------------
 
 TDeviceForm::TDatasetCodec TK38R72100Form::DatasetCodec() const {
-  return {kK38PayloadSize, EncodeK38Payload, ApplyK38Payload};
+  return {kK72PayloadSize, EncodeK72Payload, ApplyK72Payload};
 }

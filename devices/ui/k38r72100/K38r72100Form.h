@@ -64,12 +64,12 @@ class TK38R72100Form : public TDeviceForm {
 
   // The selected sensor row; row 0 when nothing is selected, so that the
   // table is never indexed outside its rows.
-  const TK38Sensor& SelectedSensor() const;
+  const TK72Sensor& SelectedSensor() const;
   // The output item shown (0 ... 7).
   int OutputItem() const;
   void CheckSpan();
   // Unit of the range values and prefix of the readout.
-  QString RangeUnit() const { return K38RangeUnit(SelectedSensor()); }
+  QString RangeUnit() const { return K72RangeUnit(SelectedSensor()); }
 
   // --- Drawing (K38r72100Views.cpp) ------------------------------------------
   void UpdateConnectionPicture();
@@ -110,5 +110,5 @@ class TK38R72100Form : public TDeviceForm {
   static void SetSpinValue(QDoubleSpinBox* edit, double value);
   QString Text(const char* key) const;
 
-  TK38TransferSteps steps_;
+  TK72TransferSteps steps_;
 };

@@ -23,7 +23,7 @@ const QString kNoTag(29, '_');
 QString RangeLineUnit(uint8_t code) {
   if (code == 8) return QStringLiteral(" %");
   if (code == 9 || code == 10) return QStringLiteral(" mV");
-  if (code == kK38ResistanceCode) return QStringLiteral(" Ohm");
+  if (code == kK72ResistanceCode) return QStringLiteral(" Ohm");
   return QStringLiteral(" °C");
 }
 }  // namespace

@@ -18,13 +18,13 @@
 const char* TK38R72100Form::ConnectionPicture() const {
   const int k = connectionList->currentIndex();
   switch (SelectedSensor().Class) {
-    case TK38Class::Resistance:
+    case TK72Class::Resistance:
       return k == 1 ? "IDB_3POL" : k == 2 ? "IDB_2POL" : "IDB_4POL";
-    case TK38Class::Millivolt:
+    case TK72Class::Millivolt:
       return "IDB_MVINP";
-    case TK38Class::Potentiometer:
+    case TK72Class::Potentiometer:
       return "IDB_POTI";
-    case TK38Class::Thermocouple:
+    case TK72Class::Thermocouple:
       return k == 1 ? "IDB_TC_EXT" : "IDB_TC_INT";
   }
   return "IDB_4POL";
@@ -33,10 +33,10 @@ const char* TK38R72100Form::ConnectionPicture() const {
 void TK38R72100Form::UpdateConnectionPicture() {
   wiringPicture->setPixmap(PicturePixmap(QString::fromLatin1(ConnectionPicture()),
                                          wiringPicture->size(), devicePixelRatioF()));
-  const TK38Class c = SelectedSensor().Class;
+  const TK72Class c = SelectedSensor().Class;
   const int k = connectionList->currentIndex();
-  const bool coldJunction = c == TK38Class::Thermocouple && k == kK38ManualCompensation;
-  const bool lineResistance = c == TK38Class::Resistance && k == kK38TwoWire;
+  const bool coldJunction = c == TK72Class::Thermocouple && k == kK72ManualCompensation;
+  const bool lineResistance = c == TK72Class::Resistance && k == kK72TwoWire;
   for (QWidget* w :
        {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
         static_cast<QWidget*>(coldJunctionUnitLabel)})
@@ -54,7 +54,7 @@ TDiagramInput TK38R72100Form::DiagramInput() const {
   // Error item 0 drives the output above its span.
   in.Curve = FixedCharacteristic(std::max(0, characteristicGroup->ItemIndex()),
                                  std::max(0, errorBehaviourGroup->ItemIndex()) == 0,
-                                 K38Outputs()[static_cast<size_t>(output)].LiveZero());
+                                 K72Outputs()[static_cast<size_t>(output)].LiveZero());
   in.Start = rangeStartEdit->value();
   in.End = rangeEndEdit->value();
   const QString unit = " " + RangeUnit();
@@ -106,12 +106,12 @@ void TK38R72100Form::onTerminalLeft() {
 }
 
 void TK38R72100Form::onDiagramHover(const QPoint& pos) {
-  const TK38Sensor& s = SelectedSensor();
+  const TK72Sensor& s = SelectedSensor();
   // The resistance row reads out in °C like the thermometers: its unit is
   // only on the axis.
   TReadoutTexts texts{Text("rstemp"), QStringLiteral(" °C"), Text("rscausgang")};
-  if (s.Class == TK38Class::Millivolt) texts = {Text("rsinput"), " mV", Text("rscausgang")};
-  if (s.Class == TK38Class::Potentiometer)
+  if (s.Class == TK72Class::Millivolt) texts = {Text("rsinput"), " mV", Text("rscausgang")};
+  if (s.Class == TK72Class::Potentiometer)
     texts = {Text("rspotentiometer"), " %", Text("rscausgang")};
   readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(), texts, QLocale()));
 }
