@@ -56,6 +56,9 @@ TEST(DeviceStrings, EveryKeyTheTemperatureWindowNamesIsInItsUnit) {
 
 TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
   const QSet<QString> keys = KeysNamedIn({"devices/core/Kr71100Model.cpp",
+                                          "devices/ui/kr71100/Kr71100Form.cpp",
+                                          "devices/ui/kr71100/Kr71100FormViews.cpp",
+                                          "devices/ui/kr71100/Kr71100Exchange.cpp",
                                           "devices/drawing/Kr71100Diagram.cpp",
                                           "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 15);

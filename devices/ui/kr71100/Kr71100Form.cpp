@@ -1,0 +1,626 @@
+#include "Kr71100Form.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "ComboItemHint.h"
+#include "Help.h"
+#include "Kr71100Record.h"
+#include "Kr71100Strings.h"
+#include "ProgramState.h"
+#include "RecordHelpers.h"
+#include "ResourceUnit.h"
+#include "TextFit.h"
+
+namespace {
+bool GermanComma(const QString& language) { return language.startsWith(QLatin1String("de")); }
+}  // namespace
+
+TKR71100Form::TKR71100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent)
+    : TDeviceForm(kRowKR71100, session, services, parent) {
+  setObjectName(QStringLiteral("KR71100Form"));
+  CreateControls();
+  SetHelpKeywords();
+  FormCreate();
+}
+
+TKR71100Form::~TKR71100Form() = default;
+
+// --- Layout ----------------------------------------------------------------
+
+void TKR71100Form::CreateControls() {
+  auto label = [this](const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, client);
+    l->setObjectName(name);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+  };
+  auto combo = [this](QComboBox* c, const char* name, int x, int y, int w, int visible) {
+    c->setObjectName(name);
+    c->setGeometry(x, y, w, 23);
+    c->setMaxVisibleItems(visible);
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+  };
+  auto spin = [this](const char* name, int x, int y, int w, int decimals, double step) {
+    auto* s = new QDoubleSpinBox(client);
+    s->setObjectName(name);
+    s->setGeometry(x, y, w, 23);
+    s->setDecimals(decimals);
+    s->setSingleStep(step);
+    // A typed value is taken when the edit is left or Enter is pressed, so
+    // "-5" on the way to "-50" never trips the span check.
+    s->setKeyboardTracking(false);
+    return s;
+  };
+  auto edit = [this](const char* name, int x, int y, int w) {
+    auto* e = new QLineEdit(QStringLiteral("0,0"), client);
+    e->setObjectName(name);
+    e->setGeometry(x, y, w, 23);
+    return e;
+  };
+  auto image = [this](const char* name, int x, int y, int w, int h) {
+    auto* l = new QLabel(client);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto red = [](QLabel* l) {
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->setStyleSheet("color: red");
+    l->hide();
+  };
+
+  titleLabel->setGeometry(20, 16, 400, 23);
+  QFont title("Arial");
+  title.setPixelSize(19);
+  titleLabel->setFont(title);
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
+
+  sensorLabel = label("Label2", "Sensortyp", 20, 68);
+  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260, 16);
+  // The two tool buttons share one place right of the sensor list.
+  characteristicEditorButton = new QToolButton(client);
+  characteristicEditorButton->setObjectName("TabelleBitBtn");
+  characteristicEditorButton->setText(QStringLiteral("…"));
+  characteristicEditorButton->setGeometry(386, 63, 26, 25);
+  characteristicEditorButton->hide();
+  teachInButton = new QToolButton(client);
+  teachInButton->setObjectName("TeachInBitBtn");
+  teachInButton->setText(QStringLiteral("T"));
+  teachInButton->setGeometry(386, 63, 26, 25);
+  teachInButton->hide();
+
+  connectionLabel = label("Label3", "Anschluss", 20, 104);
+  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 100, 260, 8);
+
+  rangeLabel = label("Label4", "Messbereich", 20, 144);
+  rangeStartEdit = spin("AnfangFloatSpinEdit", 120, 140, 96, 1, 1.0);
+  rangeStartEdit->setRange(-270, 2500);
+  rangeStartUnitLabel = label("Label139", "°C", 220, 144);
+  rangeToLabel = label("Label137", "bis", 256, 144);
+  rangeEndEdit = spin("EndFloatSpinEdit", 284, 140, 96, 1, 1.0);
+  rangeEndEdit->setRange(-200, 2500);
+  rangeEndUnitLabel = label("Label138", "°C", 384, 144);
+
+  // The two extra rows share one line: the line resistance belongs to a
+  // 2-wire resistance input, the cold junction to a thermocouple.
+  lineResistanceLabel = label("Label142", "Leitungswid. 2-Leiter", 20, 196);
+  lineResistanceEdit = edit("EditOfs2Wire", 210, 192, 70);
+  lineResistanceUnitLabel = label("Label144", "Ohm", 286, 196);
+  coldJunctionLabel = label("Label143", "Vergleichstemp. man", 20, 196);
+  coldJunctionEdit = edit("EditManTemp", 210, 192, 70);
+  coldJunctionUnitLabel = label("Label145", "°C", 286, 196);
+  for (QWidget* w :
+       {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
+        static_cast<QWidget*>(lineResistanceUnitLabel), static_cast<QWidget*>(coldJunctionLabel),
+        static_cast<QWidget*>(coldJunctionEdit), static_cast<QWidget*>(coldJunctionUnitLabel)})
+    w->hide();
+
+  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 120, 168);
+  red(spanErrorLabel);
+
+  terminalPicture = image("Image1", 44, 242, 125, 140);
+  terminalHighlight = image("Image1Overlay", 51, 226, 98, 164);
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->hide();
+  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
+
+  viewsFrame = new QFrame(client);
+  viewsFrame->setObjectName("Bevel1");
+  viewsFrame->setFrameShape(QFrame::VLine);
+  viewsFrame->setFrameShadow(QFrame::Sunken);
+  viewsFrame->setGeometry(430, 52, 2, 412);
+
+  outputLabel = label("Label7", "Ausgang", 444, 64);
+  outputList = combo(new QComboBox(client), "AusgangComboBox", 560, 60, 190, 10);
+  characteristicLabel = label("Label8", "Kennlinie", 444, 92);
+  characteristicList = combo(new QComboBox(client), "KennlinieComboBox", 560, 88, 190, 2);
+  errorBehaviourLabel = label("Label10", "bei Fehler", 444, 120);
+  errorBehaviourList = combo(new QComboBox(client), "FehlerComboBox", 560, 116, 190, 4);
+  outputRangeLabel = label("Label9", "Ausgangsbereich", 444, 148);
+  outputBeginEdit = spin("OutAnfangFloatSpinEdit", 560, 144, 72, 3, 0.1);
+  outputToLabel = label("Label141", "bis", 638, 148);
+  outputEndEdit = spin("OutEndFloatSpinEdit", 660, 144, 72, 3, 0.1);
+  outputUnitLabel = label("Label11", "mA", 736, 148);
+  for (QDoubleSpinBox* s : {outputBeginEdit, outputEndEdit}) s->setRange(0, 20);
+  for (QWidget* w : {static_cast<QWidget*>(outputRangeLabel),
+                     static_cast<QWidget*>(outputBeginEdit), static_cast<QWidget*>(outputToLabel),
+                     static_cast<QWidget*>(outputEndEdit), static_cast<QWidget*>(outputUnitLabel)})
+    w->hide();
+  outputSpanErrorLabel = label("SpanError1", "min. Spanne = 1 mA", 560, 172);
+  red(outputSpanErrorLabel);
+
+  diagramPicture = image("DiagrammImage", 448, 196, 301, 173);
+  readoutLabel = image("ValueLabel", 448, 370, 303, 16);
+  readoutLabel->setAlignment(Qt::AlignCenter);
+  pcModeOnlyLabel = image("PCLabel", 436, 388, 327, 16);
+  pcModeOnlyLabel->setAlignment(Qt::AlignCenter);
+  pcModeOnlyLabel->hide();
+  s1Label = label("Label5", "S1", 460, 440);
+  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
+  s2Label = label("Label6", "S2", 604, 440);
+  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
+
+  terminalPicture->setMouseTracking(true);
+  terminalPicture->installEventFilter(this);
+  diagramPicture->setMouseTracking(true);
+  diagramPicture->installEventFilter(this);
+
+  // User actions only (activated, edited); the code runs the handlers itself
+  // where a change must follow, and sets values with the signals blocked.
+  connect(sensorList, &QComboBox::activated, this, [this] { onSensorChanged(); });
+  connect(connectionList, &QComboBox::activated, this, [this] { onConnectionChanged(); });
+  connect(outputList, &QComboBox::activated, this, [this] { onOutputChanged(); });
+  connect(characteristicList, &QComboBox::activated, this, [this] { onCharacteristicChanged(); });
+  connect(errorBehaviourList, &QComboBox::activated, this, [this] { onErrorBehaviourChanged(); });
+  connect(rangeStartEdit, &QDoubleSpinBox::valueChanged, this,
+          [this] { onRangeEdited(rangeStartEdit); });
+  connect(rangeEndEdit, &QDoubleSpinBox::valueChanged, this,
+          [this] { onRangeEdited(rangeEndEdit); });
+  connect(outputBeginEdit, &QDoubleSpinBox::valueChanged, this,
+          [this] { onOutputRangeEdited(outputBeginEdit); });
+  connect(outputEndEdit, &QDoubleSpinBox::valueChanged, this,
+          [this] { onOutputRangeEdited(outputEndEdit); });
+  connect(lineResistanceEdit, &QLineEdit::textEdited, this, [this] { onExtraRowEdited(); });
+  connect(coldJunctionEdit, &QLineEdit::textEdited, this, [this] { onExtraRowEdited(); });
+  connect(characteristicEditorButton, &QToolButton::clicked, this,
+          [this] { onCharacteristicEditor(); });
+  connect(teachInButton, &QToolButton::clicked, this, [this] { onTeachIn(); });
+}
+
+void TKR71100Form::SetHelpKeywords() {
+  const QString prefix = "HTML/" + HelpFolder() + "/";
+  auto help = [&](std::initializer_list<QWidget*> widgets, const char* topic) {
+    for (QWidget* w : widgets) SetHelpKeyword(w, prefix + topic + ".html");
+  };
+  help({sensorList, sensorLabel, titleLabel}, "sensortype");
+  help({connectionList, connectionLabel}, "compensation");
+  help({rangeStartEdit, rangeLabel, rangeStartUnitLabel, spanErrorLabel},
+       "begin-of-measuring-range");
+  help({rangeEndEdit, rangeToLabel, rangeEndUnitLabel}, "end-of-measuring-range");
+  help({lineResistanceEdit, lineResistanceLabel, lineResistanceUnitLabel},
+       "cable-resistance-2-wire");
+  help({coldJunctionEdit, coldJunctionLabel, coldJunctionUnitLabel}, "manual-cold-junction-temp");
+  help({outputList, outputLabel}, "output");
+  help({characteristicList, characteristicLabel}, "characteristic");
+  help({outputBeginEdit, outputRangeLabel, outputSpanErrorLabel}, "begin-of-output-range");
+  help({outputEndEdit, outputToLabel, outputUnitLabel}, "end-of-output-range");
+  help({errorBehaviourList, errorBehaviourLabel}, "output-on-error");
+  help({tagEdit, tagLabel}, "point-of-measurement");
+  help({terminalPicture, terminalHighlight, wiringPicture}, "terminal-ports");
+  help({diagramPicture, readoutLabel}, "transfer-function");
+  help({dipS1Picture, dipS2Picture, s1Label, s2Label, pcModeOnlyLabel}, "dip-switches");
+  help({openFileButton}, "file-open");
+  help({saveDatasetButton}, "file-save");
+  help({loadFromDeviceButton}, "load-from-device");
+  help({saveInDeviceButton}, "save-into-device");
+  help({characteristicEditorButton}, "editable-characteristic");
+  help({teachInButton}, "teach-in");
+}
+
+bool TKR71100Form::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (watched == terminalPicture || watched == diagramPicture) {
+    if (type == QEvent::MouseMove) {
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
+    } else if (type == QEvent::Leave) {
+      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
+    }
+  }
+  return TDeviceForm::eventFilter(watched, event);
+}
+
+// --- Model identity ------------------------------------------------------------
+
+ResourceUnit& TKR71100Form::Strings() const { return Kr71100Strings(); }
+QString TKR71100Form::Text(const char* key) const { return Kr71100Strings()[key]; }
+
+void TKR71100Form::SetRecordDefaults() { SetKr71100Defaults(Record()); }
+
+const TKr71100Sensor* TKR71100Form::SelectedSensor() const {
+  return listedSensors_.SensorOf(sensorList->currentIndex());
+}
+
+int TKR71100Form::NormalisedOutput() const {
+  return Kr71100NormaliseOutput(outputList->currentIndex(), Record().Firmware);
+}
+
+QString TKR71100Form::SensorHint(int index) const {
+  return Kr71100SensorHint(listedSensors_, index);
+}
+
+// --- Texts -------------------------------------------------------------------------
+
+void TKR71100Form::ApplyLanguage() {
+  ApplyCommonTexts();
+  const QString& language = Program().Language;
+  const uint16_t firmware = Record().Firmware;
+  sensorLabel->setText(Text("rssensortyp"));
+  rangeLabel->setText(Text("rsmessbereich"));
+  rangeToLabel->setText(Text("rsbis"));
+  outputToLabel->setText(Text("rsbis"));
+  lineResistanceLabel->setText(Text("rsofs2wire"));
+  coldJunctionLabel->setText(Text("rsmantemp"));
+  outputLabel->setText(Text("rsausgang"));
+  characteristicLabel->setText(Text("rskennlinie"));
+  errorBehaviourLabel->setText(Text("rsbeifehler"));
+  FitLabel(sensorLabel, sensorList->x() - sensorLabel->x() - 4);
+  FitLabel(rangeLabel, rangeStartEdit->x() - rangeLabel->x() - 4);
+  FitLabel(rangeToLabel, rangeEndEdit->x() - rangeToLabel->x() - 2);
+  FitLabel(outputToLabel, outputEndEdit->x() - outputToLabel->x() - 2);
+  FitLabel(lineResistanceLabel, lineResistanceEdit->x() - lineResistanceLabel->x() - 4);
+  FitLabel(coldJunctionLabel, coldJunctionEdit->x() - coldJunctionLabel->x() - 4);
+  for (QLabel* l : {outputLabel, characteristicLabel, errorBehaviourLabel, outputRangeLabel})
+    FitLabel(l, outputList->x() - l->x() - 4);
+
+  // The lists follow the firmware the record holds now: 0x9999 in a new
+  // window, the device's after a read once the language is switched.
+  {
+    const QSignalBlocker block(sensorList);
+    const int selected = sensorList->currentIndex();
+    listedSensors_ = BuildKr71100SensorList(firmware, language);
+    sensorList->clear();
+    sensorList->addItems(listedSensors_.Names);
+    sensorList->setCurrentIndex(KeptItem(selected, listedSensors_.Count()));
+  }
+  {
+    const QSignalBlocker block(outputList);
+    const int selected = outputList->currentIndex();
+    outputList->clear();
+    outputList->addItems(Kr71100OutputItems(firmware));
+    outputList->setCurrentIndex(selected >= 0 && selected < outputList->count() ? selected : 0);
+  }
+  {
+    const QSignalBlocker block(characteristicList);
+    const int selected = std::max(0, characteristicList->currentIndex());
+    characteristicList->clear();
+    characteristicList->addItems({Text("rssteigend"), Text("rsfallend")});
+    characteristicList->setCurrentIndex(std::min(selected, 1));
+  }
+  RebuildErrorList();
+
+  pcModeOnlyLabel->setText(Text("rsdieseeinstel"));
+  characteristicEditorButton->setToolTip(Text("rseingebbareke"));
+  teachInButton->setToolTip(Text("rsteachinfunkt"));
+
+  onSensorChanged();
+  LoadTerminalPictures();
+}
+
+// --- Sensor, connection, ranges ---------------------------------------------------
+
+double TKR71100Form::SetSpin(QDoubleSpinBox* spin, double low, double high, double value) {
+  const QSignalBlocker block(spin);
+  spin->setRange(low, high);
+  spin->setValue(value);
+  return spin->value();
+}
+
+void TKR71100Form::onSensorChanged() {
+  const TKr71100Sensor* sensor = SelectedSensor();
+  if (!sensor) return;  // nothing is sensor-dependent without a selection
+  TDeviceRecord& r = Record();
+  const int unit = Program().TempUnit;
+  r.Pc.SensorCode = sensor->Code;
+  characteristicEditorButton->setVisible(Kr71100HasCharacteristicEditor(sensor->Code));
+  teachInButton->setVisible(Kr71100HasTeachIn(sensor->Code));
+
+  {
+    const QSignalBlocker block(connectionList);
+    connectionList->clear();
+    for (const TKr71100ConnectionItem& item : Kr71100Connections(sensor->Kind))
+      connectionList->addItem(Text(item.Key));
+    connectionList->setCurrentIndex(Kr71100ConnectionIndex(sensor->Kind, r.Pc.Connection));
+  }
+  r.Pc.Connection = Kr71100ConnectionCode(sensor->Kind, connectionList->currentIndex());
+  connectionLabel->setText(Text(Kr71100ConnectionLabelKey(sensor->Kind)));
+  FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
+
+  const QString unitText = Kr71100RangeUnitText(*sensor, unit);
+  rangeStartUnitLabel->setText(unitText);
+  rangeEndUnitLabel->setText(unitText);
+  rangeStartUnitLabel->adjustSize();
+  rangeEndUnitLabel->adjustSize();
+  spanErrorLabel->setText(Kr71100SpanErrorText(*sensor, unit));
+  spanErrorLabel->adjustSize();
+
+  ShowRange(*sensor, r.Pc.StartTemp, r.Pc.EndTemp);
+
+  // The cold-junction temperature follows the display unit like the range.
+  coldJunctionUnitLabel->setText(TempUnitText());
+  coldJunctionUnitLabel->adjustSize();
+  coldJunctionEdit->setText(Kr71100ExtraRowText(ToDisplayTemp(r.Pc.ManTemp), QLocale()));
+  ColourRefused(coldJunctionEdit, false);
+
+  MarkModified();
+}
+
+void TKR71100Form::ShowRange(const TKr71100Sensor& sensor, float start, float end) {
+  // The edits clamp to the sensor's limits. A value they had to clamp is
+  // taken over from the edit, so a save or a write never sends a range the
+  // window does not show; a value within the limits stays as stored, so
+  // switching between °C and °F (the edits keep one decimal) never moves it.
+  const int unit = Program().TempUnit;
+  const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(sensor, unit);
+  TDeviceRecord& r = Record();
+  auto show = [&](QDoubleSpinBox* spin, float low, float high, float stored, float& target) {
+    const float shown = Kr71100Shown(sensor, stored, unit);
+    const double value = SetSpin(spin, low, high, shown);
+    target = shown < low || shown > high ? Kr71100Stored(sensor, float(value), unit) : stored;
+  };
+  show(rangeStartEdit, limits.StartLow, limits.StartHigh, start, r.Pc.StartTemp);
+  show(rangeEndEdit, limits.EndLow, limits.EndHigh, end, r.Pc.EndTemp);
+}
+
+void TKR71100Form::onConnectionChanged() {
+  if (const TKr71100Sensor* sensor = SelectedSensor())
+    Record().Pc.Connection = Kr71100ConnectionCode(sensor->Kind, connectionList->currentIndex());
+  UpdateViews();
+}
+
+void TKR71100Form::onRangeEdited(QDoubleSpinBox* sender) {
+  const TKr71100Sensor* sensor = SelectedSensor();
+  if (!sensor) return;
+  const float stored = Kr71100Stored(*sensor, float(sender->value()), Program().TempUnit);
+  (sender == rangeStartEdit ? Record().Pc.StartTemp : Record().Pc.EndTemp) = stored;
+  MarkModified();
+}
+
+void TKR71100Form::onExtraRowEdited() {
+  // Text that is no finite number stores 0 (the device takes no infinity);
+  // the edit turns pale red so the user sees that the text was not taken.
+  const QLocale locale;
+  TDeviceRecord& r = Record();
+  auto number = [&](const QString& text) -> std::optional<float> {
+    const QString t = text.trimmed();
+    bool ok = false;
+    float v = locale.toFloat(t, &ok);
+    if (!ok) v = QLocale::c().toFloat(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+  };
+  const std::optional<float> line = number(lineResistanceEdit->text());
+  const std::optional<float> man = number(coldJunctionEdit->text());
+  r.Pc.Ofs2Wire = line.value_or(0.0f);
+  r.Pc.ManTemp = man ? FromDisplayTemp(*man) : 0.0f;
+  ColourRefused(lineResistanceEdit, !line);
+  ColourRefused(coldJunctionEdit, !man);
+}
+
+// --- Output, characteristic, error -------------------------------------------------
+
+void TKR71100Form::RebuildErrorList() {
+  TDeviceRecord& r = Record();
+  const int output = NormalisedOutput();
+  const bool adjustable = Kr71100IsAdjustable(output);
+  if (adjustable) {
+    const TKr71100OutputLimits limits = Kr71100OutputLimitsFor(output);
+    // An edit the user is typing in keeps its text; the other shows the
+    // record. A value beyond the output's limits (a file's 20 mA on the
+    // voltage output) is shown clamped and taken over as shown.
+    for (auto [spin, value] :
+         {std::pair{outputBeginEdit, &r.OutBegin}, std::pair{outputEndEdit, &r.OutEnd}}) {
+      const QSignalBlocker block(spin);
+      spin->setRange(limits.Low, limits.High);
+      if (!spin->hasFocus()) spin->setValue(*value);
+      if (*value < limits.Low || *value > limits.High) *value = float(spin->value());
+    }
+    outputUnitLabel->setText(Kr71100OutputUnit(output));
+    outputSpanErrorLabel->setText(Kr71100OutputSpanErrorText(output));
+    outputSpanErrorLabel->adjustSize();
+  }
+  for (QWidget* w : {static_cast<QWidget*>(outputRangeLabel),
+                     static_cast<QWidget*>(outputBeginEdit), static_cast<QWidget*>(outputToLabel),
+                     static_cast<QWidget*>(outputEndEdit), static_cast<QWidget*>(outputUnitLabel)})
+    w->setVisible(adjustable);
+
+  {
+    const QSignalBlocker block(errorBehaviourList);
+    const int selected = errorBehaviourList->currentIndex();
+    errorBehaviourList->clear();
+    errorBehaviourList->addItems(Kr71100ErrorItems(output, r.Firmware, r.OutBegin, r.OutEnd,
+                                                   GermanComma(Program().Language)));
+    errorBehaviourList->setCurrentIndex(Kr71100ErrorItem(selected, errorBehaviourList->count()));
+  }
+  // An item the new list lacks became item 0: the record follows the list.
+  if (errorBehaviourList->currentIndex() >= 0)
+    r.Pc.Fehler = static_cast<uint8_t>(errorBehaviourList->currentIndex());
+}
+
+void TKR71100Form::onOutputChanged() {
+  // An adjustable output the record's firmware lacks (the list was built
+  // for a newer one) becomes output 0 in the list as in the record.
+  const int output = NormalisedOutput();
+  if (output != outputList->currentIndex()) {
+    const QSignalBlocker block(outputList);
+    outputList->setCurrentIndex(output);
+  }
+  Record().Pc.Ausgang = static_cast<uint8_t>(output);
+  RebuildErrorList();
+  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourList->currentIndex()));
+  MarkModified();
+}
+
+void TKR71100Form::onCharacteristicChanged() {
+  Record().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, characteristicList->currentIndex()));
+  MarkModified();
+}
+
+void TKR71100Form::onErrorBehaviourChanged() {
+  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourList->currentIndex()));
+  MarkModified();
+}
+
+void TKR71100Form::onOutputRangeEdited(QDoubleSpinBox* sender) {
+  if (!Kr71100IsAdjustable(NormalisedOutput())) return;
+  TDeviceRecord& r = Record();
+  (sender == outputBeginEdit ? r.OutBegin : r.OutEnd) = float(sender->value());
+  // Items 1 and 3 of the error list name the adjustable values.
+  RebuildErrorList();
+  MarkModified();
+}
+
+void TKR71100Form::onCharacteristicEditor() {
+  // The characteristic editor opens here once it exists; afterwards the
+  // wiring picture follows the characteristic's input.
+  UpdateViews();
+}
+
+void TKR71100Form::onTeachIn() {
+  // Teach-in opens here once it exists; as it borrows the master and may
+  // change the range, the window then takes the master back and shows the
+  // record again.
+}
+
+void TKR71100Form::MarkModified() {
+  Program().FileModified = true;
+  Program().DeviceModified = true;
+  UpdateCaption();
+  UpdateViews();
+}
+
+// --- Showing the record -----------------------------------------------------------------
+
+void TKR71100Form::ShowRecord() {
+  const bool fileModified = Program().FileModified;
+  const bool deviceModified = Program().DeviceModified;
+  TDeviceRecord& r = Record();
+  const TKr71100Shown shown = Kr71100SettingsToShow(r);
+
+  tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
+
+  // A device running on its DIP switches shows that set. It becomes the set
+  // the window edits, saves and writes, so what is shown is what is kept.
+  r.Pc.SensorCode = shown.SensorCode;
+  r.Pc.Connection = shown.Connection;
+  r.Pc.StartTemp = shown.Start;
+  r.Pc.EndTemp = shown.End;
+  if (!shown.FromSwitches) {
+    r.Pc.ManTemp = shown.ManTemp;
+    r.Pc.Ofs2Wire = shown.Ofs2Wire;
+  }
+
+  // A code no listed row carries selects nothing; the sensor-dependent
+  // controls then keep what they showed.
+  {
+    const QSignalBlocker block(sensorList);
+    sensorList->setCurrentIndex(-1);
+    sensorList->setCurrentIndex(listedSensors_.ItemForCode(shown.SensorCode));
+  }
+  onSensorChanged();
+  lineResistanceEdit->setText(Kr71100ExtraRowText(r.Pc.Ofs2Wire, QLocale()));
+  ColourRefused(lineResistanceEdit, false);
+
+  {
+    const QSignalBlocker a(outputList), k(characteristicList);
+    outputList->setCurrentIndex(Kr71100OutputItem(shown.Output, outputList->count()));
+    characteristicList->setCurrentIndex(shown.Kennlinie);
+  }
+  if (shown.FromSwitches) {
+    for (QDoubleSpinBox* s : {outputBeginEdit, outputEndEdit}) {
+      const QSignalBlocker block(s);
+      s->setMaximum(20);
+    }
+  } else {
+    r.OutBegin = shown.OutBegin;
+    r.OutEnd = shown.OutEnd;
+  }
+  onOutputChanged();  // rebuilds the error list for the output shown
+  {
+    const QSignalBlocker f(errorBehaviourList);
+    errorBehaviourList->setCurrentIndex(
+        Kr71100ErrorItem(shown.Fehler, errorBehaviourList->count()));
+  }
+  // Codes beyond the lists are kept as the items show them.
+  r.Pc.Kennlinie = static_cast<uint8_t>(characteristicList->currentIndex());
+  r.Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourList->currentIndex()));
+  UpdateViews();
+
+  Program().FileModified = fileModified;
+  Program().DeviceModified = deviceModified;
+  UpdateCaption();
+}
+
+// --- Views ----------------------------------------------------------------------------------
+
+TKr71100Controls TKR71100Form::Controls() const {
+  TKr71100Controls c;
+  c.Sensor = SelectedSensor();
+  c.ConnectionIndex = std::max(0, connectionList->currentIndex());
+  c.ShownStart = float(rangeStartEdit->value());
+  c.ShownEnd = float(rangeEndEdit->value());
+  c.TempUnit = Program().TempUnit;
+  c.Output = NormalisedOutput();
+  c.Kennlinie = std::max(0, characteristicList->currentIndex());
+  c.Fehler = std::max(0, errorBehaviourList->currentIndex());
+  c.OutBegin = float(outputBeginEdit->value());
+  c.OutEnd = float(outputEndEdit->value());
+  c.CharInput = Record().CharInput;
+  return c;
+}
+
+uint32_t TKR71100Form::ComputeDipWord() const {
+  return ComputeKr71100Views(Controls(), QLocale(), palette().color(QPalette::Window)).DipWord;
+}
+
+void TKR71100Form::UpdateViews() {
+  views_ = ComputeKr71100Views(Controls(), QLocale(), palette().color(QPalette::Window));
+  ShowViews(views_);
+}
+
+// --- Start-up ---------------------------------------------------------------------------
+
+void TKR71100Form::StartupSelect() {
+  sensorList->setCurrentIndex(0);
+  onSensorChanged();
+}
+
+void TKR71100Form::PresetDefaultRange() {
+  const TKr71100Sensor* sensor = SelectedSensor();
+  if (!sensor) return;
+  ShowRange(*sensor, 0.0f, 100.0f);
+}

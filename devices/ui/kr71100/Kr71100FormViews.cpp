@@ -1,0 +1,124 @@
+// Drawing parts of the KR71100 window: span errors and the enabling rule,
+// wiring picture with its extra rows, diagram, DIP-switch banks, terminal
+// block with its hover hints and the diagram readout. ComputeKr71100Views
+// decides everything; this file only hands the results to the controls.
+//
+// Everything is drawn synchronously: a changed parameter shows in the diagram
+// and both banks before the handler returns.
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
+
+#include "DiagramPainter.h"
+#include "DipBankPainter.h"
+#include "DipSwitches.h"
+#include "Kr71100Diagram.h"
+#include "Kr71100Form.h"
+#include "Kr71100Strings.h"
+#include "PicturePainter.h"
+#include "ResourceUnit.h"
+#include "TerminalPictures.h"
+
+void TKR71100Form::ColourRefused(QWidget* w, bool refused) {
+  // Pale red behind a value that is refused (span too small, no number).
+  static const QColor kRefused(0xFF, 0xBC, 0xC1);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base,
+             refused ? kRefused : w->style()->standardPalette().color(QPalette::Base));
+  w->setPalette(p);
+}
+
+void TKR71100Form::ShowViews(const TKr71100Views& v) {
+  spanErrorLabel->setVisible(v.SpanError);
+  if (!v.SpanErrorText.isEmpty()) {
+    spanErrorLabel->setText(v.SpanErrorText);
+    spanErrorLabel->adjustSize();
+  }
+  ColourRefused(rangeStartEdit, v.SpanError);
+  ColourRefused(rangeEndEdit, v.SpanError);
+  outputSpanErrorLabel->setVisible(v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(outputBeginEdit, v.OutputRangeVisible && v.OutputSpanError);
+  ColourRefused(outputEndEdit, v.OutputRangeVisible && v.OutputSpanError);
+
+  // Wiring picture and the two extra rows.
+  const qreal dpr = devicePixelRatioF();
+  if (SelectedSensor()) {
+    wiringPicture->setPixmap(
+        PicturePixmap(QString::fromLatin1(v.Input.Picture), wiringPicture->size(), dpr));
+    for (QWidget* w :
+         {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
+          static_cast<QWidget*>(lineResistanceUnitLabel)})
+      w->setVisible(v.Input.LineResistanceRow);
+    for (QWidget* w :
+         {static_cast<QWidget*>(coldJunctionLabel), static_cast<QWidget*>(coldJunctionEdit),
+          static_cast<QWidget*>(coldJunctionUnitLabel)})
+      w->setVisible(v.Input.ColdJunctionRow);
+  }
+
+  DiagramGeometry.Valid = false;
+  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(v.Diagram)));
+  DiagramGeometry = ComputeDiagramGeometry(v.Diagram);
+
+  dipS1Picture->setPixmap(QPixmap::fromImage(
+      RenderDipBank(DipBankSwitches(v.DipWord, 0), DipBankHighlight(v.DipWord, 0))));
+  dipS2Picture->setPixmap(QPixmap::fromImage(
+      RenderDipBank(v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1), 0)));
+  pcModeOnlyLabel->setVisible(v.PcModeOnly);
+
+  // The save commands: only a configuration the device accepts is saved.
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(v.SavingAllowed);
+  for (QAction* a : {saveInDeviceAction, saveAction, saveAsAction}) a->setEnabled(v.SavingAllowed);
+}
+
+void TKR71100Form::LoadTerminalPictures() {
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture,
+                    wiringPicture})
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
+  const qreal dpr = devicePixelRatioF();
+  terminalPicture->setPixmap(
+      PicturePixmap(QString::fromLatin1(kKrBlockPicture), terminalPicture->size(), dpr));
+  terminalHighlight->setPixmap(
+      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), terminalHighlight->size(), dpr));
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->raise();
+  terminalHighlight->hide();
+}
+
+void TKR71100Form::onTerminalHover(const QPoint& pos) {
+  terminalHighlight->show();
+  if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
+    const QString hint = TerminalHint(*r, Kr71100Strings()[r->String]);
+    if (terminalPicture->toolTip() != hint) {
+      terminalPicture->setToolTip(hint);
+      if (QToolTip::isVisible())
+        QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
+    }
+  } else if (!terminalPicture->toolTip().isEmpty()) {
+    terminalPicture->setToolTip(QString());
+    QToolTip::hideText();
+  }
+}
+
+void TKR71100Form::onTerminalLeft() {
+  terminalPicture->setToolTip(QString());
+  QToolTip::hideText();
+  terminalHighlight->hide();
+}
+
+void TKR71100Form::onDiagramHover(const QPoint& pos) {
+  const TKr71100Sensor* sensor = SelectedSensor();
+  if (!sensor) {
+    readoutLabel->clear();
+    return;
+  }
+  readoutLabel->setText(DiagramReadout(DiagramGeometry, pos.x(), pos.y(),
+                                       Kr71100ReadoutTexts(*sensor, TempUnitText()), QLocale()));
+}
+
+void TKR71100Form::onDiagramLeft() { readoutLabel->clear(); }
