@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Device.h"
+#include "K38r72100.h"
 #include "Line.h"
 #include "Model.h"
 #include "Options.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     return Fail("unknown model \"" + options.model + "\"; known models:" + names);
   }
   sim::Device device(*model, options);
-  if (options.sensorSetMemory) device.PlugSensorSetMemory();
+  // The K38R72100 always has its sensor-set memory.
+  if (options.sensorSetMemory || sim::HasSensorSetMemory(*model)) device.PlugSensorSetMemory();
+  if (options.heldSet != 0 && !sim::PreloadSensorSet(device, options.heldSet))
+    return Fail("--held-set needs the K38R72100 or --sensor-set-memory");
   if (!device.StartupError().empty()) return Fail(device.StartupError());
 
   sim::TrafficLog log;

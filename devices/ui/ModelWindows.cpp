@@ -6,6 +6,7 @@
 
 #include "DeviceSession.h"
 #include "K38r71400Form.h"
+#include "K38r72100Form.h"
 #include "Kr71100Form.h"
 #include "Kr713x0Form.h"
 #include "ProgramState.h"
@@ -33,7 +34,7 @@ using TWindowFactory = QDialog* (*)(int, TDeviceSession&, IWindowServices&, QWid
 // clang-format off
 constexpr std::array<TWindowFactory, 7> kModelWindows = {
   Create<TK38R71400Form>, // K38R71400
-  Placeholder,            // K38R72100
+  Create<TK38R72100Form>, // K38R72100
   Create<TKR71100Form>,   // KR71100
   Create<TKR71300Form>,
   Create<TKR71500Form>,

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "K38r71400.h"
+#include "K38r72100.h"
 #include "Kr71100.h"
 #include "Kr713x0.h"
 #include "Model.h"
@@ -20,6 +21,7 @@ std::span<const Model> AllModels() {
   static const Model kModels[] = {
     // name       CodeLo CodeHi registers           sensor conn firmware word3029 behaviour
     {"K38R71400", 0,     0,     K38r71400Registers(), 0,   0,   0x0312,  0x1120,  K38r71400Behaviour()},
+    {"K38R72100", 0,     1,     K38r72100Registers(), 0,   0,   0x0312,  0x1120,  K38r72100Behaviour()},
     {"KR71100",   2,     0,     Kr71100Registers(), 0,     0,   kNewerFirmware,  0x1370,  Kr71100Behaviour()},
     {"KR71300",   2,     2,     Kr713x0Registers(), 0,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},
     {"KR71500",   2,     4,     Kr713x0Registers(), 2,     0,   0x0312,  0x1370,  Kr713x0Behaviour()},

@@ -347,6 +347,29 @@ const std::vector<OptionRow>& Rows() {
       {"sensor-set-memory", Kind::kFlag, Scope::kStartup, "",
        "give the device the sensor-set memory (4 KiB at 0x086000, enable register 8001)",
        Switch([](SimOptions& o, bool on) { o.sensorSetMemory = on; }, "sensor-set-memory")},
+      {"held-set", Kind::kValue, Scope::kStartup, "0|1|2|3",
+       "K38R72100: the sensor set its memory holds at start (high byte of 5100; default 0)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const auto n = ParseInt(v, 0, 3);
+         if (!n) return Bad("held-set", v, "0, 1, 2 or 3");
+         o.heldSet = static_cast<int>(*n);
+         return {};
+       }},
+      {"write-enable", Kind::kValue, Scope::kStartup, "cycle|open|refusing",
+       "K38R72100: take the tag only after the write-enable cycle (default), at once, or never",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         const std::string s = Lower(Trim(v));
+         if (s == "cycle") {
+           o.writeEnable = WriteEnableMode::kCycle;
+         } else if (s == "open") {
+           o.writeEnable = WriteEnableMode::kOpen;
+         } else if (s == "refusing") {
+           o.writeEnable = WriteEnableMode::kRefusing;
+         } else {
+           return Bad("write-enable", v, "cycle, open or refusing");
+         }
+         return {};
+       }},
       {"no-mode-register", Kind::kFlag, Scope::kStartup, "",
        "answer exception 2 for register 22, as older devices do",
        Switch([](SimOptions& o, bool on) { o.modeRegister = !on; }, "no-mode-register")},

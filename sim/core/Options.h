@@ -64,6 +64,10 @@ struct UniversalOptions {
   }
 };
 
+// How the K38R72100 takes its tag: only after the write-enable cycle (the
+// device's way), at once, or never (a device that keeps refusing).
+enum class WriteEnableMode : uint16_t { kCycle = 0, kOpen = 1, kRefusing = 2 };
+
 struct SimOptions {
   std::string model;
   std::string link = "/tmp/vestrin-sim0";
@@ -74,6 +78,8 @@ struct SimOptions {
   std::string controlFile;
   std::string memoryDumpFile;    // the sensor-set memory, 4096 bytes as they are
   bool sensorSetMemory = false;  // give the device the sensor-set memory
+  int heldSet = 0;               // K38R72100: the sensor set the memory holds at start
+  WriteEnableMode writeEnable = WriteEnableMode::kCycle;  // K38R72100
 
   // Identification.
   std::optional<uint16_t> code;  // register 3000 instead of the model's code

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "FrameStrings.h"
+#include "K38r72100Strings.h"
 #include "Kr713x0Strings.h"
 #include "Kr71100Strings.h"
 #include "PoCatalog.h"
@@ -65,11 +66,23 @@ TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
     EXPECT_TRUE(Kr71100Strings().Has(k.toLatin1().constData())) << k.toStdString();
 }
 
+TEST(DeviceStrings, EveryKeyTheK38r72100WindowNamesIsInItsUnit) {
+  const QSet<QString> keys = KeysNamedIn({"devices/ui/k38r72100/K38r72100Form.cpp",
+                                          "devices/ui/k38r72100/K38r72100Views.cpp",
+                                          "devices/ui/k38r72100/K38r72100Report.cpp",
+                                          "devices/core/K38r72100Tables.cpp",
+                                          "devices/drawing/TerminalPictures.cpp"});
+  EXPECT_GT(keys.size(), 25);
+  for (const QString& k : keys)
+    EXPECT_TRUE(K38r72100Strings().Has(k.toLatin1().constData())) << k.toStdString();
+}
+
 TEST(DeviceStrings, EveryTextHasItsOwnEntryInEveryCatalog) {
   for (const char* lang : {"de", "en", "fr"}) {
     const auto catalog = PoCatalog::LoadEmbedded(lang);
     ASSERT_TRUE(catalog) << lang;
-    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings(), &Kr71100Strings()})
+    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings(), &Kr71100Strings(),
+                                &K38r72100Strings()})
       for (const auto& item : unit->Items())
         EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
             << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();

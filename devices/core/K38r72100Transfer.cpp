@@ -1,0 +1,351 @@
+#include "K38r72100Transfer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ByteCodec.h"
+#include "K38r72100Tables.h"
+#include "Kr713x0Transfer.h"  // TimeStampWriteRequest, CommandWriteRequest
+#include "RecordHelpers.h"
+#include "RegisterHelpers.h"
+
+namespace {
+
+constexpr uint8_t kFnRead = 3;
+constexpr uint8_t kFnWriteOne = 6;
+constexpr uint8_t kFnWriteMany = 16;
+
+TModbusRequest Read(uint16_t start, uint16_t count) {
+  const auto d = ReadRegistersData(start, count);
+  return {kFnRead, {d.begin(), d.end()}};
+}
+
+TModbusRequest WriteOne(uint16_t reg, uint16_t value) {
+  const auto d = WriteRegisterData(reg, value);
+  return {kFnWriteOne, {d.begin(), d.end()}};
+}
+
+TModbusRequest WriteMany(uint16_t start, const uint8_t* bytes, int n) {
+  return {kFnWriteMany, WriteRegistersData(start, bytes, n)};
+}
+
+void CopyText(const uint8_t* frame, int from, TFixedText& text) {
+  text.fill('\0');
+  for (int i = 0; i < 16 && frame[from + i] != 0; ++i) text[i] = static_cast<char>(frame[from + i]);
+}
+
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
+  r.SerialNo = GetU32BE(b + 3);
+  CopyText(b, 7, r.DeviceText);
+}
+
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
+  r.Firmware = GetU16BE(b + 3);
+  r.Word3029 = GetU16BE(b + 5);
+}
+
+void DecodeSet(const uint8_t* b, TDeviceRecord& r) {
+  // A sensor code no row knows is kept as the device sent it; the window
+  // shows a defined state for it and never indexes its table with it.
+  r.Pc.SensorCode = b[4];
+  r.Pc.Connection = b[6];
+  r.Pc.StartTemp = DecodeFloat(b + 7);
+  r.Pc.EndTemp = DecodeFloat(b + 11);
+  r.Pc.Reg5106 = GetU16BE(b + 15);
+  r.Pc.ManTemp = DecodeFloat(b + 17);
+  r.Pc.Ofs2Wire = DecodeFloat(b + 21);
+}
+
+void DecodeOutput(const uint8_t* b, TDeviceRecord& r) {
+  r.Pc.Kennlinie = b[3];
+  r.Pc.Ausgang = b[4];
+}
+
+void DecodeError(const uint8_t* b, TDeviceRecord& r) {
+  r.Pc.Reg5206 = GetU16BE(b + 3);
+  r.Pc.Fehler = b[6];
+}
+
+void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
+  TFixedText raw;
+  CopyText(b, 3, raw);
+  // Blanks at both ends are the device's padding, not part of the tag.
+  int first = 0, last = 15;
+  while (first < 16 && raw[first] == ' ') ++first;
+  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
+  r.Messstelle.fill('\0');
+  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
+}
+
+struct TReadRow {
+  int32_t Step;
+  uint16_t Start;
+  uint16_t Count;
+  void (*Decode)(const uint8_t* frame, TDeviceRecord& r);
+};
+
+// clang-format off
+const TReadRow kReadChain[] = {
+  {kK72StepReadSerial,   3002, 10, DecodeSerial},
+  {kK72StepReadFirmware, 3028,  2, DecodeFirmware},
+  {kK72StepReadSet,      5100, 11, DecodeSet},
+  {kK72StepReadOutput,   5200,  1, DecodeOutput},
+  {kK72StepReadError,    5206,  2, DecodeError},
+  {kK72StepReadTag,      5150,  8, DecodeTag},
+};
+// clang-format on
+
+bool IsException(uint32_t flags, const uint8_t* frame, int length) {
+  constexpr uint32_t kResultException = 128;  // the master's flag for bit 7 of the function
+  return (flags & kResultException) || (length >= 2 && (frame[1] & 0x80));
+}
+
+}  // namespace
+
+TModbusRequest K72TagWriteRequest(const TDeviceRecord& r) {
+  // On the wire the tag is 16 characters padded with blanks, no terminator.
+  std::array<uint8_t, 16> bytes;
+  bytes.fill(' ');
+  for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
+    bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
+  return WriteMany(5150, bytes.data(), 16);
+}
+
+TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
+  std::array<uint8_t, 12> bytes{};
+  bytes[1] = r.Pc.SensorCode;
+  bytes[3] = r.Pc.Connection;
+  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
+  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
+  return WriteMany(5100, bytes.data(), 12);
+}
+
+TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r) {
+  std::array<uint8_t, 8> bytes{};
+  PutFloatBE(bytes.data(), r.Pc.ManTemp);
+  PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
+  return WriteMany(5107, bytes.data(), 8);
+}
+
+TTransferStep TK72TransferSteps::FirstRead() const {
+  return {kReadChain[0].Step, Read(kReadChain[0].Start, kReadChain[0].Count)};
+}
+
+TTransferStep TK72TransferSteps::FirstWrite(const TDeviceRecord& written) const {
+  cycles_ = 0;
+  downloadSet_ = 0;
+  return {kK72StepWriteTag, K72TagWriteRequest(written)};
+}
+
+bool TK72TransferSteps::IsReadStep(int32_t step) const {
+  return std::any_of(std::begin(kReadChain), std::end(kReadChain),
+                     [step](const TReadRow& row) { return row.Step == step; });
+}
+
+TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                            const TTransferContext& context,
+                                            TDeviceRecord& r) const {
+  // The decoders read fixed byte positions; a short answer must not make them
+  // read stale or foreign memory, so they work on a zero-filled copy.
+  std::array<uint8_t, 256> b{};
+  if (frame && length > 0)
+    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+
+  TStepAction a;
+  for (size_t i = 0; i < std::size(kReadChain); ++i) {
+    if (kReadChain[i].Step != step) continue;
+    kReadChain[i].Decode(b.data(), r);
+    if (i + 1 < std::size(kReadChain)) {
+      a.Next = Read(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
+      a.NextStep = kReadChain[i + 1].Step;
+    } else {
+      a.ReadFinished = true;
+    }
+    return a;
+  }
+
+  switch (step) {
+    case kK72StepWriteTag:
+      if (IsException(context.Flags, b.data(), length)) {
+        if (cycles_ >= kK72MaxWriteEnableCycles) {
+          a.Failed = true;
+          break;
+        }
+        ++cycles_;
+        a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableUnlock);
+        a.NextStep = kK72StepEnableUnlock;
+        break;
+      }
+      a.Next = K72SetWriteRequest(r);
+      a.NextStep = kK72StepWriteSet;
+      break;
+    case kK72StepEnableUnlock:
+      a.Next = WriteOne(kK72WriteEnableKeyRegister, kK72WriteEnableKey);
+      a.NextStep = kK72StepEnableKey;
+      break;
+    case kK72StepEnableKey:
+      a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableConfirm);
+      a.NextStep = kK72StepEnableConfirm;
+      break;
+    case kK72StepEnableConfirm:
+      a.Next = K72TagWriteRequest(r);
+      a.NextStep = kK72StepWriteTag;
+      break;
+    case kK72StepWriteSet:
+      a.Next = K72AnalogWriteRequest(r);
+      a.NextStep = kK72StepWriteAnalog;
+      break;
+    case kK72StepWriteAnalog:
+      a.Next = WriteOne(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
+      a.NextStep = kK72StepWriteOutput;
+      break;
+    case kK72StepWriteOutput:
+      a.Next = WriteOne(5207, r.Pc.Fehler);
+      a.NextStep = kK72StepWriteError;
+      break;
+    case kK72StepWriteError:
+      a.Next = TimeStampWriteRequest(context.TimeStamp);
+      a.NextStep = kK72StepWriteStamp;
+      break;
+    case kK72StepWriteStamp:
+      a.Next = CommandWriteRequest();
+      a.NextStep = kK72StepWriteCommand;
+      break;
+    case kK72StepWriteCommand:
+      a.Next = Read(5100, 1);
+      a.NextStep = kK72StepReadHeldSet;
+      break;
+    case kK72StepReadHeldSet: {
+      if (IsException(context.Flags, b.data(), length)) {
+        a.Failed = true;
+        break;
+      }
+      const TK72Sensor* sensor = K72SensorAt(K72SensorIndexForCode(r.Pc.SensorCode));
+      const int set = SensorSetToDownload(b[3], sensor ? sensor->SensorSet : 0);
+      if (set == 0) {
+        a.WriteFinished = true;
+        break;
+      }
+      if (!download_.Load(LoadSensorSetResource(set))) {
+        a.Failed = true;  // the program lacks the set: nothing half-written
+        break;
+      }
+      downloadSet_ = set;
+      a.Next = TSensorSetDownload::FirstRequest();
+      a.NextStep = kStepDownloadEnable;
+      break;
+    }
+    default:
+      if (step >= kStepDownloadEnable && step <= kStepDownloadAbort)
+        return HandleDownload(step, b.data(), length);
+      break;  // not ours: the transaction just ends
+  }
+  return a;
+}
+
+TStepAction TK72TransferSteps::HandleDownload(int32_t step, const uint8_t* frame,
+                                              int length) const {
+  TStepAction a;
+  if (step == kStepDownloadAbort) {
+    a.Failed = true;  // the memory is locked again after a refused request
+    return a;
+  }
+  const TSensorSetAction d = download_.HandleAnswer(step, frame, length);
+  if (d.Next) {
+    a.Next = d.Next;
+    a.NextStep = d.NextStep;
+    return a;
+  }
+  if (d.Failed)
+    a.Failed = true;
+  else
+    a.WriteFinished = true;  // the memory was locked again after the last block
+  return a;
+}
+
+void SetK72Defaults(TDeviceRecord& r) {
+  r = TDeviceRecord{};
+  r.CodeLo = 0;
+  r.CodeHi = 1;
+  r.ExtLo = 255;
+  r.ExtHi = 0;
+  r.Messstelle = BlankFixedText();
+  r.DeviceText = BlankFixedText();
+  r.Word3029 = 0x1120;
+  r.MatchState = TMatchState::Matches;
+  r.Pc.SensorCode = 0;
+  r.Pc.Connection = 0;
+  r.Pc.StartTemp = 0.0f;
+  r.Pc.EndTemp = 100.0f;
+  r.Pc.Reg5106 = 250;
+  r.Pc.Reg5206 = 250;
+  r.Mode = 1;
+}
+
+std::vector<uint8_t> EncodeK72Payload(const TDeviceRecord& r) {
+  TByteWriter w(TByteOrder::LittleEndian);
+  w.U8(r.CodeLo);
+  w.U8(r.CodeHi);
+  w.U8(r.ExtLo);
+  w.U8(r.ExtHi);
+  w.Chars(r.Messstelle);
+  w.U32(r.ProgStamp);
+  w.U32(r.SerialNo);
+  w.Chars(r.DeviceText);
+  w.U16(r.Firmware);
+  w.U16(r.Word3029);
+  w.U8(static_cast<uint8_t>(r.MatchState));
+  const TParamSet& s = r.Pc;
+  w.U8(s.SensorCode);
+  w.U8(s.Connection);
+  w.F32(s.StartTemp);
+  w.F32(s.EndTemp);
+  w.U16(s.Reg5106);
+  w.F32(s.ManTemp);
+  w.F32(s.Ofs2Wire);
+  w.U8(s.Kennlinie);
+  w.U8(s.Ausgang);
+  w.U16(s.Reg5206);
+  w.U8(s.Fehler);
+  return w.Take();
+}
+
+namespace {
+void ReadSet(TByteReader& in, TParamSet& s) {
+  s.SensorCode = in.U8();
+  s.Connection = in.U8();
+  s.StartTemp = in.F32();
+  s.EndTemp = in.F32();
+  s.Reg5106 = in.U16();
+  s.ManTemp = in.F32();
+  s.Ofs2Wire = in.F32();
+  s.Kennlinie = in.U8();
+  s.Ausgang = in.U8();
+  s.Reg5206 = in.U16();
+  s.Fehler = in.U8();
+}
+}  // namespace
+
+void DecodeK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TByteReader in(payload, TByteOrder::LittleEndian);
+  r.CodeLo = in.U8();
+  r.CodeHi = in.U8();
+  r.ExtLo = in.U8();
+  r.ExtHi = in.U8();
+  in.Chars(r.Messstelle);
+  r.ProgStamp = in.U32();
+  r.SerialNo = in.U32();
+  in.Chars(r.DeviceText);
+  r.Firmware = in.U16();
+  r.Word3029 = in.U16();
+  r.MatchState = static_cast<TMatchState>(in.U8());
+  ReadSet(in, r.Pc);
+}
+
+void ApplyK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  TDeviceRecord file;
+  DecodeK72Payload(payload, file);
+  r.Messstelle = file.Messstelle;
+  r.Pc = file.Pc;
+  r.Mode = 1;
+}

@@ -1,0 +1,463 @@
+#include "K38r72100Form.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "ComboItemHint.h"
+#include "DatasetFile.h"
+#include "FrameStrings.h"
+#include "Help.h"
+#include "K38r72100Strings.h"
+#include "ProgramState.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+#include "ResourceUnit.h"
+#include "TextFit.h"
+
+TK38R72100Form::TK38R72100Form(TDeviceSession& session, IWindowServices& services, QWidget* parent)
+    : TDeviceForm(kRowK38R72100, session, services, parent) {
+  setObjectName(QStringLiteral("TK38R72100Form"));
+  CreateControls();
+  SetHelpKeywords();
+  FormCreate();
+}
+
+TK38R72100Form::~TK38R72100Form() = default;
+
+// --- Layout ----------------------------------------------------------------
+
+void TK38R72100Form::CreateControls() {
+  auto label = [this](const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, client);
+    l->setObjectName(name);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+  };
+  auto combo = [this](QComboBox* c, const char* name, int x, int y, int w) {
+    c->setObjectName(name);
+    c->setGeometry(x, y, w, 23);
+    c->setMaxVisibleItems(16);
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+  };
+  auto spin = [this](const char* name, int x, int y) {
+    auto* s = new QDoubleSpinBox(client);
+    s->setObjectName(name);
+    s->setGeometry(x, y, 92, 23);
+    s->setDecimals(1);
+    s->setSingleStep(1.0);
+    s->setKeyboardTracking(false);
+    return s;
+  };
+  auto edit = [this](const char* name, int x, int y) {
+    auto* e = new QLineEdit(QStringLiteral("0,0"), client);
+    e->setObjectName(name);
+    e->setGeometry(x, y, 92, 23);
+    return e;
+  };
+  auto image = [this](const char* name, int x, int y, int w, int h) {
+    auto* l = new QLabel(client);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* g = new TRadioGroup(client);
+    g->setObjectName(name);
+    g->setTitle(caption);
+    g->setGeometry(x, y, w, h);
+    return g;
+  };
+
+  titleLabel->setGeometry(20, 16, 410, 23);
+  QFont title("Arial");
+  title.setPixelSize(19);
+  titleLabel->setFont(title);
+  titleLabel->setText(QStringLiteral("Universal-Messumformer K38R72100"));
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
+
+  sensorLabel = label("Label2", "Sensortyp", 20, 60);
+  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 56, 290);
+  connectionLabel = label("Label3", "Anschluss", 20, 92);
+  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 88, 290);
+
+  rangeLabel = label("Label4", "Messbereich", 20, 124);
+  rangeStartEdit = spin("AnfangFloatSpinEdit", 120, 120);
+  rangeStartUnitLabel = label("Label139", "°C", 216, 124);
+  rangeToLabel = label("Label137", "bis", 262, 124);
+  rangeEndEdit = spin("EndFloatSpinEdit", 288, 120);
+  rangeEndUnitLabel = label("Label138", "°C", 384, 124);
+
+  lineResistanceLabel = label("Label142", "Leitungswid. 2-Leiter", 20, 156);
+  lineResistanceEdit = edit("EditOfs2Wire", 180, 152);
+  lineResistanceUnitLabel = label("Label144", "Ohm", 276, 156);
+  coldJunctionLabel = label("Label143", "Vergleichstemp. man", 20, 188);
+  coldJunctionEdit = edit("EditManTemp", 180, 184);
+  coldJunctionUnitLabel = label("Label145", "°C", 276, 188);
+
+  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 180, 216);
+  QFont bold = spanErrorLabel->font();
+  bold.setBold(true);
+  spanErrorLabel->setFont(bold);
+  spanErrorLabel->setStyleSheet("color: red");
+  spanErrorLabel->hide();
+
+  terminalPicture = image("Image1", 44, 242, 125, 140);
+  terminalHighlight = image("Image1Overlay", 44, 242, 125, 140);
+  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  terminalHighlight->hide();
+  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
+
+  viewsFrame = new QFrame(client);
+  viewsFrame->setObjectName("Bevel1");
+  viewsFrame->setFrameShape(QFrame::VLine);
+  viewsFrame->setFrameShadow(QFrame::Sunken);
+  viewsFrame->setGeometry(430, 52, 2, 412);
+
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 164, 170);
+  QStringList outputs;
+  for (const TK72Output& o : K72Outputs()) outputs << QString::fromLatin1(o.Text);
+  outputGroup->SetItems(outputs);
+  outputGroup->SetItemIndex(0);
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 52, 125, 76);
+  errorBehaviourGroup->SetItems({"22 mA", "0 mA"});
+  errorBehaviourGroup->SetItemIndex(0);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 620, 140, 125, 76);
+  characteristicGroup->SetItems({"steigend", "fallend"});
+  characteristicGroup->SetItemIndex(0);
+
+  diagramPicture = image("DiagrammImage", 448, 240, 301, 173);
+  readoutLabel = image("ValueLabel", 448, 420, 303, 16);
+  readoutLabel->setAlignment(Qt::AlignCenter);
+
+  terminalPicture->setMouseTracking(true);
+  terminalPicture->installEventFilter(this);
+  diagramPicture->setMouseTracking(true);
+  diagramPicture->installEventFilter(this);
+
+  // User actions only; the code runs the handlers itself where a change
+  // must follow, and sets values under a signal blocker.
+  connect(sensorList, &QComboBox::activated, this, [this] { onSensorChanged(); });
+  connect(connectionList, &QComboBox::activated, this, [this] { onConnectionChanged(); });
+  connect(rangeStartEdit, &QDoubleSpinBox::valueChanged, this, [this] { onRangeStartChanged(); });
+  connect(rangeEndEdit, &QDoubleSpinBox::valueChanged, this, [this] { onRangeEndChanged(); });
+  connect(lineResistanceEdit, &QLineEdit::textChanged, this, [this] { onLineValuesChanged(); });
+  connect(coldJunctionEdit, &QLineEdit::textChanged, this, [this] { onLineValuesChanged(); });
+  connect(outputGroup, &TRadioGroup::Click, this, &TK38R72100Form::onOutputChanged);
+  connect(characteristicGroup, &TRadioGroup::Click, this, &TK38R72100Form::onCharacteristicChanged);
+  connect(errorBehaviourGroup, &TRadioGroup::Click, this, &TK38R72100Form::onErrorBehaviourChanged);
+}
+
+void TK38R72100Form::SetHelpKeywords() {
+  const QString prefix = "HTML/" + HelpFolder() + "/";
+  auto help = [&](std::initializer_list<QWidget*> widgets, const char* topic) {
+    for (QWidget* w : widgets) SetHelpKeyword(w, prefix + topic + ".html");
+  };
+  help({sensorList, sensorLabel, titleLabel}, "sensortype");
+  help({connectionList, connectionLabel}, "compensation");
+  help({rangeStartEdit, rangeLabel, rangeStartUnitLabel, spanErrorLabel},
+       "begin-of-measuring-range");
+  help({rangeEndEdit, rangeToLabel, rangeEndUnitLabel}, "end-of-measuring-range");
+  help({lineResistanceEdit, lineResistanceLabel, lineResistanceUnitLabel},
+       "cable-resistance-2-wire");
+  help({coldJunctionEdit, coldJunctionLabel, coldJunctionUnitLabel}, "manual-cold-junction-temp");
+  help({tagEdit, tagLabel}, "point-of-measurement");
+  help({outputGroup}, "output");
+  help({characteristicGroup}, "characteristic");
+  help({errorBehaviourGroup}, "output-on-error");
+  help({diagramPicture, readoutLabel}, "transfer-function");
+  help({terminalPicture, terminalHighlight, wiringPicture}, "terminal-ports");
+  help({openFileButton}, "file-open");
+  help({saveDatasetButton}, "file-save");
+  help({loadFromDeviceButton}, "load-from-device");
+  help({saveInDeviceButton}, "save-into-device");
+  for (int i = 0; i < outputGroup->Count(); ++i)
+    SetHelpKeyword(outputGroup->Button(i), prefix + "output.html");
+}
+
+bool TK38R72100Form::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (watched == terminalPicture || watched == diagramPicture) {
+    if (type == QEvent::MouseMove) {
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
+    } else if (type == QEvent::Leave) {
+      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
+    }
+  }
+  return TDeviceForm::eventFilter(watched, event);
+}
+
+// --- Model identity ------------------------------------------------------------
+
+ResourceUnit& TK38R72100Form::Strings() const { return K38r72100Strings(); }
+QString TK38R72100Form::Text(const char* key) const { return K38r72100Strings()[key]; }
+
+void TK38R72100Form::SetRecordDefaults() { SetK72Defaults(Record()); }
+
+const TK72Sensor& TK38R72100Form::SelectedSensor() const {
+  const TK72Sensor* s = K72SensorAt(sensorList->currentIndex());
+  return s ? *s : K72Sensors()[0];
+}
+
+int TK38R72100Form::OutputItem() const {
+  return std::clamp(outputGroup->ItemIndex(), 0, kK72OutputCount - 1);
+}
+
+QString TK38R72100Form::SensorHint(int index) const {
+  const TK72Sensor* s = K72SensorAt(index);
+  return s && s->Hint ? QString::fromUtf8(s->Hint) : QString();
+}
+
+// --- Texts -------------------------------------------------------------------------
+
+void TK38R72100Form::ApplyLanguage() {
+  ApplyCommonTexts();
+  sensorLabel->setText(Text("rssensortyp"));
+  rangeLabel->setText(Text("rsmessbereich"));
+  rangeToLabel->setText(Text("rsbis"));
+  lineResistanceLabel->setText(Text("rsofs2wire"));
+  coldJunctionLabel->setText(Text("rsmantemp"));
+  FitLabel(sensorLabel, sensorList->x() - sensorLabel->x() - 4);
+  FitLabel(rangeLabel, rangeStartEdit->x() - rangeLabel->x() - 4);
+  FitLabel(rangeToLabel, rangeEndEdit->x() - rangeToLabel->x() - 2);
+  FitLabel(lineResistanceLabel, lineResistanceEdit->x() - lineResistanceLabel->x() - 4);
+  FitLabel(coldJunctionLabel, coldJunctionEdit->x() - coldJunctionLabel->x() - 4);
+  outputGroup->setTitle(" " + Text("rsausgang") + " ");
+  characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
+  {
+    const QSignalBlocker block(characteristicGroup);
+    const int k = characteristicGroup->ItemIndex();
+    characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
+    characteristicGroup->SetItemIndex(k);
+  }
+  errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
+
+  const int selected = sensorList->currentIndex();
+  sensorList->clear();
+  for (const TK72Sensor& s : K72Sensors()) sensorList->addItem(s.Name(Program().Language));
+  sensorList->setCurrentIndex(selected >= 0 && selected < kK72SensorCount ? selected : 0);
+  // A language switch is no edit: the flags stay as they were.
+  const bool fileModified = Program().FileModified;
+  const bool deviceModified = Program().DeviceModified;
+  onSensorChanged();
+  Program().FileModified = fileModified;
+  Program().DeviceModified = deviceModified;
+  UpdateCaption();
+}
+
+// --- Sensor, ranges, connection -------------------------------------------------
+
+void TK38R72100Form::SetSpinValue(QDoubleSpinBox* edit, double value) {
+  const QSignalBlocker block(edit);
+  edit->setValue(value);
+}
+
+void TK38R72100Form::onSensorChanged() {
+  TDeviceRecord& r = Record();
+  if (sensorList->currentIndex() < 0) sensorList->setCurrentIndex(0);
+  const TK72Sensor& sensor = SelectedSensor();
+  r.Pc.SensorCode = sensor.Code;
+
+  // The item shown before the rebuild, taken over when the new list has it
+  // (a thermocouple's "Manuell" has no place among three wirings).
+  const int remembered = connectionList->currentIndex();
+  connectionList->clear();
+  for (const QString& key : K72ConnectionKeys(sensor.Class))
+    connectionList->addItem(Text(key.toLatin1().constData()));
+  const bool thermocouple = sensor.Class == TK72Class::Thermocouple;
+  connectionLabel->setText(Text(thermocouple ? "rskompensation" : "rsanschluss"));
+  FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
+
+  const QString unit = K72RangeUnit(sensor);
+  rangeStartUnitLabel->setText(unit);
+  rangeEndUnitLabel->setText(unit);
+  rangeStartUnitLabel->adjustSize();
+  rangeEndUnitLabel->adjustSize();
+  spanErrorLabel->setText(Text("rsminspanne50c") + " = " + QString::number(sensor.Span) + " " +
+                          unit + " !");
+  spanErrorLabel->adjustSize();
+
+  const int item = remembered >= 0 && remembered < connectionList->count() ? remembered : 0;
+  connectionList->setCurrentIndex(item);
+  r.Pc.Connection = K72ConnectionCode(sensor.Class, item);
+
+  // The spin edits clamp the record's range into the sensor's limits; the
+  // clamped values are what is kept, so a save sends what is shown.
+  const TK72Limits limits = K72RangeLimits(sensor);
+  for (QDoubleSpinBox* e : {rangeStartEdit, rangeEndEdit}) {
+    const QSignalBlocker block(e);
+    e->setRange(e == rangeStartEdit ? limits.StartMin : limits.EndMin,
+                e == rangeStartEdit ? limits.StartMax : limits.EndMax);
+  }
+  SetSpinValue(rangeStartEdit, r.Pc.StartTemp);
+  SetSpinValue(rangeEndEdit, r.Pc.EndTemp);
+  r.Pc.StartTemp = static_cast<float>(rangeStartEdit->value());
+  r.Pc.EndTemp = static_cast<float>(rangeEndEdit->value());
+
+  MarkModified();
+}
+
+void TK38R72100Form::onConnectionChanged() {
+  Record().Pc.Connection =
+      K72ConnectionCode(SelectedSensor().Class, connectionList->currentIndex());
+  UpdateViews();
+}
+
+void TK38R72100Form::onRangeStartChanged() {
+  Record().Pc.StartTemp = static_cast<float>(rangeStartEdit->value());
+  MarkModified();
+}
+
+void TK38R72100Form::onRangeEndChanged() {
+  Record().Pc.EndTemp = static_cast<float>(rangeEndEdit->value());
+  MarkModified();
+}
+
+void TK38R72100Form::onLineValuesChanged() {
+  // Typed in the user's notation; text that is no number counts as 0.
+  auto number = [](const QLineEdit* e) {
+    bool ok = false;
+    const double v = QLocale().toDouble(e->text().trimmed(), &ok);
+    if (ok) return static_cast<float>(v);
+    const double c = QLocale::c().toDouble(e->text().trimmed(), &ok);
+    return ok ? static_cast<float>(c) : 0.0f;
+  };
+  Record().Pc.Ofs2Wire = number(lineResistanceEdit);
+  Record().Pc.ManTemp = number(coldJunctionEdit);
+}
+
+// --- Output, characteristic, error -------------------------------------------------
+
+void TK38R72100Form::onOutputChanged() {
+  const int item = OutputItem();
+  Record().Pc.Ausgang = static_cast<uint8_t>(item);
+  const TK72Output& o = K72Outputs()[static_cast<size_t>(item)];
+  {
+    const QSignalBlocker block(errorBehaviourGroup);
+    const int f = std::max(0, errorBehaviourGroup->ItemIndex());
+    errorBehaviourGroup->SetItems(
+        {QString::fromLatin1(o.ErrorHigh), QString::fromLatin1(o.ErrorLow)});
+    errorBehaviourGroup->SetItemIndex(f);
+  }
+  MarkModified();
+}
+
+void TK38R72100Form::onCharacteristicChanged() {
+  Record().Pc.Kennlinie = static_cast<uint8_t>(std::max(0, characteristicGroup->ItemIndex()));
+  MarkModified();
+}
+
+void TK38R72100Form::onErrorBehaviourChanged() {
+  Record().Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourGroup->ItemIndex()));
+  MarkModified();
+}
+
+void TK38R72100Form::MarkModified() {
+  Program().FileModified = true;
+  Program().DeviceModified = true;
+  UpdateCaption();
+  UpdateViews();
+}
+
+// --- Showing the record -----------------------------------------------------------------
+
+void TK38R72100Form::ShowRecord() {
+  const bool fileModified = Program().FileModified;
+  const bool deviceModified = Program().DeviceModified;
+  TDeviceRecord& r = Record();
+  const TParamSet set = r.Pc;
+
+  tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
+  // A code no row has shows the first row (Pt 100), which the record then
+  // holds: the table is never indexed with it, and what is shown is sent.
+  sensorList->setCurrentIndex(std::max(0, K72SensorIndexForCode(set.SensorCode)));
+  onSensorChanged();
+  connectionList->setCurrentIndex(K72ConnectionItem(SelectedSensor().Class, set.Connection));
+  onConnectionChanged();
+
+  // The sensor change put the record's range through the spin edits: the
+  // record now holds the clamped values.
+  {
+    const QSignalBlocker a(lineResistanceEdit), b(coldJunctionEdit);
+    lineResistanceEdit->setText(QLocale().toString(double{set.Ofs2Wire}, 'f', 1));
+    coldJunctionEdit->setText(QLocale().toString(double{set.ManTemp}, 'f', 1));
+  }
+  r.Pc.Ofs2Wire = set.Ofs2Wire;
+  r.Pc.ManTemp = set.ManTemp;
+
+  // Output codes 8 ... 15 have no item: the first item (0 ... 20 mA) is shown
+  // and kept, as a click on it would.
+  const TK72Output* output = K72OutputForCode(set.Ausgang);
+  outputGroup->SetItemIndex(output ? set.Ausgang & 0x0F : 0);
+  onOutputChanged();
+  characteristicGroup->SetItemIndex(set.Kennlinie & 1);
+  onCharacteristicChanged();
+  errorBehaviourGroup->SetItemIndex(set.Fehler & 1);
+  onErrorBehaviourChanged();
+  UpdateViews();
+
+  Program().FileModified = fileModified;
+  Program().DeviceModified = deviceModified;
+  UpdateCaption();
+}
+
+// --- Views ----------------------------------------------------------------------------------
+
+void TK38R72100Form::CheckSpan() {
+  const bool valid = K72SpanValid(SelectedSensor(), rangeStartEdit->value(), rangeEndEdit->value());
+  spanErrorLabel->setVisible(!valid);
+  const QString style =
+      valid ? QString()
+            : QStringLiteral("QDoubleSpinBox { background-color: rgb(255, 188, 193); }");
+  rangeStartEdit->setStyleSheet(style);
+  rangeEndEdit->setStyleSheet(style);
+  for (QPushButton* b : {saveInDeviceButton, saveDatasetButton}) b->setEnabled(valid);
+  for (QAction* a : {loadFromDeviceAction, saveInDeviceAction}) a->setEnabled(valid);
+}
+
+void TK38R72100Form::UpdateViews() {
+  CheckSpan();
+  UpdateConnectionPicture();
+  UpdateDiagram();
+}
+
+// --- Start-up ---------------------------------------------------------------------------
+
+void TK38R72100Form::StartupSelect() {
+  sensorList->setCurrentIndex(0);
+  connectionList->setCurrentIndex(0);
+  onSensorChanged();
+}
+
+void TK38R72100Form::PresetDefaultRange() {
+  SetSpinValue(rangeStartEdit, 0.0);
+  SetSpinValue(rangeEndEdit, 100.0);
+  Record().Pc.StartTemp = static_cast<float>(rangeStartEdit->value());
+  Record().Pc.EndTemp = static_cast<float>(rangeEndEdit->value());
+}
+
+// --- Dataset file ---------------------------------------------------------------------------
+
+TDeviceForm::TDatasetCodec TK38R72100Form::DatasetCodec() const {
+  return {kK72PayloadSize, EncodeK72Payload, ApplyK72Payload};
+}
