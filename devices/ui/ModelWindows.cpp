@@ -1,7 +1,5 @@
 #include "ModelWindows.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 #include <array>
 
 #include "DeviceSession.h"
@@ -9,19 +7,8 @@
 #include "K38r72100Form.h"
 #include "Kr71100Form.h"
 #include "Kr713x0Form.h"
-#include "ProgramState.h"
 
 namespace {
-
-QDialog* Placeholder(int row, TDeviceSession& session, IWindowServices&, QWidget* parent) {
-  const TDeviceRow& model = session.Program().DeviceTable.at(static_cast<size_t>(row));
-  auto* dlg = new QDialog(parent);
-  dlg->setWindowTitle(QStringLiteral("%1 :: %2").arg(kProgramTitle, model.Name));
-  auto* layout = new QVBoxLayout(dlg);
-  layout->addWidget(new QLabel(model.Model, dlg));
-  dlg->resize(774, 475);
-  return dlg;
-}
 
 template <typename Window>
 QDialog* Create(int, TDeviceSession& session, IWindowServices& services, QWidget* parent) {

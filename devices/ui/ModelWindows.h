@@ -5,8 +5,7 @@ class IWindowServices;
 class TDeviceSession;
 
 // Creates the configuration window of model-table row 0..6 on `session`, with
-// the program's `services` (the one table of model -> window class). Rows
-// whose window does not exist yet get an empty placeholder window; nullptr
+// the program's `services` (the one table of model -> window class); nullptr
 // for a row that is none.
 QDialog* CreateModelWindow(int row, TDeviceSession& session, IWindowServices& services,
                            QWidget* parent);

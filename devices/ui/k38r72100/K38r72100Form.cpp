@@ -149,10 +149,7 @@ void TK38R72100Form::CreateControls() {
   readoutLabel = image("ValueLabel", 448, 420, 303, 16);
   readoutLabel->setAlignment(Qt::AlignCenter);
 
-  terminalPicture->setMouseTracking(true);
-  terminalPicture->installEventFilter(this);
-  diagramPicture->setMouseTracking(true);
-  diagramPicture->installEventFilter(this);
+  RouteHover(terminalPicture, diagramPicture);
 
   // User actions only; the code runs the handlers itself where a change
   // must follow, and sets values under a signal blocker.
@@ -192,19 +189,6 @@ void TK38R72100Form::SetHelpKeywords() {
   help({saveInDeviceButton}, "save-into-device");
   for (int i = 0; i < outputGroup->Count(); ++i)
     SetHelpKeyword(outputGroup->Button(i), prefix + "output.html");
-}
-
-bool TK38R72100Form::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (watched == terminalPicture || watched == diagramPicture) {
-    if (type == QEvent::MouseMove) {
-      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      watched == terminalPicture ? onTerminalHover(pos) : onDiagramHover(pos);
-    } else if (type == QEvent::Leave) {
-      watched == terminalPicture ? onTerminalLeft() : onDiagramLeft();
-    }
-  }
-  return TDeviceForm::eventFilter(watched, event);
 }
 
 // --- Model identity ------------------------------------------------------------

@@ -77,10 +77,10 @@ class TK38R72100Form : public TDeviceForm {
   TDiagramInput DiagramInput() const;
   const char* ConnectionPicture() const;
   void LoadTerminalPictures() override;
-  void onTerminalHover(const QPoint& pos);
-  void onTerminalLeft();
-  void onDiagramHover(const QPoint& pos);
-  void onDiagramLeft();
+  void onTerminalHover(const QPoint& pos) override;
+  void onTerminalLeft() override;
+  void onDiagramHover(const QPoint& pos) override;
+  void onDiagramLeft() override;
 
   // --- Event handlers -------------------------------------------------------
   void onSensorChanged();
@@ -100,7 +100,6 @@ class TK38R72100Form : public TDeviceForm {
   QString SensorHint(int index) const override;
   const TTransferSteps& TransferSteps() const override { return steps_; }
   TDatasetCodec DatasetCodec() const override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
