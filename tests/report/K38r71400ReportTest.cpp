@@ -132,33 +132,12 @@ TEST_F(K38r71400Report, PicturesAreTheWindowsDrawings) {
     EXPECT_FALSE(p->IsEmpty());
 }
 
-// The exported page at 50 dpi in grey against a stored rendering. A
-// deliberate layout change updates it: VESTRIN_UPDATE_REFERENCE=1, then look
-// at tests/report/reference/k38r71400_page.png before committing it.
+// The exported page against a stored rendering (VESTRIN_UPDATE_REFERENCE=1
+// renews it).
 TEST_F(K38r71400Report, MatchesTheReferenceRendering) {
   Configure("de_DE", "TT-4711", 1234);
   TReportPage page = form->BuildReportPage();
   page.Date = QDate(2024, 5, 17);
-  const QString pdf = Export(page);
-  const QString base = dir_.filePath("actual");
-  RunTool("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", pdf, base});
-  const QImage actual = QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
-  ASSERT_FALSE(actual.isNull());
-  const QString reference = QString(VESTRIN_REPORT_REFERENCE_DIR) + "/k38r71400_page.png";
-  if (qEnvironmentVariableIntValue("VESTRIN_UPDATE_REFERENCE") == 1) {
-    ASSERT_TRUE(actual.save(reference, "PNG", 9));
-    GTEST_SKIP() << "reference updated: " << reference.toStdString();
-  }
-  const QImage expected = QImage(reference).convertToFormat(QImage::Format_Grayscale8);
-  ASSERT_FALSE(expected.isNull()) << "missing " << reference.toStdString();
-  ASSERT_EQ(actual.size(), expected.size());
-  // Anti-aliased edges may differ a little between poppler versions; a
-  // moved row or a changed value changes far more than this.
-  qint64 different = 0;
-  for (int y = 0; y < actual.height(); ++y)
-    for (int x = 0; x < actual.width(); ++x)
-      if (std::abs(int(actual.constScanLine(y)[x]) - int(expected.constScanLine(y)[x])) > 48)
-        ++different;
-  EXPECT_LE(double(different) / (actual.width() * actual.height()), 0.0002)
-      << different << " pixels differ";
+  ExpectPageMatchesReference(Export(page), dir_.path(),
+                             QString(VESTRIN_REPORT_REFERENCE_DIR) + "/k38r71400_page.png");
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDate>
 #include <QPrinter>
 
 #include "DeviceRecord.h"
@@ -120,4 +121,14 @@ TEST_F(K38r72100Report, RangeUnitsFollowTheSensor) {
       }
     EXPECT_TRUE(found);
   }
+}
+
+// The exported page against a stored rendering (VESTRIN_UPDATE_REFERENCE=1
+// renews it).
+TEST_F(K38r72100Report, MatchesTheReferenceRendering) {
+  auto form = Configured("de_DE");
+  TReportPage page = form->BuildReportPage();
+  page.Date = QDate(2024, 5, 17);
+  ExpectPageMatchesReference(Export(page, false), dir_.path(),
+                             QString(VESTRIN_REPORT_REFERENCE_DIR) + "/k38r72100_page.png");
 }

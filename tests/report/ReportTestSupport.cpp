@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -128,3 +130,28 @@ double WordTop(const QList<TPdfWord>& words, const QString& text) {
     if (w.Text == text) return w.Y;
   return -1;
 }
+
+void ExpectPageMatchesReference(const QString& pdf, const QString& workDir,
+                                const QString& reference) {
+  const QString base = QDir(workDir).filePath("actual");
+  RunTool("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", pdf, base});
+  const QImage actual = QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(actual.isNull());
+  if (qEnvironmentVariableIntValue("VESTRIN_UPDATE_REFERENCE") == 1) {
+    ASSERT_TRUE(actual.save(reference, "PNG", 9));
+    GTEST_SKIP() << "reference updated: " << reference.toStdString();
+  }
+  const QImage expected = QImage(reference).convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(expected.isNull()) << "missing " << reference.toStdString();
+  ASSERT_EQ(actual.size(), expected.size());
+  // Anti-aliased edges may differ a little between poppler versions; a
+  // moved row or a changed value changes far more than this.
+  qint64 different = 0;
+  for (int y = 0; y < actual.height(); ++y)
+    for (int x = 0; x < actual.width(); ++x)
+      if (std::abs(int(actual.constScanLine(y)[x]) - int(expected.constScanLine(y)[x])) > 48)
+        ++different;
+  EXPECT_LE(double(different) / (actual.width() * actual.height()), 0.0002)
+      << different << " pixels differ";
+}
+
