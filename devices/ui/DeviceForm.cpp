@@ -294,6 +294,16 @@ bool TDeviceForm::QuerySendToDevice() {
 
 // --- Texts, units, tag -------------------------------------------------------
 
+void TDeviceForm::PlaceTitleAndTag(int titleWidth) {
+  titleLabel->setGeometry(20, 16, titleWidth, 23);
+  QFont title("Arial");
+  title.setPixelSize(19);
+  titleLabel->setFont(title);
+  tagLabel->move(460, 20);
+  tagLabel->adjustSize();
+  tagEdit->setGeometry(581, 17, 164, 23);
+}
+
 void TDeviceForm::ApplyCommonTexts() {
   FrameStrings().Translate(Program().Language);
   Strings().Translate(Program().Language);

@@ -217,6 +217,9 @@ class TDeviceForm : public QDialog {
   // Escape does not close a model window; "Zurück zur Geräteauswahl" does.
   void reject() override;
 
+  // The model's title top left, `titleWidth` wide, in the title font, and
+  // the measuring-point tag top right: where every model window has them.
+  void PlaceTitleAndTag(int titleWidth);
   // Common texts of ApplyLanguage: menus, buttons, tag label, title.
   void ApplyCommonTexts();
 

@@ -15,6 +15,7 @@
 
 #include "DialogForm.h"
 #include "Help.h"
+#include "LayoutControls.h"
 #include "K38r71400Record.h"
 #include "K38r71400Strings.h"
 #include "PopupForm.h"
@@ -49,45 +50,15 @@ TK38R71400Form::~TK38R71400Form() = default;
 // --- Layout ------------------------------------------------------------------
 
 void TK38R71400Form::CreateControls() {
-  auto label = [](QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-  };
-  auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(client);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-  };
   auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h,
                       const QStringList& items) {
-    auto* g = new TRadioGroup(client);
-    g->setObjectName(name);
-    g->setTitle(caption);
-    g->setGeometry(x, y, w, h);
+    TRadioGroup* g = NewRadioGroup(client, name, caption, x, y, w, h);
     g->SetItems(items);
     g->SetItemIndex(0);  // every group starts with its first item
     return g;
   };
-  auto combo = [](QWidget* parent, const char* name, int x, int y, int w) {
-    auto* c = new QComboBox(parent);  // pick-only: the lists are fixed
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, 23);
-    c->setMaxVisibleItems(16);
-    c->setFocusPolicy(Qt::StrongFocus);
-    return c;
-  };
 
-  titleLabel->setGeometry(20, 16, 400, 23);
-  QFont title("Arial");
-  title.setPixelSize(19);
-  titleLabel->setFont(title);
-  tagLabel->move(460, 20);
-  tagLabel->adjustSize();
-  tagEdit->setGeometry(581, 17, 164, 23);
+  PlaceTitleAndTag(400);
 
   const ResourceUnit& t = K38r71400Strings();
   sensorGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150,
@@ -100,23 +71,23 @@ void TK38R71400Form::CreateControls() {
   rangeBox->setGeometry(258, 52, 164, 150);
   // A caption too long for one line goes onto two, centred on its row: the
   // rows leave room for that below the group's title.
-  rangeStartLabel = label(rangeBox, "Label2", "Messbereichsanfang", 10, 27);
-  rangeStartList = combo(rangeBox, "StartTempComboBox", 10, 50, 100);
-  rangeEndLabel = label(rangeBox, "Label3", "Messbereichsende", 10, 82);
-  rangeEndList = combo(rangeBox, "EndTempComboBox", 10, 105, 100);
-  spanErrorLabel = label(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
+  rangeStartLabel = NewLabel(rangeBox, "Label2", "Messbereichsanfang", 10, 27);
+  rangeStartList = PlaceList(new QComboBox(rangeBox), "StartTempComboBox", 10, 50, 100);
+  rangeEndLabel = NewLabel(rangeBox, "Label3", "Messbereichsende", 10, 82);
+  rangeEndList = PlaceList(new QComboBox(rangeBox), "EndTempComboBox", 10, 105, 100);
+  spanErrorLabel = NewLabel(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
   QFont bold = spanErrorLabel->font();
   bold.setBold(true);
   spanErrorLabel->setFont(bold);
   spanErrorLabel->setStyleSheet("color: red");
   spanErrorLabel->hide();
 
-  terminalPicture = image("Image1", 44, 242, 125, 140);
-  terminalHighlight = image("Image1Overlay", 44, 242, 125, 140);
+  terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
+  terminalHighlight = NewPicture(client, "Image1Overlay", 44, 242, 125, 140);
   // The numbers lie over the block but leave the mouse to it.
   terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   terminalHighlight->hide();
-  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+  wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
   openFileButton->move(20, 391);
   saveDatasetButton->move(20, 426);
@@ -138,13 +109,13 @@ void TK38R71400Form::CreateControls() {
                            {QString::fromLatin1(kK38ErrorItems[0][0]),
                             QString::fromLatin1(kK38ErrorItems[0][1])});
 
-  diagramPicture = image("DiagrammImage", 448, 228, 301, 173);
-  readoutLabel = image("ValueLabel", 448, 374, 303, 16);
+  diagramPicture = NewPicture(client, "DiagrammImage", 448, 228, 301, 173);
+  readoutLabel = NewPicture(client, "ValueLabel", 448, 374, 303, 16);
   readoutLabel->setAlignment(Qt::AlignCenter);
-  s1Label = label(client, "Label5", "S1", 460, 440);
-  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
-  s2Label = label(client, "Label6", "S2", 604, 440);
-  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
+  s1Label = NewLabel(client, "Label5", "S1", 460, 440);
+  dipS1Picture = NewPicture(client, "ImageDipS1", 476, 416, 116, 40);
+  s2Label = NewLabel(client, "Label6", "S2", 604, 440);
+  dipS2Picture = NewPicture(client, "ImageDipS2", 620, 416, 116, 40);
 
   RouteHover(terminalPicture, diagramPicture);
 

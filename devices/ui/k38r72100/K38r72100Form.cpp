@@ -18,6 +18,7 @@
 #include "DatasetFile.h"
 #include "FrameStrings.h"
 #include "Help.h"
+#include "LayoutControls.h"
 #include "K38r72100Strings.h"
 #include "ProgramState.h"
 #include "RadioGroup.h"
@@ -38,89 +39,40 @@ TK38R72100Form::~TK38R72100Form() = default;
 // --- Layout ----------------------------------------------------------------
 
 void TK38R72100Form::CreateControls() {
-  auto label = [this](const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, client);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-  };
-  auto combo = [this](QComboBox* c, const char* name, int x, int y, int w) {
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, 23);
-    c->setMaxVisibleItems(16);
-    c->setFocusPolicy(Qt::StrongFocus);
-    return c;
-  };
-  auto spin = [this](const char* name, int x, int y) {
-    auto* s = new QDoubleSpinBox(client);
-    s->setObjectName(name);
-    s->setGeometry(x, y, 92, 23);
-    s->setDecimals(1);
-    s->setSingleStep(1.0);
-    s->setKeyboardTracking(false);
-    return s;
-  };
-  auto edit = [this](const char* name, int x, int y) {
-    auto* e = new QLineEdit(QStringLiteral("0,0"), client);
-    e->setObjectName(name);
-    e->setGeometry(x, y, 92, 23);
-    return e;
-  };
-  auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(client);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-  };
-  auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* g = new TRadioGroup(client);
-    g->setObjectName(name);
-    g->setTitle(caption);
-    g->setGeometry(x, y, w, h);
-    return g;
-  };
-
-  titleLabel->setGeometry(20, 16, 410, 23);
-  QFont title("Arial");
-  title.setPixelSize(19);
-  titleLabel->setFont(title);
+  PlaceTitleAndTag(410);
   titleLabel->setText(QStringLiteral("Universal-Messumformer K38R72100"));
-  tagLabel->move(460, 20);
-  tagLabel->adjustSize();
-  tagEdit->setGeometry(581, 17, 164, 23);
 
-  sensorLabel = label("Label2", "Sensortyp", 20, 60);
-  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 56, 290);
-  connectionLabel = label("Label3", "Anschluss", 20, 92);
-  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 88, 290);
+  sensorLabel = NewLabel(client, "Label2", "Sensortyp", 20, 60);
+  sensorList = PlaceList(new TDropDownComboBox(client), "SensorComboBox", 120, 56, 290);
+  connectionLabel = NewLabel(client, "Label3", "Anschluss", 20, 92);
+  connectionList = PlaceList(new QComboBox(client), "KompensationComboBox", 120, 88, 290);
 
-  rangeLabel = label("Label4", "Messbereich", 20, 124);
-  rangeStartEdit = spin("AnfangFloatSpinEdit", 120, 120);
-  rangeStartUnitLabel = label("Label139", "°C", 216, 124);
-  rangeToLabel = label("Label137", "bis", 262, 124);
-  rangeEndEdit = spin("EndFloatSpinEdit", 288, 120);
-  rangeEndUnitLabel = label("Label138", "°C", 384, 124);
+  rangeLabel = NewLabel(client, "Label4", "Messbereich", 20, 124);
+  rangeStartEdit = NewRangeEdit(client, "AnfangFloatSpinEdit", 120, 120, 92, 1, 1.0);
+  rangeStartUnitLabel = NewLabel(client, "Label139", "°C", 216, 124);
+  rangeToLabel = NewLabel(client, "Label137", "bis", 262, 124);
+  rangeEndEdit = NewRangeEdit(client, "EndFloatSpinEdit", 288, 120, 92, 1, 1.0);
+  rangeEndUnitLabel = NewLabel(client, "Label138", "°C", 384, 124);
 
-  lineResistanceLabel = label("Label142", "Leitungswid. 2-Leiter", 20, 156);
-  lineResistanceEdit = edit("EditOfs2Wire", 180, 152);
-  lineResistanceUnitLabel = label("Label144", "Ohm", 276, 156);
-  coldJunctionLabel = label("Label143", "Vergleichstemp. man", 20, 188);
-  coldJunctionEdit = edit("EditManTemp", 180, 184);
-  coldJunctionUnitLabel = label("Label145", "°C", 276, 188);
+  lineResistanceLabel = NewLabel(client, "Label142", "Leitungswid. 2-Leiter", 20, 156);
+  lineResistanceEdit = NewNumberEdit(client, "EditOfs2Wire", 180, 152, 92);
+  lineResistanceUnitLabel = NewLabel(client, "Label144", "Ohm", 276, 156);
+  coldJunctionLabel = NewLabel(client, "Label143", "Vergleichstemp. man", 20, 188);
+  coldJunctionEdit = NewNumberEdit(client, "EditManTemp", 180, 184, 92);
+  coldJunctionUnitLabel = NewLabel(client, "Label145", "°C", 276, 188);
 
-  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 180, 216);
+  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 216);
   QFont bold = spanErrorLabel->font();
   bold.setBold(true);
   spanErrorLabel->setFont(bold);
   spanErrorLabel->setStyleSheet("color: red");
   spanErrorLabel->hide();
 
-  terminalPicture = image("Image1", 44, 242, 125, 140);
-  terminalHighlight = image("Image1Overlay", 44, 242, 125, 140);
+  terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
+  terminalHighlight = NewPicture(client, "Image1Overlay", 44, 242, 125, 140);
   terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   terminalHighlight->hide();
-  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+  wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
   openFileButton->move(20, 391);
   saveDatasetButton->move(20, 426);
@@ -133,20 +85,20 @@ void TK38R72100Form::CreateControls() {
   viewsFrame->setFrameShadow(QFrame::Sunken);
   viewsFrame->setGeometry(430, 52, 2, 412);
 
-  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 164, 170);
+  outputGroup = NewRadioGroup(client, "AusgangRadioGroup", " Ausgang ", 444, 52, 164, 170);
   QStringList outputs;
   for (const TK72Output& o : K72Outputs()) outputs << QString::fromLatin1(o.Text);
   outputGroup->SetItems(outputs);
   outputGroup->SetItemIndex(0);
-  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 52, 125, 76);
+  errorBehaviourGroup = NewRadioGroup(client, "FehlerRadioGroup", " bei Fehler ", 620, 52, 125, 76);
   errorBehaviourGroup->SetItems({"22 mA", "0 mA"});
   errorBehaviourGroup->SetItemIndex(0);
-  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 620, 140, 125, 76);
+  characteristicGroup = NewRadioGroup(client, "KennlinieRadioGroup", " Kennlinie ", 620, 140, 125, 76);
   characteristicGroup->SetItems({"steigend", "fallend"});
   characteristicGroup->SetItemIndex(0);
 
-  diagramPicture = image("DiagrammImage", 448, 240, 301, 173);
-  readoutLabel = image("ValueLabel", 448, 420, 303, 16);
+  diagramPicture = NewPicture(client, "DiagrammImage", 448, 240, 301, 173);
+  readoutLabel = NewPicture(client, "ValueLabel", 448, 420, 303, 16);
   readoutLabel->setAlignment(Qt::AlignCenter);
 
   RouteHover(terminalPicture, diagramPicture);

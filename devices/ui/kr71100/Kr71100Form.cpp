@@ -17,6 +17,7 @@
 
 #include "ComboItemHint.h"
 #include "Help.h"
+#include "LayoutControls.h"
 #include "Kr71100Record.h"
 #include "Kr71100Strings.h"
 #include "ProgramState.h"
@@ -41,43 +42,6 @@ TKR71100Form::~TKR71100Form() = default;
 // --- Layout ----------------------------------------------------------------
 
 void TKR71100Form::CreateControls() {
-  auto label = [this](const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, client);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-  };
-  auto combo = [this](QComboBox* c, const char* name, int x, int y, int w, int visible) {
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, 23);
-    c->setMaxVisibleItems(visible);
-    c->setFocusPolicy(Qt::StrongFocus);
-    return c;
-  };
-  auto spin = [this](const char* name, int x, int y, int w, int decimals, double step) {
-    auto* s = new QDoubleSpinBox(client);
-    s->setObjectName(name);
-    s->setGeometry(x, y, w, 23);
-    s->setDecimals(decimals);
-    s->setSingleStep(step);
-    // A typed value is taken when the edit is left or Enter is pressed, so
-    // "-5" on the way to "-50" never trips the span check.
-    s->setKeyboardTracking(false);
-    return s;
-  };
-  auto edit = [this](const char* name, int x, int y, int w) {
-    auto* e = new QLineEdit(QStringLiteral("0,0"), client);
-    e->setObjectName(name);
-    e->setGeometry(x, y, w, 23);
-    return e;
-  };
-  auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(client);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-  };
   auto red = [](QLabel* l) {
     QFont bold = l->font();
     bold.setBold(true);
@@ -86,16 +50,10 @@ void TKR71100Form::CreateControls() {
     l->hide();
   };
 
-  titleLabel->setGeometry(20, 16, 400, 23);
-  QFont title("Arial");
-  title.setPixelSize(19);
-  titleLabel->setFont(title);
-  tagLabel->move(460, 20);
-  tagLabel->adjustSize();
-  tagEdit->setGeometry(581, 17, 164, 23);
+  PlaceTitleAndTag(400);
 
-  sensorLabel = label("Label2", "Sensortyp", 20, 68);
-  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260, 16);
+  sensorLabel = NewLabel(client, "Label2", "Sensortyp", 20, 68);
+  sensorList = PlaceList(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260, 16);
   // The two tool buttons share one place right of the sensor list.
   characteristicEditorButton = new QToolButton(client);
   characteristicEditorButton->setObjectName("TabelleBitBtn");
@@ -108,40 +66,40 @@ void TKR71100Form::CreateControls() {
   teachInButton->setGeometry(386, 63, 26, 25);
   teachInButton->hide();
 
-  connectionLabel = label("Label3", "Anschluss", 20, 104);
-  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 100, 260, 8);
+  connectionLabel = NewLabel(client, "Label3", "Anschluss", 20, 104);
+  connectionList = PlaceList(new QComboBox(client), "KompensationComboBox", 120, 100, 260, 8);
 
-  rangeLabel = label("Label4", "Messbereich", 20, 144);
-  rangeStartEdit = spin("AnfangFloatSpinEdit", 120, 140, 96, 1, 1.0);
+  rangeLabel = NewLabel(client, "Label4", "Messbereich", 20, 144);
+  rangeStartEdit = NewRangeEdit(client, "AnfangFloatSpinEdit", 120, 140, 96, 1, 1.0);
   rangeStartEdit->setRange(-270, 2500);
-  rangeStartUnitLabel = label("Label139", "°C", 220, 144);
-  rangeToLabel = label("Label137", "bis", 256, 144);
-  rangeEndEdit = spin("EndFloatSpinEdit", 284, 140, 96, 1, 1.0);
+  rangeStartUnitLabel = NewLabel(client, "Label139", "°C", 220, 144);
+  rangeToLabel = NewLabel(client, "Label137", "bis", 256, 144);
+  rangeEndEdit = NewRangeEdit(client, "EndFloatSpinEdit", 284, 140, 96, 1, 1.0);
   rangeEndEdit->setRange(-200, 2500);
-  rangeEndUnitLabel = label("Label138", "°C", 384, 144);
+  rangeEndUnitLabel = NewLabel(client, "Label138", "°C", 384, 144);
 
   // The two extra rows share one line: the line resistance belongs to a
   // 2-wire resistance input, the cold junction to a thermocouple.
-  lineResistanceLabel = label("Label142", "Leitungswid. 2-Leiter", 20, 196);
-  lineResistanceEdit = edit("EditOfs2Wire", 210, 192, 70);
-  lineResistanceUnitLabel = label("Label144", "Ohm", 286, 196);
-  coldJunctionLabel = label("Label143", "Vergleichstemp. man", 20, 196);
-  coldJunctionEdit = edit("EditManTemp", 210, 192, 70);
-  coldJunctionUnitLabel = label("Label145", "°C", 286, 196);
+  lineResistanceLabel = NewLabel(client, "Label142", "Leitungswid. 2-Leiter", 20, 196);
+  lineResistanceEdit = NewNumberEdit(client, "EditOfs2Wire", 210, 192, 70);
+  lineResistanceUnitLabel = NewLabel(client, "Label144", "Ohm", 286, 196);
+  coldJunctionLabel = NewLabel(client, "Label143", "Vergleichstemp. man", 20, 196);
+  coldJunctionEdit = NewNumberEdit(client, "EditManTemp", 210, 192, 70);
+  coldJunctionUnitLabel = NewLabel(client, "Label145", "°C", 286, 196);
   for (QWidget* w :
        {static_cast<QWidget*>(lineResistanceLabel), static_cast<QWidget*>(lineResistanceEdit),
         static_cast<QWidget*>(lineResistanceUnitLabel), static_cast<QWidget*>(coldJunctionLabel),
         static_cast<QWidget*>(coldJunctionEdit), static_cast<QWidget*>(coldJunctionUnitLabel)})
     w->hide();
 
-  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 120, 168);
+  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 120, 168);
   red(spanErrorLabel);
 
-  terminalPicture = image("Image1", 44, 242, 125, 140);
-  terminalHighlight = image("Image1Overlay", 51, 226, 98, 164);
+  terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
+  terminalHighlight = NewPicture(client, "Image1Overlay", 51, 226, 98, 164);
   terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   terminalHighlight->hide();
-  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+  wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
   openFileButton->move(20, 391);
   saveDatasetButton->move(20, 426);
@@ -154,35 +112,35 @@ void TKR71100Form::CreateControls() {
   viewsFrame->setFrameShadow(QFrame::Sunken);
   viewsFrame->setGeometry(430, 52, 2, 412);
 
-  outputLabel = label("Label7", "Ausgang", 444, 64);
-  outputList = combo(new QComboBox(client), "AusgangComboBox", 560, 60, 190, 10);
-  characteristicLabel = label("Label8", "Kennlinie", 444, 92);
-  characteristicList = combo(new QComboBox(client), "KennlinieComboBox", 560, 88, 190, 2);
-  errorBehaviourLabel = label("Label10", "bei Fehler", 444, 120);
-  errorBehaviourList = combo(new QComboBox(client), "FehlerComboBox", 560, 116, 190, 4);
-  outputRangeLabel = label("Label9", "Ausgangsbereich", 444, 148);
-  outputBeginEdit = spin("OutAnfangFloatSpinEdit", 560, 144, 72, 3, 0.1);
-  outputToLabel = label("Label141", "bis", 638, 148);
-  outputEndEdit = spin("OutEndFloatSpinEdit", 660, 144, 72, 3, 0.1);
-  outputUnitLabel = label("Label11", "mA", 736, 148);
+  outputLabel = NewLabel(client, "Label7", "Ausgang", 444, 64);
+  outputList = PlaceList(new QComboBox(client), "AusgangComboBox", 560, 60, 190, 10);
+  characteristicLabel = NewLabel(client, "Label8", "Kennlinie", 444, 92);
+  characteristicList = PlaceList(new QComboBox(client), "KennlinieComboBox", 560, 88, 190, 2);
+  errorBehaviourLabel = NewLabel(client, "Label10", "bei Fehler", 444, 120);
+  errorBehaviourList = PlaceList(new QComboBox(client), "FehlerComboBox", 560, 116, 190, 4);
+  outputRangeLabel = NewLabel(client, "Label9", "Ausgangsbereich", 444, 148);
+  outputBeginEdit = NewRangeEdit(client, "OutAnfangFloatSpinEdit", 560, 144, 72, 3, 0.1);
+  outputToLabel = NewLabel(client, "Label141", "bis", 638, 148);
+  outputEndEdit = NewRangeEdit(client, "OutEndFloatSpinEdit", 660, 144, 72, 3, 0.1);
+  outputUnitLabel = NewLabel(client, "Label11", "mA", 736, 148);
   for (QDoubleSpinBox* s : {outputBeginEdit, outputEndEdit}) s->setRange(0, 20);
   for (QWidget* w : {static_cast<QWidget*>(outputRangeLabel),
                      static_cast<QWidget*>(outputBeginEdit), static_cast<QWidget*>(outputToLabel),
                      static_cast<QWidget*>(outputEndEdit), static_cast<QWidget*>(outputUnitLabel)})
     w->hide();
-  outputSpanErrorLabel = label("SpanError1", "min. Spanne = 1 mA", 560, 172);
+  outputSpanErrorLabel = NewLabel(client, "SpanError1", "min. Spanne = 1 mA", 560, 172);
   red(outputSpanErrorLabel);
 
-  diagramPicture = image("DiagrammImage", 448, 196, 301, 173);
-  readoutLabel = image("ValueLabel", 448, 370, 303, 16);
+  diagramPicture = NewPicture(client, "DiagrammImage", 448, 196, 301, 173);
+  readoutLabel = NewPicture(client, "ValueLabel", 448, 370, 303, 16);
   readoutLabel->setAlignment(Qt::AlignCenter);
-  pcModeOnlyLabel = image("PCLabel", 436, 388, 327, 16);
+  pcModeOnlyLabel = NewPicture(client, "PCLabel", 436, 388, 327, 16);
   pcModeOnlyLabel->setAlignment(Qt::AlignCenter);
   pcModeOnlyLabel->hide();
-  s1Label = label("Label5", "S1", 460, 440);
-  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
-  s2Label = label("Label6", "S2", 604, 440);
-  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
+  s1Label = NewLabel(client, "Label5", "S1", 460, 440);
+  dipS1Picture = NewPicture(client, "ImageDipS1", 476, 416, 116, 40);
+  s2Label = NewLabel(client, "Label6", "S2", 604, 440);
+  dipS2Picture = NewPicture(client, "ImageDipS2", 620, 416, 116, 40);
 
   RouteHover(terminalPicture, diagramPicture);
 

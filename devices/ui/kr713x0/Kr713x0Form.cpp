@@ -19,6 +19,7 @@
 #include "Kr713x0Strings.h"
 #include "DipSwitches.h"
 #include "Help.h"
+#include "LayoutControls.h"
 #include "Kr713x0RangeLists.h"
 #include "Kr713x0Transfer.h"
 #include "Messages.h"
@@ -42,72 +43,38 @@ TKr713x0Form::~TKr713x0Form() = default;
 // --- Layout ----------------------------------------------------------------
 
 void TKr713x0Form::CreateControls() {
-  auto label = [this](const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, client);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-  };
-  auto combo = [this](QComboBox* c, const char* name, int x, int y, int w) {
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, 23);
-    c->setMaxVisibleItems(16);
-    c->setFocusPolicy(Qt::StrongFocus);
-    return c;
-  };
-  auto image = [this](const char* name, int x, int y, int w, int h) {
-    auto* l = new QLabel(client);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-  };
-  auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* g = new TRadioGroup(client);
-    g->setObjectName(name);
-    g->setTitle(caption);
-    g->setGeometry(x, y, w, h);
-    return g;
-  };
-
-  titleLabel->setGeometry(20, 16, 350, 23);
-  QFont title("Arial");
-  title.setPixelSize(19);
-  titleLabel->setFont(title);
+  PlaceTitleAndTag(350);
   titleLabel->setText(QString::fromUtf8(info_.FormTitle));
-  tagLabel->move(460, 20);
-  tagLabel->adjustSize();
-  tagEdit->setGeometry(581, 17, 164, 23);
 
-  sensorLabel = label("Label2", "Sensortyp", 20, 68);
-  sensorList = combo(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260);
-  connectionLabel = label(
+  sensorLabel = NewLabel(client, "Label2", "Sensortyp", 20, 68);
+  sensorList = PlaceList(new TDropDownComboBox(client), "SensorComboBox", 120, 64, 260);
+  connectionLabel = NewLabel(client, 
       "Label3",
       info_.ConnectionLabelKey == QLatin1String("rskompensation") ? "Kompensation" : "Anschluss",
       20, 104);
-  connectionList = combo(new QComboBox(client), "KompensationComboBox", 120, 100, 260);
+  connectionList = PlaceList(new QComboBox(client), "KompensationComboBox", 120, 100, 260);
 
-  rangeLabel = label("Label4", "Messbereich", 20, 144);
-  rangeStartList = combo(new QComboBox(client), "StartTempComboBox", 120, 140, 92);
-  rangeStartUnitLabel = label("Label139", "°C", 220, 144);
+  rangeLabel = NewLabel(client, "Label4", "Messbereich", 20, 144);
+  rangeStartList = PlaceList(new QComboBox(client), "StartTempComboBox", 120, 140, 92);
+  rangeStartUnitLabel = NewLabel(client, "Label139", "°C", 220, 144);
   const int bisX = info_.Model == TKr713x0Model::Kr71300 ? 264 : 268;
-  rangeToLabel = label("Label137", "bis", bisX, 144);
-  rangeEndList = combo(new QComboBox(client), "EndTempComboBox", 288, 140, 92);
-  rangeEndUnitLabel = label("Label138", "°C", 384, 144);
+  rangeToLabel = NewLabel(client, "Label137", "bis", bisX, 144);
+  rangeEndList = PlaceList(new QComboBox(client), "EndTempComboBox", 288, 140, 92);
+  rangeEndUnitLabel = NewLabel(client, "Label138", "°C", 384, 144);
 
-  spanErrorLabel = label("SpanError", "min. Spanne = 50 °C !", 180, 220);
+  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 220);
   QFont bold = spanErrorLabel->font();
   bold.setBold(true);
   spanErrorLabel->setFont(bold);
   spanErrorLabel->setStyleSheet("color: red");
   spanErrorLabel->hide();
 
-  terminalPicture = image("Image1", 44, 242, 125, 140);
-  terminalHighlight = image("Image1Overlay", 51, 226, 98, 164);
+  terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
+  terminalHighlight = NewPicture(client, "Image1Overlay", 51, 226, 98, 164);
   // The highlight lies over the block but leaves the mouse to it.
   terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   terminalHighlight->hide();
-  wiringPicture = image("ImageAnschaltung", 216, 240, 196, 141);
+  wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
   openFileButton->move(20, 391);
   saveDatasetButton->move(20, 426);
@@ -120,25 +87,25 @@ void TKr713x0Form::CreateControls() {
   viewsFrame->setFrameShadow(QFrame::Sunken);
   viewsFrame->setGeometry(430, 52, 2, 412);
 
-  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 60, 164, 157);
+  outputGroup = NewRadioGroup(client, "AusgangRadioGroup", " Ausgang ", 444, 60, 164, 157);
   QStringList outputs;
   for (const char* o : kKr713x0Outputs) outputs << QString::fromLatin1(o);
   outputGroup->SetItems(outputs);
   outputGroup->SetItemIndex(0);
-  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 620, 60, 125, 76);
+  errorBehaviourGroup = NewRadioGroup(client, "FehlerRadioGroup", " bei Fehler ", 620, 60, 125, 76);
   errorBehaviourGroup->SetItems({"22 mA", "  0 mA"});
   errorBehaviourGroup->SetItemIndex(0);
-  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 620, 141, 125, 76);
+  characteristicGroup = NewRadioGroup(client, "KennlinieRadioGroup", " Kennlinie ", 620, 141, 125, 76);
   characteristicGroup->SetItems({"steigend", "fallend"});
   characteristicGroup->SetItemIndex(0);
 
-  diagramPicture = image("DiagrammImage", 448, 228, 301, 173);
-  readoutLabel = image("ValueLabel", 448, 374, 303, 16);
+  diagramPicture = NewPicture(client, "DiagrammImage", 448, 228, 301, 173);
+  readoutLabel = NewPicture(client, "ValueLabel", 448, 374, 303, 16);
   readoutLabel->setAlignment(Qt::AlignCenter);
-  s1Label = label("Label5", "S1", 460, 440);
-  dipS1Picture = image("ImageDipS1", 476, 416, 116, 40);
-  s2Label = label("Label6", "S2", 604, 440);
-  dipS2Picture = image("ImageDipS2", 620, 416, 116, 40);
+  s1Label = NewLabel(client, "Label5", "S1", 460, 440);
+  dipS1Picture = NewPicture(client, "ImageDipS1", 476, 416, 116, 40);
+  s2Label = NewLabel(client, "Label6", "S2", 604, 440);
+  dipS2Picture = NewPicture(client, "ImageDipS2", 620, 416, 116, 40);
 
   RouteHover(terminalPicture, diagramPicture);
 
