@@ -170,6 +170,11 @@ void TDeviceForm::CreateButtons() {
   saveDatasetButton = button("SaveButton", "Datensatz speichern", kIconSave);
   loadFromDeviceButton = button("GetButton", "Aus dem Gerät laden", kIconLoadFromDevice);
   saveInDeviceButton = button("PutButton", "Im Gerät speichern", kIconSaveToDevice);
+  // Where every model window has them, bottom left.
+  openFileButton->move(20, 391);
+  saveDatasetButton->move(20, 426);
+  loadFromDeviceButton->move(228, 391);
+  saveInDeviceButton->move(228, 426);
   connect(openFileButton, &QPushButton::clicked, this, [this] { openDatasetFile(); });
   connect(saveDatasetButton, &QPushButton::clicked, this, [this] { saveDatasetFile(saveDatasetButton); });
   connect(loadFromDeviceButton, &QPushButton::clicked, this, [this] { readFromDevice(); });

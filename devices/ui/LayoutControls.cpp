@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -56,4 +57,23 @@ QLineEdit* NewNumberEdit(QWidget* parent, const char* name, int x, int y, int wi
   e->setObjectName(name);
   e->setGeometry(x, y, width, 23);
   return e;
+}
+
+QLabel* NewWarningLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  QLabel* l = NewLabel(parent, name, text, x, y);
+  QFont bold = l->font();
+  bold.setBold(true);
+  l->setFont(bold);
+  l->setStyleSheet("color: red");
+  l->hide();
+  return l;
+}
+
+QFrame* NewDivider(QWidget* parent, const char* name, int x, int y, int height) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(name);
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(x, y, 2, height);
+  return line;
 }

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -28,3 +29,8 @@ QDoubleSpinBox* NewRangeEdit(QWidget* parent, const char* name, int x, int y, in
                              int decimals, double step);
 // A free text edit for a number with one decimal ("0,0").
 QLineEdit* NewNumberEdit(QWidget* parent, const char* name, int x, int y, int width);
+// A warning under its control ("min. Spanne = 50 °C !"): bold red, hidden
+// until a check shows it.
+QLabel* NewWarningLabel(QWidget* parent, const char* name, const QString& text, int x, int y);
+// The sunken vertical line between the settings and the views.
+QFrame* NewDivider(QWidget* parent, const char* name, int x, int y, int height);

@@ -75,12 +75,7 @@ void TK38R71400Form::CreateControls() {
   rangeStartList = PlaceList(new QComboBox(rangeBox), "StartTempComboBox", 10, 50, 100);
   rangeEndLabel = NewLabel(rangeBox, "Label3", "Messbereichsende", 10, 82);
   rangeEndList = PlaceList(new QComboBox(rangeBox), "EndTempComboBox", 10, 105, 100);
-  spanErrorLabel = NewLabel(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
-  QFont bold = spanErrorLabel->font();
-  bold.setBold(true);
-  spanErrorLabel->setFont(bold);
-  spanErrorLabel->setStyleSheet("color: red");
-  spanErrorLabel->hide();
+  spanErrorLabel = NewWarningLabel(rangeBox, "SpanError", "min. Spanne = 50 K !", 10, 131);
 
   terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
   terminalHighlight = NewPicture(client, "Image1Overlay", 44, 242, 125, 140);
@@ -89,16 +84,8 @@ void TK38R71400Form::CreateControls() {
   terminalHighlight->hide();
   wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
-  openFileButton->move(20, 391);
-  saveDatasetButton->move(20, 426);
-  loadFromDeviceButton->move(228, 391);
-  saveInDeviceButton->move(228, 426);
 
-  viewsFrame = new QFrame(client);
-  viewsFrame->setObjectName("Bevel1");
-  viewsFrame->setFrameShape(QFrame::VLine);
-  viewsFrame->setFrameShadow(QFrame::Sunken);
-  viewsFrame->setGeometry(430, 52, 2, 412);
+  viewsFrame = NewDivider(client, "Bevel1", 430, 52, 412);
 
   QStringList outputs;
   for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);

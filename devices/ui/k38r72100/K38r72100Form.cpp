@@ -61,12 +61,7 @@ void TK38R72100Form::CreateControls() {
   coldJunctionEdit = NewNumberEdit(client, "EditManTemp", 180, 184, 92);
   coldJunctionUnitLabel = NewLabel(client, "Label145", "°C", 276, 188);
 
-  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 216);
-  QFont bold = spanErrorLabel->font();
-  bold.setBold(true);
-  spanErrorLabel->setFont(bold);
-  spanErrorLabel->setStyleSheet("color: red");
-  spanErrorLabel->hide();
+  spanErrorLabel = NewWarningLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 216);
 
   terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
   terminalHighlight = NewPicture(client, "Image1Overlay", 44, 242, 125, 140);
@@ -74,16 +69,8 @@ void TK38R72100Form::CreateControls() {
   terminalHighlight->hide();
   wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
-  openFileButton->move(20, 391);
-  saveDatasetButton->move(20, 426);
-  loadFromDeviceButton->move(228, 391);
-  saveInDeviceButton->move(228, 426);
 
-  viewsFrame = new QFrame(client);
-  viewsFrame->setObjectName("Bevel1");
-  viewsFrame->setFrameShape(QFrame::VLine);
-  viewsFrame->setFrameShadow(QFrame::Sunken);
-  viewsFrame->setGeometry(430, 52, 2, 412);
+  viewsFrame = NewDivider(client, "Bevel1", 430, 52, 412);
 
   outputGroup = NewRadioGroup(client, "AusgangRadioGroup", " Ausgang ", 444, 52, 164, 170);
   QStringList outputs;

@@ -42,14 +42,6 @@ TKR71100Form::~TKR71100Form() = default;
 // --- Layout ----------------------------------------------------------------
 
 void TKR71100Form::CreateControls() {
-  auto red = [](QLabel* l) {
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setStyleSheet("color: red");
-    l->hide();
-  };
-
   PlaceTitleAndTag(400);
 
   sensorLabel = NewLabel(client, "Label2", "Sensortyp", 20, 68);
@@ -92,8 +84,7 @@ void TKR71100Form::CreateControls() {
         static_cast<QWidget*>(coldJunctionEdit), static_cast<QWidget*>(coldJunctionUnitLabel)})
     w->hide();
 
-  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 120, 168);
-  red(spanErrorLabel);
+  spanErrorLabel = NewWarningLabel(client, "SpanError", "min. Spanne = 50 °C !", 120, 168);
 
   terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
   terminalHighlight = NewPicture(client, "Image1Overlay", 51, 226, 98, 164);
@@ -101,16 +92,8 @@ void TKR71100Form::CreateControls() {
   terminalHighlight->hide();
   wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
-  openFileButton->move(20, 391);
-  saveDatasetButton->move(20, 426);
-  loadFromDeviceButton->move(228, 391);
-  saveInDeviceButton->move(228, 426);
 
-  viewsFrame = new QFrame(client);
-  viewsFrame->setObjectName("Bevel1");
-  viewsFrame->setFrameShape(QFrame::VLine);
-  viewsFrame->setFrameShadow(QFrame::Sunken);
-  viewsFrame->setGeometry(430, 52, 2, 412);
+  viewsFrame = NewDivider(client, "Bevel1", 430, 52, 412);
 
   outputLabel = NewLabel(client, "Label7", "Ausgang", 444, 64);
   outputList = PlaceList(new QComboBox(client), "AusgangComboBox", 560, 60, 190, 10);
@@ -128,8 +111,7 @@ void TKR71100Form::CreateControls() {
                      static_cast<QWidget*>(outputBeginEdit), static_cast<QWidget*>(outputToLabel),
                      static_cast<QWidget*>(outputEndEdit), static_cast<QWidget*>(outputUnitLabel)})
     w->hide();
-  outputSpanErrorLabel = NewLabel(client, "SpanError1", "min. Spanne = 1 mA", 560, 172);
-  red(outputSpanErrorLabel);
+  outputSpanErrorLabel = NewWarningLabel(client, "SpanError1", "min. Spanne = 1 mA", 560, 172);
 
   diagramPicture = NewPicture(client, "DiagrammImage", 448, 196, 301, 173);
   readoutLabel = NewPicture(client, "ValueLabel", 448, 370, 303, 16);

@@ -62,12 +62,7 @@ void TKr713x0Form::CreateControls() {
   rangeEndList = PlaceList(new QComboBox(client), "EndTempComboBox", 288, 140, 92);
   rangeEndUnitLabel = NewLabel(client, "Label138", "°C", 384, 144);
 
-  spanErrorLabel = NewLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 220);
-  QFont bold = spanErrorLabel->font();
-  bold.setBold(true);
-  spanErrorLabel->setFont(bold);
-  spanErrorLabel->setStyleSheet("color: red");
-  spanErrorLabel->hide();
+  spanErrorLabel = NewWarningLabel(client, "SpanError", "min. Spanne = 50 °C !", 180, 220);
 
   terminalPicture = NewPicture(client, "Image1", 44, 242, 125, 140);
   terminalHighlight = NewPicture(client, "Image1Overlay", 51, 226, 98, 164);
@@ -76,16 +71,8 @@ void TKr713x0Form::CreateControls() {
   terminalHighlight->hide();
   wiringPicture = NewPicture(client, "ImageAnschaltung", 216, 240, 196, 141);
 
-  openFileButton->move(20, 391);
-  saveDatasetButton->move(20, 426);
-  loadFromDeviceButton->move(228, 391);
-  saveInDeviceButton->move(228, 426);
 
-  viewsFrame = new QFrame(client);
-  viewsFrame->setObjectName("Bevel1");
-  viewsFrame->setFrameShape(QFrame::VLine);
-  viewsFrame->setFrameShadow(QFrame::Sunken);
-  viewsFrame->setGeometry(430, 52, 2, 412);
+  viewsFrame = NewDivider(client, "Bevel1", 430, 52, 412);
 
   outputGroup = NewRadioGroup(client, "AusgangRadioGroup", " Ausgang ", 444, 60, 164, 157);
   QStringList outputs;
