@@ -8,22 +8,9 @@
 
 namespace {
 
-constexpr uint8_t kFnRead = 3;
-constexpr uint8_t kFnWriteMany = 16;
-
-TModbusRequest Read(uint16_t start, uint16_t count) {
-  const auto d = ReadRegistersData(start, count);
-  return {kFnRead, {d.begin(), d.end()}};
-}
-
-void CopyText(const uint8_t* b, int from, std::array<char, 16>& text) {
-  text.fill('\0');
-  for (int i = 0; i < 16 && b[from + i] != 0; ++i) text[i] = static_cast<char>(b[from + i]);
-}
-
 void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
   r.SerialNo = GetU32BE(b + 3);
-  CopyText(b, 7, r.DeviceText);
+  CopyAnswerText(b, 7, r.DeviceText);
 }
 void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
   r.Firmware = GetU16BE(b + 3);
@@ -36,7 +23,7 @@ void DecodeWords(const uint8_t* b, TDeviceRecord& r) {
 }
 void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
   std::array<char, 16> raw;
-  CopyText(b, 3, raw);
+  CopyAnswerText(b, 3, raw);
   // Blanks at both ends are the device's padding, not part of the tag.
   int first = 0, last = 15;
   while (first < 16 && raw[first] == ' ') ++first;
@@ -72,17 +59,17 @@ bool K38AnySwitchOn(const uint8_t* frame, int length) {
 TModbusRequest K38WordWriteRequest(uint32_t word) {
   std::array<uint8_t, 4> bytes;
   PutU32BE(bytes.data(), word);
-  return {kFnWriteMany, WriteRegistersData(5004, bytes.data(), 4)};
+  return WriteRegistersRequest(5004, bytes.data(), 4);
 }
 
 TTransferStep TK38r71400TransferSteps::FirstRead() const {
-  return {kReadChain[0].Step, Read(kReadChain[0].Start, kReadChain[0].Count)};
+  return {kReadChain[0].Step, ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count)};
 }
 
 TTransferStep TK38r71400TransferSteps::FirstWrite(const TDeviceRecord&) const {
   // The switches are asked first: with any switch ON the device would not
   // take the word, so nothing may be written.
-  return {kK38StepCheckSwitches, Read(20, 2)};
+  return {kK38StepCheckSwitches, ReadRegistersRequest(20, 2)};
 }
 
 bool TK38r71400TransferSteps::IsReadStep(int32_t step) const {
@@ -93,17 +80,14 @@ bool TK38r71400TransferSteps::IsReadStep(int32_t step) const {
 TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                                   const TTransferContext& context,
                                                   TDeviceRecord& r) const {
-  // The decoders read fixed byte positions; a short answer reads as zeros.
-  std::array<uint8_t, 256> b{};
-  if (frame && length > 0)
-    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+  const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
   for (size_t i = 0; i < std::size(kReadChain); ++i) {
     if (kReadChain[i].Step != step) continue;
     kReadChain[i].Decode(b.data(), r);
     if (i + 1 < std::size(kReadChain)) {
-      a.Next = Read(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
+      a.Next = ReadRegistersRequest(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
       a.NextStep = kReadChain[i + 1].Step;
     } else {
       a.ReadFinished = true;

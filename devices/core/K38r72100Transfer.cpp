@@ -5,38 +5,15 @@
 
 #include "ByteCodec.h"
 #include "K38r72100Tables.h"
-#include "Kr713x0Transfer.h"  // TimeStampWriteRequest, CommandWriteRequest
+#include "TransferSteps.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
 
 namespace {
 
-constexpr uint8_t kFnRead = 3;
-constexpr uint8_t kFnWriteOne = 6;
-constexpr uint8_t kFnWriteMany = 16;
-
-TModbusRequest Read(uint16_t start, uint16_t count) {
-  const auto d = ReadRegistersData(start, count);
-  return {kFnRead, {d.begin(), d.end()}};
-}
-
-TModbusRequest WriteOne(uint16_t reg, uint16_t value) {
-  const auto d = WriteRegisterData(reg, value);
-  return {kFnWriteOne, {d.begin(), d.end()}};
-}
-
-TModbusRequest WriteMany(uint16_t start, const uint8_t* bytes, int n) {
-  return {kFnWriteMany, WriteRegistersData(start, bytes, n)};
-}
-
-void CopyText(const uint8_t* frame, int from, TFixedText& text) {
-  text.fill('\0');
-  for (int i = 0; i < 16 && frame[from + i] != 0; ++i) text[i] = static_cast<char>(frame[from + i]);
-}
-
 void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
   r.SerialNo = GetU32BE(b + 3);
-  CopyText(b, 7, r.DeviceText);
+  CopyAnswerText(b, 7, r.DeviceText);
 }
 
 void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
@@ -68,7 +45,7 @@ void DecodeError(const uint8_t* b, TDeviceRecord& r) {
 
 void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
   TFixedText raw;
-  CopyText(b, 3, raw);
+  CopyAnswerText(b, 3, raw);
   // Blanks at both ends are the device's padding, not part of the tag.
   int first = 0, last = 15;
   while (first < 16 && raw[first] == ' ') ++first;
@@ -108,7 +85,7 @@ TModbusRequest K72TagWriteRequest(const TDeviceRecord& r) {
   bytes.fill(' ');
   for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
     bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
-  return WriteMany(5150, bytes.data(), 16);
+  return WriteRegistersRequest(5150, bytes.data(), 16);
 }
 
 TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
@@ -117,18 +94,18 @@ TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
   bytes[3] = r.Pc.Connection;
   PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
   PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
-  return WriteMany(5100, bytes.data(), 12);
+  return WriteRegistersRequest(5100, bytes.data(), 12);
 }
 
 TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r) {
   std::array<uint8_t, 8> bytes{};
   PutFloatBE(bytes.data(), r.Pc.ManTemp);
   PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
-  return WriteMany(5107, bytes.data(), 8);
+  return WriteRegistersRequest(5107, bytes.data(), 8);
 }
 
 TTransferStep TK72TransferSteps::FirstRead() const {
-  return {kReadChain[0].Step, Read(kReadChain[0].Start, kReadChain[0].Count)};
+  return {kReadChain[0].Step, ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count)};
 }
 
 TTransferStep TK72TransferSteps::FirstWrite(const TDeviceRecord& written) const {
@@ -145,18 +122,14 @@ bool TK72TransferSteps::IsReadStep(int32_t step) const {
 TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                             const TTransferContext& context,
                                             TDeviceRecord& r) const {
-  // The decoders read fixed byte positions; a short answer must not make them
-  // read stale or foreign memory, so they work on a zero-filled copy.
-  std::array<uint8_t, 256> b{};
-  if (frame && length > 0)
-    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+  const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
   for (size_t i = 0; i < std::size(kReadChain); ++i) {
     if (kReadChain[i].Step != step) continue;
     kReadChain[i].Decode(b.data(), r);
     if (i + 1 < std::size(kReadChain)) {
-      a.Next = Read(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
+      a.Next = ReadRegistersRequest(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
       a.NextStep = kReadChain[i + 1].Step;
     } else {
       a.ReadFinished = true;
@@ -172,7 +145,7 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
           break;
         }
         ++cycles_;
-        a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableUnlock);
+        a.Next = WriteRegisterRequest(kK72WriteEnableRegister, kK72WriteEnableUnlock);
         a.NextStep = kK72StepEnableUnlock;
         break;
       }
@@ -180,11 +153,11 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
       a.NextStep = kK72StepWriteSet;
       break;
     case kK72StepEnableUnlock:
-      a.Next = WriteOne(kK72WriteEnableKeyRegister, kK72WriteEnableKey);
+      a.Next = WriteRegisterRequest(kK72WriteEnableKeyRegister, kK72WriteEnableKey);
       a.NextStep = kK72StepEnableKey;
       break;
     case kK72StepEnableKey:
-      a.Next = WriteOne(kK72WriteEnableRegister, kK72WriteEnableConfirm);
+      a.Next = WriteRegisterRequest(kK72WriteEnableRegister, kK72WriteEnableConfirm);
       a.NextStep = kK72StepEnableConfirm;
       break;
     case kK72StepEnableConfirm:
@@ -196,11 +169,11 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
       a.NextStep = kK72StepWriteAnalog;
       break;
     case kK72StepWriteAnalog:
-      a.Next = WriteOne(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
+      a.Next = WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
       a.NextStep = kK72StepWriteOutput;
       break;
     case kK72StepWriteOutput:
-      a.Next = WriteOne(5207, r.Pc.Fehler);
+      a.Next = WriteRegisterRequest(5207, r.Pc.Fehler);
       a.NextStep = kK72StepWriteError;
       break;
     case kK72StepWriteError:
@@ -212,7 +185,7 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
       a.NextStep = kK72StepWriteCommand;
       break;
     case kK72StepWriteCommand:
-      a.Next = Read(5100, 1);
+      a.Next = ReadRegistersRequest(5100, 1);
       a.NextStep = kK72StepReadHeldSet;
       break;
     case kK72StepReadHeldSet: {

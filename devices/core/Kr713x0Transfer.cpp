@@ -8,35 +8,9 @@
 
 namespace {
 
-constexpr uint8_t kFnRead = 3;
-constexpr uint8_t kFnWriteOne = 6;
-constexpr uint8_t kFnWriteMany = 16;
-constexpr uint16_t kCommandRegister = 8212;
-constexpr uint16_t kCommandSave = 0x0043;  // take over the written settings
-
-TModbusRequest Read(uint16_t start, uint16_t count) {
-  const auto d = ReadRegistersData(start, count);
-  return {kFnRead, {d.begin(), d.end()}};
-}
-
-TModbusRequest WriteOne(uint16_t reg, uint16_t value) {
-  const auto d = WriteRegisterData(reg, value);
-  return {kFnWriteOne, {d.begin(), d.end()}};
-}
-
-TModbusRequest WriteMany(uint16_t start, const uint8_t* bytes, int n) {
-  return {kFnWriteMany, WriteRegistersData(start, bytes, n)};
-}
-
-// Characters from frame byte `from` up to the first NUL, at most 16.
-void CopyText(const uint8_t* frame, int from, TFixedText& text) {
-  text.fill('\0');
-  for (int i = 0; i < 16 && frame[from + i] != 0; ++i) text[i] = static_cast<char>(frame[from + i]);
-}
-
 void DecodeSerial(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
   r.SerialNo = GetU32BE(b + 3);
-  CopyText(b, 7, r.DeviceText);
+  CopyAnswerText(b, 7, r.DeviceText);
 }
 
 void DecodeFirmware(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
@@ -85,7 +59,7 @@ void DecodeDipError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r
 
 void DecodeTag(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
   TFixedText raw;
-  CopyText(b, 3, raw);
+  CopyAnswerText(b, 3, raw);
   // Blanks at both ends are padding of the device, not part of the tag.
   int first = 0, last = 15;
   while (first < 16 && raw[first] == ' ') ++first;
@@ -124,7 +98,7 @@ bool IsKr713x0ReadStep(int32_t step) {
   return false;
 }
 
-TModbusRequest Kr713x0FirstReadRequest() { return Read(kReadChain[0].Start, kReadChain[0].Count); }
+TModbusRequest Kr713x0FirstReadRequest() { return ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count); }
 
 TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r) {
   // On the wire the tag is 16 characters padded with blanks, no terminator.
@@ -132,7 +106,7 @@ TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r) {
   bytes.fill(' ');
   for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
     bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
-  return WriteMany(5150, bytes.data(), 16);
+  return WriteRegistersRequest(5150, bytes.data(), 16);
 }
 
 TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r) {
@@ -143,33 +117,21 @@ TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r) {
   bytes[3] = r.Pc.Connection;
   PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
   PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
-  return WriteMany(5100, bytes.data(), 12);
+  return WriteRegistersRequest(5100, bytes.data(), 12);
 }
 
 TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r) {
-  return WriteOne(5200, static_cast<uint16_t>(r.Pc.Kennlinie * 256 + r.Pc.Ausgang));
+  return WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie * 256 + r.Pc.Ausgang));
 }
 
 TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r) {
-  return WriteOne(5207, r.Pc.Fehler);
+  return WriteRegisterRequest(5207, r.Pc.Fehler);
 }
-
-TModbusRequest TimeStampWriteRequest(uint32_t stamp) {
-  std::array<uint8_t, 4> bytes;
-  PutU32BE(bytes.data(), stamp);
-  return WriteMany(5002, bytes.data(), 4);
-}
-
-TModbusRequest CommandWriteRequest() { return WriteOne(kCommandRegister, kCommandSave); }
 
 TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                    const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
                                    uint32_t timeStamp) {
-  // The decoders read fixed byte positions; a short answer must not make them
-  // read stale or foreign memory, so they work on a zero-filled copy.
-  std::array<uint8_t, 256> b{};
-  if (frame && length > 0)
-    std::copy_n(frame, std::min<int>(length, static_cast<int>(b.size())), b.begin());
+  const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
   const auto chain = Kr713x0ReadChain();
@@ -177,7 +139,7 @@ TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
     if (chain[i].Step != step) continue;
     chain[i].Decode(b.data(), info, r);
     if (i + 1 < chain.size()) {
-      a.Next = Read(chain[i + 1].Start, chain[i + 1].Count);
+      a.Next = ReadRegistersRequest(chain[i + 1].Start, chain[i + 1].Count);
       a.NextStep = chain[i + 1].Step;
     } else {
       a.ReadFinished = true;

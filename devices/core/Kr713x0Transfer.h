@@ -67,8 +67,6 @@ TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
 TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r);
 TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r);
 TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r);
-TModbusRequest TimeStampWriteRequest(uint32_t stamp);
-TModbusRequest CommandWriteRequest();
 
 // The chains of one of the four models, as the base window runs them.
 class TKr713x0TransferSteps : public TTransferSteps {

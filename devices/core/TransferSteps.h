@@ -4,6 +4,7 @@
 // is awaited, and hands each answer to HandleAnswer, which decodes it into the
 // record and names the next request. No port is needed to run a chain.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -53,3 +54,20 @@ class TTransferSteps {
                                    const TTransferContext& context,
                                    TDeviceRecord& record) const = 0;
 };
+
+// Building blocks of the models' step tables.
+TModbusRequest ReadRegistersRequest(uint16_t start, uint16_t count);          // function 3
+TModbusRequest WriteRegisterRequest(uint16_t reg, uint16_t value);        // function 6
+TModbusRequest WriteRegistersRequest(uint16_t start, const uint8_t* bytes, int n);  // function 16
+// 5002-5003 := the time stamp of the write.
+TModbusRequest TimeStampWriteRequest(uint32_t stamp);
+// 8212 := 0x0043: the device takes over what was written.
+TModbusRequest CommandWriteRequest();
+
+// An answer's bytes, address byte first, zero-filled behind its length: the
+// decoders read fixed byte positions, and a short answer must not make them
+// read stale or foreign memory.
+using TAnswerBytes = std::array<uint8_t, 256>;
+TAnswerBytes PaddedAnswer(const uint8_t* frame, int length);
+// Characters from answer byte `from` up to the first NUL, at most 16.
+void CopyAnswerText(const uint8_t* answer, int from, std::array<char, 16>& text);
