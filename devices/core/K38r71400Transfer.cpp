@@ -21,16 +21,7 @@ void DecodeWords(const uint8_t* b, TDeviceRecord& r) {
   r.ProgStamp = GetU32BE(b + 3);
   r.DipWord = GetU32BE(b + 7);
 }
-void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
-  std::array<char, 16> raw;
-  CopyAnswerText(b, 3, raw);
-  // Blanks at both ends are the device's padding, not part of the tag.
-  int first = 0, last = 15;
-  while (first < 16 && raw[first] == ' ') ++first;
-  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
-  r.Messstelle.fill('\0');
-  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
-}
+void DecodeTag(const uint8_t* b, TDeviceRecord& r) { DecodeTagAnswer(b, r.Messstelle); }
 
 struct TReadRow {
   int32_t Step;
@@ -63,7 +54,7 @@ TModbusRequest K38WordWriteRequest(uint32_t word) {
 }
 
 TTransferStep TK38r71400TransferSteps::FirstRead() const {
-  return {kReadChain[0].Step, ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count)};
+  return FirstOfReadChain(kReadChain);
 }
 
 TTransferStep TK38r71400TransferSteps::FirstWrite(const TDeviceRecord&) const {
@@ -73,8 +64,7 @@ TTransferStep TK38r71400TransferSteps::FirstWrite(const TDeviceRecord&) const {
 }
 
 bool TK38r71400TransferSteps::IsReadStep(int32_t step) const {
-  return std::any_of(std::begin(kReadChain), std::end(kReadChain),
-                     [step](const TReadRow& row) { return row.Step == step; });
+  return ReadChainHasStep(kReadChain, step);
 }
 
 TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
@@ -83,17 +73,9 @@ TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* f
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
-  for (size_t i = 0; i < std::size(kReadChain); ++i) {
-    if (kReadChain[i].Step != step) continue;
-    kReadChain[i].Decode(b.data(), r);
-    if (i + 1 < std::size(kReadChain)) {
-      a.Next = ReadRegistersRequest(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
-      a.NextStep = kReadChain[i + 1].Step;
-    } else {
-      a.ReadFinished = true;
-    }
+  if (AdvanceReadChain(kReadChain, step, a,
+                       [&](const TReadRow& row) { row.Decode(b.data(), r); }))
     return a;
-  }
 
   switch (step) {
     case kK38StepCheckSwitches:
@@ -105,7 +87,7 @@ TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* f
       a.NextStep = kK38StepWriteWord;
       break;
     case kK38StepWriteWord:
-      a.Next = Kr713x0TagWriteRequest(r);
+      a.Next = TagWriteRequest(r.Messstelle);
       a.NextStep = kK38StepWriteTag;
       break;
     case kK38StepWriteTag:

@@ -43,16 +43,7 @@ void DecodeError(const uint8_t* b, TDeviceRecord& r) {
   r.Pc.Fehler = b[6];
 }
 
-void DecodeTag(const uint8_t* b, TDeviceRecord& r) {
-  TFixedText raw;
-  CopyAnswerText(b, 3, raw);
-  // Blanks at both ends are the device's padding, not part of the tag.
-  int first = 0, last = 15;
-  while (first < 16 && raw[first] == ' ') ++first;
-  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
-  r.Messstelle.fill('\0');
-  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
-}
+void DecodeTag(const uint8_t* b, TDeviceRecord& r) { DecodeTagAnswer(b, r.Messstelle); }
 
 struct TReadRow {
   int32_t Step;
@@ -79,15 +70,6 @@ bool IsException(uint32_t flags, const uint8_t* frame, int length) {
 
 }  // namespace
 
-TModbusRequest K72TagWriteRequest(const TDeviceRecord& r) {
-  // On the wire the tag is 16 characters padded with blanks, no terminator.
-  std::array<uint8_t, 16> bytes;
-  bytes.fill(' ');
-  for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
-    bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
-  return WriteRegistersRequest(5150, bytes.data(), 16);
-}
-
 TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
   std::array<uint8_t, 12> bytes{};
   bytes[1] = r.Pc.SensorCode;
@@ -105,18 +87,17 @@ TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r) {
 }
 
 TTransferStep TK72TransferSteps::FirstRead() const {
-  return {kReadChain[0].Step, ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count)};
+  return FirstOfReadChain(kReadChain);
 }
 
 TTransferStep TK72TransferSteps::FirstWrite(const TDeviceRecord& written) const {
   cycles_ = 0;
   downloadSet_ = 0;
-  return {kK72StepWriteTag, K72TagWriteRequest(written)};
+  return {kK72StepWriteTag, TagWriteRequest(written.Messstelle)};
 }
 
 bool TK72TransferSteps::IsReadStep(int32_t step) const {
-  return std::any_of(std::begin(kReadChain), std::end(kReadChain),
-                     [step](const TReadRow& row) { return row.Step == step; });
+  return ReadChainHasStep(kReadChain, step);
 }
 
 TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
@@ -125,17 +106,9 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
-  for (size_t i = 0; i < std::size(kReadChain); ++i) {
-    if (kReadChain[i].Step != step) continue;
-    kReadChain[i].Decode(b.data(), r);
-    if (i + 1 < std::size(kReadChain)) {
-      a.Next = ReadRegistersRequest(kReadChain[i + 1].Start, kReadChain[i + 1].Count);
-      a.NextStep = kReadChain[i + 1].Step;
-    } else {
-      a.ReadFinished = true;
-    }
+  if (AdvanceReadChain(kReadChain, step, a,
+                       [&](const TReadRow& row) { row.Decode(b.data(), r); }))
     return a;
-  }
 
   switch (step) {
     case kK72StepWriteTag:
@@ -161,7 +134,7 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
       a.NextStep = kK72StepEnableConfirm;
       break;
     case kK72StepEnableConfirm:
-      a.Next = K72TagWriteRequest(r);
+      a.Next = TagWriteRequest(r.Messstelle);
       a.NextStep = kK72StepWriteTag;
       break;
     case kK72StepWriteSet:

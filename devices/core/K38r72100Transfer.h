@@ -56,7 +56,6 @@ enum TK72Step : int32_t {
 };
 
 // The individual requests, as the chains send them.
-TModbusRequest K72TagWriteRequest(const TDeviceRecord& r);
 TModbusRequest K72SetWriteRequest(const TDeviceRecord& r);
 TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r);
 

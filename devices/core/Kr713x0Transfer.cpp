@@ -58,14 +58,7 @@ void DecodeDipError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r
 }
 
 void DecodeTag(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  TFixedText raw;
-  CopyAnswerText(b, 3, raw);
-  // Blanks at both ends are padding of the device, not part of the tag.
-  int first = 0, last = 15;
-  while (first < 16 && raw[first] == ' ') ++first;
-  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
-  r.Messstelle.fill('\0');
-  for (int i = first; i <= last; ++i) r.Messstelle[i - first] = raw[i];
+  DecodeTagAnswer(b, r.Messstelle);
 }
 
 void DecodeInfo(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
@@ -92,22 +85,9 @@ const TKr713x0ReadStep kReadChain[] = {
 
 std::span<const TKr713x0ReadStep> Kr713x0ReadChain() { return kReadChain; }
 
-bool IsKr713x0ReadStep(int32_t step) {
-  for (const auto& row : kReadChain)
-    if (row.Step == step) return true;
-  return false;
-}
+bool IsKr713x0ReadStep(int32_t step) { return ReadChainHasStep(kReadChain, step); }
 
 TModbusRequest Kr713x0FirstReadRequest() { return ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count); }
-
-TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r) {
-  // On the wire the tag is 16 characters padded with blanks, no terminator.
-  std::array<uint8_t, 16> bytes;
-  bytes.fill(' ');
-  for (int i = 0; i < 16 && r.Messstelle[i] != '\0'; ++i)
-    bytes[i] = static_cast<uint8_t>(r.Messstelle[i]);
-  return WriteRegistersRequest(5150, bytes.data(), 16);
-}
 
 TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r) {
   std::array<uint8_t, 12> bytes{};
@@ -134,18 +114,9 @@ TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
-  const auto chain = Kr713x0ReadChain();
-  for (size_t i = 0; i < chain.size(); ++i) {
-    if (chain[i].Step != step) continue;
-    chain[i].Decode(b.data(), info, r);
-    if (i + 1 < chain.size()) {
-      a.Next = ReadRegistersRequest(chain[i + 1].Start, chain[i + 1].Count);
-      a.NextStep = chain[i + 1].Step;
-    } else {
-      a.ReadFinished = true;
-    }
+  if (AdvanceReadChain(Kr713x0ReadChain(), step, a,
+                       [&](const TKr713x0ReadStep& row) { row.Decode(b.data(), info, r); }))
     return a;
-  }
 
   switch (step) {
     case kStepWriteTag:
@@ -186,7 +157,7 @@ TTransferStep TKr713x0TransferSteps::FirstRead() const {
 }
 
 TTransferStep TKr713x0TransferSteps::FirstWrite(const TDeviceRecord& written) const {
-  return {kStepWriteTag, Kr713x0TagWriteRequest(written)};
+  return {kStepWriteTag, TagWriteRequest(written.Messstelle)};
 }
 
 bool TKr713x0TransferSteps::IsReadStep(int32_t step) const { return IsKr713x0ReadStep(step); }

@@ -51,7 +51,6 @@ bool IsKr713x0ReadStep(int32_t step);
 
 // First request of each chain; its step code is the chain's first row.
 TModbusRequest Kr713x0FirstReadRequest();
-TModbusRequest Kr713x0TagWriteRequest(const TDeviceRecord& r);
 
 // Decodes the answer for `step` into `r` and names the next request. `pcMode`
 // is DeviceIdent.PcMode == 1 (a device in DIP mode only gets its tag);

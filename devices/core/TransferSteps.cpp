@@ -45,3 +45,20 @@ void CopyAnswerText(const uint8_t* answer, int from, std::array<char, 16>& text)
   text.fill('\0');
   for (int i = 0; i < 16 && answer[from + i] != 0; ++i) text[i] = static_cast<char>(answer[from + i]);
 }
+
+TModbusRequest TagWriteRequest(const std::array<char, 16>& tag) {
+  std::array<uint8_t, 16> bytes;
+  bytes.fill(' ');
+  for (int i = 0; i < 16 && tag[i] != '\0'; ++i) bytes[i] = static_cast<uint8_t>(tag[i]);
+  return WriteRegistersRequest(5150, bytes.data(), 16);
+}
+
+void DecodeTagAnswer(const uint8_t* answer, std::array<char, 16>& tag) {
+  std::array<char, 16> raw;
+  CopyAnswerText(answer, 3, raw);
+  int first = 0, last = 15;
+  while (first < 16 && raw[first] == ' ') ++first;
+  while (last >= first && (raw[last] == '\0' || raw[last] == ' ')) --last;
+  tag.fill('\0');
+  for (int i = first; i <= last; ++i) tag[i - first] = raw[i];
+}

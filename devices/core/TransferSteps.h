@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <iterator>
 #include <vector>
 
 #include "DeviceRecord.h"
@@ -71,3 +72,45 @@ using TAnswerBytes = std::array<uint8_t, 256>;
 TAnswerBytes PaddedAnswer(const uint8_t* frame, int length);
 // Characters from answer byte `from` up to the first NUL, at most 16.
 void CopyAnswerText(const uint8_t* answer, int from, std::array<char, 16>& text);
+
+// The tag on the wire: 16 characters padded with blanks, no terminator
+// (5150-5157, function 16).
+TModbusRequest TagWriteRequest(const std::array<char, 16>& tag);
+// The tag from a read of 5150-5157 (text from answer byte 3): the device's
+// blank padding at both ends is not part of the tag.
+void DecodeTagAnswer(const uint8_t* answer, std::array<char, 16>& tag);
+
+// A read chain is a table of rows {Step, Start, Count, Decode}: each row's
+// request reads Count registers from Start while Step is current, and the
+// next row follows its answer. The models differ only in their rows.
+template <class TChain>
+TTransferStep FirstOfReadChain(const TChain& chain) {
+  return {chain[0].Step, ReadRegistersRequest(chain[0].Start, chain[0].Count)};
+}
+
+template <class TChain>
+bool ReadChainHasStep(const TChain& chain, int32_t step) {
+  for (const auto& row : chain)
+    if (row.Step == step) return true;
+  return false;
+}
+
+// When `step` is a row of `chain`: calls decode(row), names the next row's
+// request in `action` (or marks the read finished after the last row) and
+// returns true. Otherwise it leaves `action` alone and returns false.
+template <class TChain, class TDecode>
+bool AdvanceReadChain(const TChain& chain, int32_t step, TStepAction& action, TDecode&& decode) {
+  const size_t rows = std::size(chain);
+  for (size_t i = 0; i < rows; ++i) {
+    if (chain[i].Step != step) continue;
+    decode(chain[i]);
+    if (i + 1 < rows) {
+      action.Next = ReadRegistersRequest(chain[i + 1].Start, chain[i + 1].Count);
+      action.NextStep = chain[i + 1].Step;
+    } else {
+      action.ReadFinished = true;
+    }
+    return true;
+  }
+  return false;
+}

@@ -356,11 +356,11 @@ TEST(K72Chains, TagIsSentWholeOrBlankPadded) {
   TDeviceRecord r;
   SetK72Defaults(r);
   SetFixedText(r.Messstelle, "ABCDEFGHIJKLMNOP");
-  TModbusRequest q = K72TagWriteRequest(r);
+  TModbusRequest q = TagWriteRequest(r.Messstelle);
   ASSERT_EQ(q.Data.size(), 5u + 16u);
   EXPECT_EQ(std::string(q.Data.begin() + 5, q.Data.end()), "ABCDEFGHIJKLMNOP");
   SetFixedText(r.Messstelle, "TT 1");
-  q = K72TagWriteRequest(r);
+  q = TagWriteRequest(r.Messstelle);
   EXPECT_EQ(std::string(q.Data.begin() + 5, q.Data.end()), "TT 1            ");
 }
 

@@ -191,7 +191,7 @@ QByteArray Hex(const TModbusRequest& q) {
 
 std::vector<QByteArray> RunWrite(const TDeviceRecord& r, bool pcMode) {
   const auto& info = Kr713x0Info(TKr713x0Model::Kr71300);
-  std::vector<QByteArray> sent{Hex(Kr713x0TagWriteRequest(r))};
+  std::vector<QByteArray> sent{Hex(TagWriteRequest(r.Messstelle))};
   TDeviceRecord work = r;
   int32_t step = kStepWriteTag;
   const uint8_t echo[8] = {68, 16, 0, 0, 0, 0, 0, 0};
