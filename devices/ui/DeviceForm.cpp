@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ComboItemHint.h"
@@ -29,12 +30,15 @@
 #include "FrameStrings.h"
 #include "MenuIcons.h"
 #include "Messages.h"
+#include "PicturePainter.h"
 #include "PopupForm.h"
 #include "ProgramState.h"
 #include "RecordHelpers.h"
+#include "RegisterHelpers.h"
 #include "ResourceUnit.h"
 #include "Temperature.h"
 #include "WindowServices.h"
+#include "TerminalPictures.h"
 #include "TextFit.h"
 
 TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
@@ -256,6 +260,22 @@ void TDeviceForm::backToDeviceSelection() { close(); }
 
 // --- Caption and prompts -----------------------------------------------------
 
+void TDeviceForm::MarkModified() {
+  Program().FileModified = true;
+  Program().DeviceModified = true;
+  UpdateCaption();
+  UpdateViews();
+}
+
+TDeviceForm::TModifiedFlagsKept::TModifiedFlagsKept(TDeviceForm& form)
+    : form_(form), file_(form.Program().FileModified), device_(form.Program().DeviceModified) {}
+
+TDeviceForm::TModifiedFlagsKept::~TModifiedFlagsKept() {
+  form_.Program().FileModified = file_;
+  form_.Program().DeviceModified = device_;
+  form_.UpdateCaption();
+}
+
 void TDeviceForm::UpdateCaption() {
   QString caption = "VESTRIN :: " + Program().DeviceTable[row_].Name;
   if (!Program().CurrentFile.isEmpty()) {
@@ -433,6 +453,69 @@ void TDeviceForm::UpdateSensorHint(const QPoint& viewportPos, const QPoint& glob
   const QModelIndex index = sensorList->view()->indexAt(viewportPos);
   const QString text = index.isValid() ? index.data().toString() : QString();
   sensorHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
+}
+
+TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
+  TReportPage page;
+  page.Title = FrameString(FrameText::ReportTitle);
+  page.VersionText = FrameString(FrameText::ReportVersion);
+  page.DateSignature = FrameString(FrameText::ReportDateSignature);
+  page.WriteError = FrameString(FrameText::FileWriteError);
+  page.Subject = windowTitle();
+  // A fresh record holds a single blank: that is no tag either.
+  page.Tag = FixedTextToString(Record().Messstelle).trimmed();
+
+  // Written on the page when no tag is set, so one can be filled in by hand.
+  const QString noTag(29, '_');
+  const QString firmware = FormatFirmware(Record().Firmware);
+  const bool showVersion = versionAlways || !firmware.isEmpty();
+  page.Rows = {
+      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? noTag : page.Tag},
+      TReportRow(),
+      {FrameString(FrameText::ReportDevice), titleLabel->text()},
+      {FrameString(FrameText::ReportFirmware),
+       showVersion ? FrameString(FrameText::ReportVersion) + " " + firmware : QString()},
+  };
+  if (Record().SerialNo != 0)
+    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
+                         QString::asprintf("%08u", unsigned(Record().SerialNo))});
+  return page;
+}
+
+QString TDeviceForm::Text(const char* key) const { return Strings()[key]; }
+
+void TDeviceForm::LoadTerminalBlock(QLabel* highlight, const QString& picture,
+                                    const QString& overlay) {
+  terminalHighlight_ = highlight;
+  const qreal dpr = devicePixelRatioF();
+  hoverTerminal_->setPixmap(PicturePixmap(picture, hoverTerminal_->size(), dpr));
+  highlight->setPixmap(PicturePixmap(overlay, highlight->size(), dpr));
+  highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+  highlight->raise();
+  highlight->hide();
+}
+
+void TDeviceForm::ShowTerminalHint(std::span<const TTerminalRegion> regions, const QPoint& pos,
+                                   bool highlightOverBlock) {
+  QLabel* block = hoverTerminal_;
+  const TTerminalRegion* r = FindTerminal(regions, pos);
+  if (terminalHighlight_ && (r || highlightOverBlock)) terminalHighlight_->show();
+  if (r) {
+    const QString hint = TerminalHint(*r, Text(r->String));
+    if (block->toolTip() != hint) {
+      block->setToolTip(hint);
+      if (QToolTip::isVisible()) QToolTip::showText(block->mapToGlobal(pos), hint, block);
+    }
+  } else if (!block->toolTip().isEmpty()) {
+    block->setToolTip(QString());
+    QToolTip::hideText();
+  }
+}
+
+void TDeviceForm::HideTerminalHint() {
+  if (hoverTerminal_) hoverTerminal_->setToolTip(QString());
+  QToolTip::hideText();
+  if (terminalHighlight_) terminalHighlight_->hide();
 }
 
 void TDeviceForm::RouteHover(QLabel* terminalPicture, QLabel* diagramPicture) {

@@ -32,6 +32,7 @@ class ResourceUnit;
 class TDeviceSession;
 struct TProgramState;
 class TComboItemHint;
+struct TTerminalRegion;
 class QTimer;
 
 class TDeviceForm : public QDialog {
@@ -105,6 +106,23 @@ class TDeviceForm : public QDialog {
 
   // --- Window operations ----------------------------------------------------
   void UpdateCaption();
+  // An edit of the user's: the record now differs from its file and from the
+  // device; the caption and the pictures follow.
+  void MarkModified();
+  // Filling the controls from the record (showing a read, a language switch)
+  // is no edit: the flags are kept across it and the caption set afterwards.
+  class TModifiedFlagsKept {
+   public:
+    explicit TModifiedFlagsKept(TDeviceForm& form);
+    ~TModifiedFlagsKept();
+    TModifiedFlagsKept(const TModifiedFlagsKept&) = delete;
+    TModifiedFlagsKept& operator=(const TModifiedFlagsKept&) = delete;
+
+   private:
+    TDeviceForm& form_;
+    bool file_;
+    bool device_;
+  };
   // The save prompts; false when the user cancelled.
   bool QuerySaveFile();
   bool QuerySendToDevice();
@@ -118,6 +136,11 @@ class TDeviceForm : public QDialog {
   bool LoadDatasetFile(const QString& path);
   // Model: the configuration report of what the window shows.
   virtual TReportPage BuildReportPage() const = 0;
+  // What every model's page starts with: the frame's texts, the caption,
+  // the tag and the lines of the tag, the device, its firmware and serial
+  // number (the last only when the device gave one). The firmware line
+  // stays empty for a record without firmware unless `versionAlways`.
+  TReportPage ReportFrame(bool versionAlways = false) const;
 
   // Display conversions of the current unit. Sensors that measure no
   // temperature (KR71100 rows) keep their values.
@@ -158,7 +181,7 @@ class TDeviceForm : public QDialog {
   // The mouse over the terminal block and over the diagram (see
   // RouteHover): the model shows the terminal's name and the readout.
   virtual void onTerminalHover(const QPoint& pos) { (void)pos; }
-  virtual void onTerminalLeft() {}
+  virtual void onTerminalLeft() { HideTerminalHint(); }
   virtual void onDiagramHover(const QPoint& pos) { (void)pos; }
   virtual void onDiagramLeft() {}
 
@@ -210,6 +233,20 @@ class TDeviceForm : public QDialog {
   // The terminal-block and diagram pictures whose mouse moves go to the
   // hover handlers above.
   void RouteHover(QLabel* terminalPicture, QLabel* diagramPicture);
+  // The terminal block of RouteHover and its highlight overlay, from the
+  // pictures `picture` and `overlay`. The overlay lies over the block and
+  // lets the mouse through, so the block keeps receiving the moves that
+  // keep it visible.
+  void LoadTerminalBlock(QLabel* highlight, const QString& picture, const QString& overlay);
+  // The name of the terminal at `pos` (texts of the model's unit) as the
+  // block's tooltip; moving from one terminal to the next replaces a hint
+  // already shown. `highlightOverBlock`: the overlay shows wherever the
+  // mouse is on the block, else only over a terminal.
+  void ShowTerminalHint(std::span<const TTerminalRegion> regions, const QPoint& pos,
+                        bool highlightOverBlock = true);
+  void HideTerminalHint();
+  // A text of the model's unit.
+  QString Text(const char* key) const;
   // The sensor-list hint follows the mouse while the list is open; the
   // pictures of RouteHover report the mouse.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -255,6 +292,7 @@ class TDeviceForm : public QDialog {
   int row_;
   QLabel* hoverTerminal_ = nullptr;
   QLabel* hoverDiagram_ = nullptr;
+  QLabel* terminalHighlight_ = nullptr;
   TDeviceSession& session_;
   IWindowServices& services_;
   TDeviceRecord readRecord_;

@@ -148,8 +148,6 @@ void TK38R71400Form::SetHelpKeywords() {
 // --- Model identity -------------------------------------------------------------
 
 ResourceUnit& TK38R71400Form::Strings() const { return K38r71400Strings(); }
-QString TK38R71400Form::Text(const char* key) const { return K38r71400Strings()[key]; }
-
 void TK38R71400Form::SetRecordDefaults() { SetK38r71400Defaults(Record()); }
 
 TDeviceForm::TDatasetCodec TK38R71400Form::DatasetCodec() const {
@@ -199,11 +197,8 @@ void TK38R71400Form::onOutputChanged() {
 }
 
 void TK38R71400Form::StoreWord() {
-  Program().FileModified = true;
-  Program().DeviceModified = true;
   Record().DipWord = ComputeConfigWord();
-  UpdateCaption();
-  UpdateViews();
+  MarkModified();
 }
 
 void TK38R71400Form::FillRangeLists() {
@@ -236,8 +231,7 @@ uint32_t TK38R71400Form::ComputeConfigWord() const { return K38ConfigWord(Select
 // --- Showing the record -----------------------------------------------------------
 
 void TK38R71400Form::ShowRecord() {
-  const bool fileModified = Program().FileModified;
-  const bool deviceModified = Program().DeviceModified;
+  const TModifiedFlagsKept keep(*this);
   TDeviceRecord& r = Record();
 
   tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
@@ -255,10 +249,6 @@ void TK38R71400Form::ShowRecord() {
   // or a file sends exactly the configuration on screen.
   r.DipWord = ComputeConfigWord();
   UpdateViews();
-
-  Program().FileModified = fileModified;
-  Program().DeviceModified = deviceModified;
-  UpdateCaption();
 }
 
 // --- Views ------------------------------------------------------------------------

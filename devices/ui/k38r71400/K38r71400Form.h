@@ -76,7 +76,6 @@ class TK38R71400Form : public TDeviceForm {
   void UpdateDipPictures();
   void LoadTerminalPictures() override;
   void onTerminalHover(const QPoint& pos) override;
-  void onTerminalLeft() override;
   void onDiagramHover(const QPoint& pos) override;
   void onDiagramLeft() override;
 
@@ -103,7 +102,6 @@ class TK38R71400Form : public TDeviceForm {
   // Flags, the word into the record, caption and pictures after a change.
   void StoreWord();
   void ShowSwitchMessage();
-  QString Text(const char* key) const;
 
   TK38r71400TransferSteps steps_;
 };

@@ -12,46 +12,13 @@
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
+#include "ReportParts.h"
 #include "ReportPictures.h"
 
-namespace {
-// Written on the page when no tag is set, so one can be filled in by hand.
-const QString kNoTag(29, '_');
-
-TReportPicture DipBankPicture(uint32_t switches) {
-  TReportPicture picture;
-  picture.Size = QSizeF(kDipBankWidth, kDipBankHeight);
-  picture.Paint = [switches](QPainter& p, const QRectF& target) {
-    PaintDipBank(p, switches, 0, target);
-  };
-  return picture;
-}
-}  // namespace
-
 TReportPage TK38R71400Form::BuildReportPage() const {
-  const TDeviceRecord& r = Record();
-  TReportPage page;
-  page.Title = FrameString(FrameText::ReportTitle);
-  page.VersionText = FrameString(FrameText::ReportVersion);
+  TReportPage page = ReportFrame(true);
   page.DipCaption = Text("rsdipschalter");
-  page.DateSignature = FrameString(FrameText::ReportDateSignature);
-  page.WriteError = FrameString(FrameText::FileWriteError);
-  page.Subject = windowTitle();
-  // A fresh record holds a single blank: that is no tag either.
-  page.Tag = FixedTextToString(r.Messstelle).trimmed();
-
-  const QString firmware = FormatFirmware(r.Firmware);
   const TReportRow blank;
-  page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
-      blank,
-      {FrameString(FrameText::ReportDevice), titleLabel->text()},
-      {FrameString(FrameText::ReportFirmware),
-       FrameString(FrameText::ReportVersion) + " " + firmware},
-  };
-  if (r.SerialNo != 0)
-    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
-                         QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,
@@ -83,9 +50,6 @@ TReportPage TK38R71400Form::BuildReportPage() const {
       QStringLiteral("°C"), palette().color(QPalette::Window));
   diagram.StartText = startText;
   diagram.EndText = endText;
-  page.Diagram.Size = QSizeF(301, 173);
-  page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
-    PaintDiagram(p, diagram, target);
-  };
+  page.Diagram = DiagramPicture(diagram);
   return page;
 }

@@ -54,33 +54,12 @@ void TK38R71400Form::UpdateDipPictures() {
 void TK38R71400Form::LoadTerminalPictures() {
   for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
-  const qreal dpr = devicePixelRatioF();
-  terminalPicture->setPixmap(PicturePixmap(QString::fromLatin1(kBlockPicture), terminalPicture->size(), dpr));
-  terminalHighlight->setPixmap(
-      PicturePixmap(QString::fromLatin1(kK38rBlockOverlay), terminalHighlight->size(), dpr));
-  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
-  terminalHighlight->raise();
-  terminalHighlight->hide();
+  LoadTerminalBlock(terminalHighlight, QString::fromLatin1(kBlockPicture),
+                    QString::fromLatin1(kK38rBlockOverlay));
 }
 
 void TK38R71400Form::onTerminalHover(const QPoint& pos) {
-  terminalHighlight->show();
-  if (const TTerminalRegion* r = FindTerminal(K38rTerminalRegions(), pos)) {
-    const QString hint = TerminalHint(*r, Text(r->String));
-    if (terminalPicture->toolTip() != hint) {
-      terminalPicture->setToolTip(hint);
-      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
-    }
-  } else if (!terminalPicture->toolTip().isEmpty()) {
-    terminalPicture->setToolTip(QString());
-    QToolTip::hideText();
-  }
-}
-
-void TK38R71400Form::onTerminalLeft() {
-  terminalPicture->setToolTip(QString());
-  QToolTip::hideText();
-  terminalHighlight->hide();
+  ShowTerminalHint(K38rTerminalRegions(), pos);
 }
 
 void TK38R71400Form::onDiagramHover(const QPoint& pos) {

@@ -133,8 +133,6 @@ void TK38R72100Form::SetHelpKeywords() {
 // --- Model identity ------------------------------------------------------------
 
 ResourceUnit& TK38R72100Form::Strings() const { return K38r72100Strings(); }
-QString TK38R72100Form::Text(const char* key) const { return K38r72100Strings()[key]; }
-
 void TK38R72100Form::SetRecordDefaults() { SetK72Defaults(Record()); }
 
 const TK72Sensor& TK38R72100Form::SelectedSensor() const {
@@ -180,12 +178,8 @@ void TK38R72100Form::ApplyLanguage() {
   for (const TK72Sensor& s : K72Sensors()) sensorList->addItem(s.Name(Program().Language));
   sensorList->setCurrentIndex(selected >= 0 && selected < kK72SensorCount ? selected : 0);
   // A language switch is no edit: the flags stay as they were.
-  const bool fileModified = Program().FileModified;
-  const bool deviceModified = Program().DeviceModified;
+  const TModifiedFlagsKept keep(*this);
   onSensorChanged();
-  Program().FileModified = fileModified;
-  Program().DeviceModified = deviceModified;
-  UpdateCaption();
 }
 
 // --- Sensor, ranges, connection -------------------------------------------------
@@ -295,18 +289,10 @@ void TK38R72100Form::onErrorBehaviourChanged() {
   MarkModified();
 }
 
-void TK38R72100Form::MarkModified() {
-  Program().FileModified = true;
-  Program().DeviceModified = true;
-  UpdateCaption();
-  UpdateViews();
-}
-
 // --- Showing the record -----------------------------------------------------------------
 
 void TK38R72100Form::ShowRecord() {
-  const bool fileModified = Program().FileModified;
-  const bool deviceModified = Program().DeviceModified;
+  const TModifiedFlagsKept keep(*this);
   TDeviceRecord& r = Record();
   const TParamSet set = r.Pc;
 
@@ -338,10 +324,6 @@ void TK38R72100Form::ShowRecord() {
   errorBehaviourGroup->SetItemIndex(set.Fehler & 1);
   onErrorBehaviourChanged();
   UpdateViews();
-
-  Program().FileModified = fileModified;
-  Program().DeviceModified = deviceModified;
-  UpdateCaption();
 }
 
 // --- Views ----------------------------------------------------------------------------------

@@ -78,7 +78,6 @@ class TK38R72100Form : public TDeviceForm {
   const char* ConnectionPicture() const;
   void LoadTerminalPictures() override;
   void onTerminalHover(const QPoint& pos) override;
-  void onTerminalLeft() override;
   void onDiagramHover(const QPoint& pos) override;
   void onDiagramLeft() override;
 
@@ -104,10 +103,8 @@ class TK38R72100Form : public TDeviceForm {
  private:
   void CreateControls();
   void SetHelpKeywords();
-  void MarkModified();
   // Sets a spin edit's value without running its handler.
   static void SetSpinValue(QDoubleSpinBox* edit, double value);
-  QString Text(const char* key) const;
 
   TK72TransferSteps steps_;
 };

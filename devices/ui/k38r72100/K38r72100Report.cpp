@@ -12,12 +12,11 @@
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
+#include "ReportParts.h"
 #include "ReportPictures.h"
 #include "ResourceUnit.h"
 
 namespace {
-// Written on the page when no tag is set, so one can be filled in by hand.
-const QString kNoTag(29, '_');
 
 // Unit of the range lines, by sensor code.
 QString RangeLineUnit(uint8_t code) {
@@ -29,30 +28,10 @@ QString RangeLineUnit(uint8_t code) {
 }  // namespace
 
 TReportPage TK38R72100Form::BuildReportPage() const {
-  const TDeviceRecord& r = Record();
-  TReportPage page;
-  page.Title = FrameString(FrameText::ReportTitle);
-  page.VersionText = FrameString(FrameText::ReportVersion);
-  page.DateSignature = FrameString(FrameText::ReportDateSignature);
-  page.WriteError = FrameString(FrameText::FileWriteError);
-  page.Subject = windowTitle();
-  page.Tag = FixedTextToString(r.Messstelle).trimmed();
+  TReportPage page = ReportFrame();
   page.ShowDip = false;
-
-  const QString firmware = FormatFirmware(r.Firmware);
   const TReportRow blank;
   const QString unit = RangeLineUnit(SelectedSensor().Code);
-
-  page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
-      blank,
-      {FrameString(FrameText::ReportDevice), titleLabel->text()},
-      {FrameString(FrameText::ReportFirmware),
-       firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
-  };
-  if (r.SerialNo != 0)
-    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
-                         QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.push_back(blank);
   page.Rows.push_back({Text("rssensor"), sensorList->currentText()});
   page.Rows.push_back({Text("rskompensation"), connectionList->currentText()});
@@ -77,9 +56,6 @@ TReportPage TK38R72100Form::BuildReportPage() const {
 
   page.Wiring = BitmapPicture(QString::fromLatin1(ConnectionPicture()));
   const TDiagramInput diagram = DiagramInput();
-  page.Diagram.Size = QSizeF(301, 173);
-  page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
-    PaintDiagram(p, diagram, target);
-  };
+  page.Diagram = DiagramPicture(diagram);
   return page;
 }

@@ -74,35 +74,12 @@ void TK38R72100Form::UpdateDiagram() {
 void TK38R72100Form::LoadTerminalPictures() {
   for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
-  const qreal dpr = devicePixelRatioF();
-  terminalPicture->setPixmap(
-      PicturePixmap(QStringLiteral("IDB_K38R72100"), terminalPicture->size(), dpr));
-  terminalHighlight->setPixmap(
-      PicturePixmap(QStringLiteral("IDB_KLEMMENNR"), terminalHighlight->size(), dpr));
-  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
-  terminalHighlight->raise();
-  terminalHighlight->hide();
+  LoadTerminalBlock(terminalHighlight, QStringLiteral("IDB_K38R72100"),
+                    QStringLiteral("IDB_KLEMMENNR"));
 }
 
 void TK38R72100Form::onTerminalHover(const QPoint& pos) {
-  if (const TTerminalRegion* r = FindTerminal(K38rTerminalRegions(), pos)) {
-    terminalHighlight->show();
-    const QString hint = TerminalHint(*r, Text(r->String));
-    if (terminalPicture->toolTip() != hint) {
-      terminalPicture->setToolTip(hint);
-      if (QToolTip::isVisible())
-        QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
-    }
-  } else if (!terminalPicture->toolTip().isEmpty()) {
-    terminalPicture->setToolTip(QString());
-    QToolTip::hideText();
-  }
-}
-
-void TK38R72100Form::onTerminalLeft() {
-  terminalPicture->setToolTip(QString());
-  QToolTip::hideText();
-  terminalHighlight->hide();
+  ShowTerminalHint(K38rTerminalRegions(), pos, false);
 }
 
 void TK38R72100Form::onDiagramHover(const QPoint& pos) {

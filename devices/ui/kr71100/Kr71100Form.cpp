@@ -181,8 +181,6 @@ void TKR71100Form::SetHelpKeywords() {
 // --- Model identity ------------------------------------------------------------
 
 ResourceUnit& TKR71100Form::Strings() const { return Kr71100Strings(); }
-QString TKR71100Form::Text(const char* key) const { return Kr71100Strings()[key]; }
-
 void TKR71100Form::SetRecordDefaults() { SetKr71100Defaults(Record()); }
 
 const TKr71100Sensor* TKR71100Form::SelectedSensor() const {
@@ -440,18 +438,10 @@ void TKR71100Form::onTeachIn() {
   // record again.
 }
 
-void TKR71100Form::MarkModified() {
-  Program().FileModified = true;
-  Program().DeviceModified = true;
-  UpdateCaption();
-  UpdateViews();
-}
-
 // --- Showing the record -----------------------------------------------------------------
 
 void TKR71100Form::ShowRecord() {
-  const bool fileModified = Program().FileModified;
-  const bool deviceModified = Program().DeviceModified;
+  const TModifiedFlagsKept keep(*this);
   TDeviceRecord& r = Record();
   const TKr71100Shown shown = Kr71100SettingsToShow(r);
 
@@ -503,10 +493,6 @@ void TKR71100Form::ShowRecord() {
   r.Pc.Kennlinie = static_cast<uint8_t>(characteristicList->currentIndex());
   r.Pc.Fehler = static_cast<uint8_t>(std::max(0, errorBehaviourList->currentIndex()));
   UpdateViews();
-
-  Program().FileModified = fileModified;
-  Program().DeviceModified = deviceModified;
-  UpdateCaption();
 }
 
 // --- Views ----------------------------------------------------------------------------------

@@ -107,7 +107,6 @@ class TKR71100Form : public TDeviceForm {
   // --- Drawing (Kr71100FormViews.cpp) ---------------------------------------
   void LoadTerminalPictures() override;
   void onTerminalHover(const QPoint& pos) override;
-  void onTerminalLeft() override;
   void onDiagramHover(const QPoint& pos) override;
   void onDiagramLeft() override;
 
@@ -123,7 +122,6 @@ class TKR71100Form : public TDeviceForm {
  private:
   void CreateControls();
   void SetHelpKeywords();
-  void MarkModified();
   // Rebuilds the error list for the current output and sets the adjustable
   // output edits (limits, values, visibility); the selected item is kept
   // where the new list has it, else item 0.
@@ -136,7 +134,6 @@ class TKR71100Form : public TDeviceForm {
   static void ColourRefused(QWidget* w, bool refused);
   TKr71100Controls Controls() const;
   void ShowViews(const TKr71100Views& v);
-  QString Text(const char* key) const;
 
   TKr71100SensorList listedSensors_;
   TKr71100Views views_;

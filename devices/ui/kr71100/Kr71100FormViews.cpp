@@ -80,35 +80,12 @@ void TKR71100Form::LoadTerminalPictures() {
   for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture,
                     wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
-  const qreal dpr = devicePixelRatioF();
-  terminalPicture->setPixmap(
-      PicturePixmap(QString::fromLatin1(kKrBlockPicture), terminalPicture->size(), dpr));
-  terminalHighlight->setPixmap(
-      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), terminalHighlight->size(), dpr));
-  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
-  terminalHighlight->raise();
-  terminalHighlight->hide();
+  LoadTerminalBlock(terminalHighlight, QString::fromLatin1(kKrBlockPicture),
+                    QString::fromLatin1(kKrBlockOverlay));
 }
 
 void TKR71100Form::onTerminalHover(const QPoint& pos) {
-  terminalHighlight->show();
-  if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
-    const QString hint = TerminalHint(*r, Kr71100Strings()[r->String]);
-    if (terminalPicture->toolTip() != hint) {
-      terminalPicture->setToolTip(hint);
-      if (QToolTip::isVisible())
-        QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
-    }
-  } else if (!terminalPicture->toolTip().isEmpty()) {
-    terminalPicture->setToolTip(QString());
-    QToolTip::hideText();
-  }
-}
-
-void TKR71100Form::onTerminalLeft() {
-  terminalPicture->setToolTip(QString());
-  QToolTip::hideText();
-  terminalHighlight->hide();
+  ShowTerminalHint(KrTerminalRegions(), pos);
 }
 
 void TKR71100Form::onDiagramHover(const QPoint& pos) {

@@ -142,8 +142,6 @@ void TKr713x0Form::SetHelpKeywords() {
 // --- Model identity ------------------------------------------------------------
 
 ResourceUnit& TKr713x0Form::Strings() const { return Kr713x0Strings(); }
-QString TKr713x0Form::Text(const char* key) const { return Kr713x0Strings()[key]; }
-
 void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(Record(), info_.CodeHi); }
 
 const TSensorEntry* TKr713x0Form::SelectedSensor() const {
@@ -286,18 +284,10 @@ void TKr713x0Form::onErrorBehaviourChanged() {
   MarkModified();
 }
 
-void TKr713x0Form::MarkModified() {
-  Program().FileModified = true;
-  Program().DeviceModified = true;
-  UpdateCaption();
-  UpdateViews();
-}
-
 // --- Showing the record -----------------------------------------------------------------
 
 void TKr713x0Form::ShowRecord() {
-  const bool fileModified = Program().FileModified;
-  const bool deviceModified = Program().DeviceModified;
+  const TModifiedFlagsKept keep(*this);
   TDeviceRecord& r = Record();
 
   tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
@@ -337,10 +327,6 @@ void TKr713x0Form::ShowRecord() {
   r.Pc.Kennlinie = static_cast<uint8_t>(characteristicGroup->ItemIndex());
   r.Pc.Fehler = static_cast<uint8_t>(errorBehaviourGroup->ItemIndex());
   UpdateViews();
-
-  Program().FileModified = fileModified;
-  Program().DeviceModified = deviceModified;
-  UpdateCaption();
 }
 
 // --- Views ----------------------------------------------------------------------------------

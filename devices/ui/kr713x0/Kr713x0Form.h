@@ -84,7 +84,6 @@ class TKr713x0Form : public TDeviceForm {
   void LoadTerminalPictures() override;
   // Terminal hover: the highlight and the terminal's name as hint.
   void onTerminalHover(const QPoint& pos) override;
-  void onTerminalLeft() override;
   // Diagram readout under the mouse.
   void onDiagramHover(const QPoint& pos) override;
   void onDiagramLeft() override;
@@ -109,8 +108,6 @@ class TKr713x0Form : public TDeviceForm {
  private:
   void CreateControls();
   void SetHelpKeywords();
-  void MarkModified();
-  QString Text(const char* key) const;
 
   const TKr713x0ModelInfo& info_;
   TKr713x0TransferSteps steps_;

@@ -13,49 +13,17 @@
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
+#include "ReportParts.h"
 #include "ReportPictures.h"
 #include "ResourceUnit.h"
 
-namespace {
-// Written on the page when no tag is set, so one can be filled in by hand.
-const QString kNoTag(29, '_');
-
-TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
-  TReportPicture picture;
-  picture.Size = QSizeF(kDipBankWidth, kDipBankHeight);
-  picture.Paint = [switches, highlight](QPainter& p, const QRectF& target) {
-    PaintDipBank(p, switches, highlight, target);
-  };
-  return picture;
-}
-}  // namespace
-
 TReportPage TKr713x0Form::BuildReportPage() const {
-  const TDeviceRecord& r = Record();
-  TReportPage page;
-  page.Title = FrameString(FrameText::ReportTitle);
-  page.VersionText = FrameString(FrameText::ReportVersion);
+  TReportPage page = ReportFrame();
   page.DipCaption = Text("rsdipschalter");
-  page.DateSignature = FrameString(FrameText::ReportDateSignature);
-  page.WriteError = FrameString(FrameText::FileWriteError);
-  page.Subject = windowTitle();
-  // A fresh record holds a single blank: that is no tag either.
-  page.Tag = FixedTextToString(r.Messstelle).trimmed();
-
   const QString unit = " " + TempUnitText();
-  const QString firmware = FormatFirmware(r.Firmware);
   const TReportRow blank;
   // On paper the spacer between the compensation and the range is left out.
   const TReportRow closeSpacer("", "", "", 0.0);
-
-  page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? kNoTag : page.Tag},
-      blank,
-      {FrameString(FrameText::ReportDevice), titleLabel->text()},
-      {FrameString(FrameText::ReportFirmware), firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
-  };
-  if (r.SerialNo != 0)
-    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber), QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.insert(page.Rows.end(),
                    {
                        blank,
@@ -83,9 +51,6 @@ TReportPage TKr713x0Form::BuildReportPage() const {
       std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
       rangeStartList->currentText(), rangeEndList->currentText(), TempUnitText(),
       palette().color(QPalette::Window));
-  page.Diagram.Size = QSizeF(301, 173);
-  page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
-    PaintDiagram(p, diagram, target);
-  };
+  page.Diagram = DiagramPicture(diagram);
   return page;
 }

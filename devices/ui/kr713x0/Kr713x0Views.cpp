@@ -50,36 +50,12 @@ void TKr713x0Form::UpdateDipPictures() {
 void TKr713x0Form::LoadTerminalPictures() {
   for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
-  const qreal dpr = devicePixelRatioF();
-  terminalPicture->setPixmap(PicturePixmap(QString::fromLatin1(kKrBlockPicture), terminalPicture->size(), dpr));
-  terminalHighlight->setPixmap(
-      PicturePixmap(QString::fromLatin1(kKrBlockOverlay), terminalHighlight->size(), dpr));
-  // The highlight lies over the block; it lets the mouse through, so the
-  // block keeps receiving the moves that keep it visible.
-  terminalHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
-  terminalHighlight->raise();
-  terminalHighlight->hide();
+  LoadTerminalBlock(terminalHighlight, QString::fromLatin1(kKrBlockPicture),
+                    QString::fromLatin1(kKrBlockOverlay));
 }
 
 void TKr713x0Form::onTerminalHover(const QPoint& pos) {
-  terminalHighlight->show();
-  if (const TTerminalRegion* r = FindTerminal(KrTerminalRegions(), pos)) {
-    const QString hint = TerminalHint(*r, Text(r->String));
-    if (terminalPicture->toolTip() != hint) {
-      terminalPicture->setToolTip(hint);
-      // Moving from one terminal to the next replaces a hint already shown.
-      if (QToolTip::isVisible()) QToolTip::showText(terminalPicture->mapToGlobal(pos), hint, terminalPicture);
-    }
-  } else if (!terminalPicture->toolTip().isEmpty()) {
-    terminalPicture->setToolTip(QString());
-    QToolTip::hideText();
-  }
-}
-
-void TKr713x0Form::onTerminalLeft() {
-  terminalPicture->setToolTip(QString());
-  QToolTip::hideText();
-  terminalHighlight->hide();
+  ShowTerminalHint(KrTerminalRegions(), pos);
 }
 
 void TKr713x0Form::onDiagramHover(const QPoint& pos) {
