@@ -4,7 +4,9 @@
 // CSV exchange, and the texts in every catalog.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -335,6 +337,21 @@ TEST(CharacteristicStrings, EveryTextIsTranslatedInEveryLanguage) {
   // Sources stay plain ASCII apart from the degree sign.
   for (const auto& item : unit.Items())
     for (QChar c : item.source) EXPECT_TRUE(c.unicode() < 128 || c == QChar(0xB0));
+}
+
+// Every key the editor window names exists in the unit, so no "?key?" can
+// reach the screen.
+TEST(CharacteristicStrings, EveryKeyTheWindowNamesIsInTheUnit) {
+  QFile f(QStringLiteral(VESTRIN_SOURCE_DIR "/tools/ui/CharacteristicEditorForm.cpp"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  static const QRegularExpression key(QStringLiteral("\"(rs[a-z0-9]+)\""));
+  int named = 0;
+  for (const auto& m : key.globalMatch(QString::fromUtf8(f.readAll()))) {
+    ++named;
+    EXPECT_TRUE(CharacteristicStrings().Has(m.captured(1).toLatin1().constData()))
+        << m.captured(1).toStdString();
+  }
+  EXPECT_GE(named, 10);
 }
 
 TEST(CharacteristicStrings, GermanAndEnglishTexts) {
