@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kClientWidth = 760;
-constexpr int kClientHeight = 560;
+constexpr int kClientHeight = 690;
 constexpr int kColumnWidth = 120;
-constexpr int kRowHeight = 21;
+constexpr int kRowHeight = 20;
 const QColor kSeriesColour(232, 140, 41);
 
 QString Text(const char* key) { return CharacteristicStrings()[key]; }
@@ -106,6 +106,13 @@ void TCharacteristicEditorForm::CreateControls() {
   pointsGrid = new QTableWidget(kCharRows, 2, this);
   pointsGrid->setObjectName("StringGrid1");
   pointsGrid->verticalHeader()->hide();
+  // Narrow padding and a slightly smaller font, so that the column titles
+  // fit the designed 120 pixels.
+  pointsGrid->horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { padding: 1px; }"));
+  QFont headerFont = pointsGrid->horizontalHeader()->font();
+  headerFont.setPointSizeF(headerFont.pointSizeF() * 0.85);
+  pointsGrid->horizontalHeader()->setFont(headerFont);
   pointsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   pointsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   pointsGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -143,6 +150,10 @@ void TCharacteristicEditorForm::CreateControls() {
   chart_->addSeries(characteristicSeries);
   inputAxis_ = new QValueAxis;
   temperatureAxis_ = new QValueAxis;
+  inputAxis_->setLabelFormat(QStringLiteral("%g"));
+  temperatureAxis_->setLabelFormat(QStringLiteral("%g"));
+  inputAxis_->setTickCount(6);
+  temperatureAxis_->setTickCount(9);
   chart_->addAxis(inputAxis_, Qt::AlignBottom);
   chart_->addAxis(temperatureAxis_, Qt::AlignLeft);
   characteristicSeries->attachAxis(inputAxis_);
@@ -232,6 +243,7 @@ void TCharacteristicEditorForm::RedrawChart() {
   auto span = [](double lo, double hi, QValueAxis* axis) {
     const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
     axis->setRange(lo - pad, hi + pad);
+    axis->applyNiceNumbers();
   };
   if (points.isEmpty()) {
     span(0.0, 1.0, inputAxis_);
