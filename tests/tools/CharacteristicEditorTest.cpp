@@ -176,15 +176,25 @@ TEST_F(CharacteristicEditor, TablesThatAreNoCharacteristicKeepTheWindowOpen) {
     std::function<void(CharacteristicEditor&)> type;
     bool accepted;
   } cases[] = {
-      {"single row", [](CharacteristicEditor& t) { t.Type({{3, "10", "0"}}); }, false},
+      {"single row",
+       [](CharacteristicEditor& t) {
+         t.Type({{3, "10", "0"}});
+       },
+       false},
       {"falling temperatures",
-       [](CharacteristicEditor& t) { t.Type({{0, "10", "100"}, {1, "20", "50"}, {2, "30", "0"}}); },
+       [](CharacteristicEditor& t) {
+         t.Type({{0, "10", "100"}, {1, "20", "50"}, {2, "30", "0"}});
+       },
        true},
       {"temperature repeats",
-       [](CharacteristicEditor& t) { t.Type({{0, "10", "100"}, {1, "20", "50"}, {2, "30", "50"}}); },
+       [](CharacteristicEditor& t) {
+         t.Type({{0, "10", "100"}, {1, "20", "50"}, {2, "30", "50"}});
+       },
        false},
       {"input repeats",
-       [](CharacteristicEditor& t) { t.Type({{0, "10", "100"}, {1, "10", "50"}, {2, "30", "0"}}); },
+       [](CharacteristicEditor& t) {
+         t.Type({{0, "10", "100"}, {1, "10", "50"}, {2, "30", "0"}});
+       },
        false},
   };
   for (const auto& c : cases) {
@@ -285,8 +295,10 @@ TEST_F(CharacteristicEditor, CsvExportAndImportThroughTheButtons) {
 
 TEST_F(CharacteristicEditor, CsvImportSwitchesToTheFilesSignal) {
   TCharacteristicEditorForm& e = Open();
-  ASSERT_TRUE(e.ImportCsvFile(WriteFile("mv.csv", "Input [mV];Temperature [\xC2\xB0""F]\n"
-                                                  "-1,5;32\n2,25;212\n")));
+  ASSERT_TRUE(e.ImportCsvFile(WriteFile("mv.csv",
+                                        "Input [mV];Temperature [\xC2\xB0"
+                                        "F]\n"
+                                        "-1,5;32\n2,25;212\n")));
   EXPECT_TRUE(e.milliVoltButton->isChecked());
   EXPECT_EQ(Header(0), "Eingangswert [mV]");
   EXPECT_EQ(Cell(0, 0), "-1.500");
@@ -315,7 +327,8 @@ TEST_F(CharacteristicEditor, RefusedCsvFilesLeaveTheGridAlone) {
        "Line 2 of the file text.csv does not hold two numbers (input value and temperature).\n"
        "The table stays unchanged."},
       {"fr_FR", "empty.csv", "input,temperature\n\n",
-       QString::fromUtf8("Le fichier empty.csv ne contient aucun point.\nLa table reste inchangée.")},
+       QString::fromUtf8(
+           "Le fichier empty.csv ne contient aucun point.\nLa table reste inchangée.")},
       {"en_EN", "missing.csv", "", "The file missing.csv cannot be read."},
   };
   for (const auto& c : cases) {
@@ -324,8 +337,7 @@ TEST_F(CharacteristicEditor, RefusedCsvFilesLeaveTheGridAlone) {
     TCharacteristicEditorForm& e = Open(0, c.language);
     e.SetCell(0, 0, "11");
     const TCharGrid before = e.Grid();
-    const QString path =
-        c.content.isEmpty() ? dir.filePath(c.file) : WriteFile(c.file, c.content);
+    const QString path = c.content.isEmpty() ? dir.filePath(c.file) : WriteFile(c.file, c.content);
     EXPECT_FALSE(e.ImportCsvFile(path));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Text, c.message);

@@ -101,19 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CharacteristicCellCheck,
     ::testing::Values(
         TCellCase{"OhmOneDecimal", TCharSignal::Ohm, 0, 0, {"100", "0"}, {"100.0", "0"}},
-        TCellCase{"MilliVoltThreeDecimals", TCharSignal::MilliVolt, 0, 0, {"-1.23456", "5"},
+        TCellCase{"MilliVoltThreeDecimals",
+                  TCharSignal::MilliVolt,
+                  0,
+                  0,
+                  {"-1.23456", "5"},
                   {"-1.235", "5"}},
         TCellCase{"TextInputEmptiesRow", TCharSignal::Ohm, 0, 0, {"abc", "20"}, {"", ""}},
         TCellCase{"EmptiedInputEmptiesRow", TCharSignal::Ohm, 0, 0, {"", "20"}, {"", ""}},
         TCellCase{"UnusedMarkEmptiesRow", TCharSignal::Ohm, 0, 0, {"1e37", "20"}, {"", ""}},
         TCellCase{"TemperatureKept", TCharSignal::Ohm, 0, 1, {"10.0", "-200"}, {"10.0", "-200"}},
         TCellCase{"FahrenheitRoundTrip", TCharSignal::Ohm, 1, 1, {"10.0", "33"}, {"10.0", "34"}},
-        TCellCase{"DecimalTemperatureBecomesZero", TCharSignal::Ohm, 0, 1, {"10.0", "2.5"},
+        TCellCase{"DecimalTemperatureBecomesZero",
+                  TCharSignal::Ohm,
+                  0,
+                  1,
+                  {"10.0", "2.5"},
                   {"10.0", "0"}},
-        TCellCase{"TextTemperatureWithoutInputEmpty", TCharSignal::Ohm, 0, 1, {"", "x"},
-                  {"", ""}},
-        TCellCase{"BelowMinus7000BecomesZero", TCharSignal::Ohm, 0, 1, {"10.0", "-7001"},
-                  {"10.0", "0"}},
+        TCellCase{"TextTemperatureWithoutInputEmpty", TCharSignal::Ohm, 0, 1, {"", "x"}, {"", ""}},
+        TCellCase{
+            "BelowMinus7000BecomesZero", TCharSignal::Ohm, 0, 1, {"10.0", "-7001"}, {"10.0", "0"}},
         TCellCase{"Minus7000Kept", TCharSignal::Ohm, 0, 1, {"10.0", "-7000"}, {"10.0", "-7000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,8 +140,14 @@ TEST(CharacteristicGrid, GermanInputTakesEitherDecimalSeparator) {
 TEST(CharacteristicOk, CompactsRowsWithGaps) {
   // Rows 1 and 2 valid, 3 and 4 empty, 5 valid; an input above 8000 and a
   // temperature below -500 are dropped as well.
-  TCharGrid g = GridOf({{"10.0", "0"}, {"20.0", "10"}, {"", ""}, {"", ""}, {"30.0", "20"},
-                        {"8000.1", "30"}, {"40.0", "-501"}, {"8000.0", "-500"}});
+  TCharGrid g = GridOf({{"10.0", "0"},
+                        {"20.0", "10"},
+                        {"", ""},
+                        {"", ""},
+                        {"30.0", "20"},
+                        {"8000.1", "30"},
+                        {"40.0", "-501"},
+                        {"8000.0", "-500"}});
   const int count = CompactCharGrid(g, kC);
   ASSERT_EQ(count, 4);
   EXPECT_EQ(g[0], (TCharRow{"10.0", "0"}));
@@ -177,10 +190,10 @@ TEST(CharacteristicOk, FineRangeAtItsLimits) {
     const char* last;
     uint8_t range;
   } cases[] = {
-      {TCharSignal::MilliVolt, "-150", "50", 0},     {TCharSignal::MilliVolt, "-50", "80", 3},
-      {TCharSignal::MilliVolt, "-100", "100", 3},    {TCharSignal::MilliVolt, "-100.001", "0", 0},
-      {TCharSignal::MilliVolt, "0", "100.001", 0},   {TCharSignal::Ohm, "10.0", "650.0", 3},
-      {TCharSignal::Ohm, "10.0", "650.1", 0},        {TCharSignal::Ohm, "-5.0", "20.0", 3},
+      {TCharSignal::MilliVolt, "-150", "50", 0},   {TCharSignal::MilliVolt, "-50", "80", 3},
+      {TCharSignal::MilliVolt, "-100", "100", 3},  {TCharSignal::MilliVolt, "-100.001", "0", 0},
+      {TCharSignal::MilliVolt, "0", "100.001", 0}, {TCharSignal::Ohm, "10.0", "650.0", 3},
+      {TCharSignal::Ohm, "10.0", "650.1", 0},      {TCharSignal::Ohm, "-5.0", "20.0", 3},
   };
   for (const auto& c : cases) {
     TCharGrid g = GridOf({{c.first, "0"}, {c.last, "10"}});
@@ -243,15 +256,16 @@ TEST(CharacteristicCsv, RoundTripKeepsThePoints) {
       EXPECT_EQ(imported.TempUnit, unit);
       EXPECT_EQ(CharGridFromCsv(imported, signal, unit, kC), g) << unit;
     }
-  const QString text = CharCsvText(CharGridFromRecord(r, TCharSignal::Ohm, 0, kC),
-                                   TCharSignal::Ohm, 0, QLocale(QLocale::German));
+  const QString text = CharCsvText(CharGridFromRecord(r, TCharSignal::Ohm, 0, kC), TCharSignal::Ohm,
+                                   0, QLocale(QLocale::German));
   EXPECT_TRUE(text.startsWith(QString::fromUtf8("input [Ohm],temperature [\u00B0C]\n18.5,-200\n")))
       << text.toStdString();
 }
 
 TEST(CharacteristicCsv, FileInFahrenheitShownInCelsius) {
-  const TCharCsvImport imported = ParseCharCsv(QString::fromUtf8("input [Ohm],temperature [°F]\n"
-                                                                 "18.5,-328\n390.5,1562\n"));
+  const TCharCsvImport imported =
+      ParseCharCsv(QString::fromUtf8("input [Ohm],temperature [°F]\n"
+                                     "18.5,-328\n390.5,1562\n"));
   ASSERT_EQ(imported.Error, TCharCsvError::None);
   const TCharGrid g = CharGridFromCsv(imported, TCharSignal::Ohm, 0, kC);
   EXPECT_EQ(g[0], (TCharRow{"18.5", "-200"}));
@@ -263,9 +277,9 @@ struct TCsvCase {
   const char* name;
   const char* text;
   TCharCsvError error;
-  int line;        // of a NotANumber error
-  int points;      // on success
-  double firstX;   // on success
+  int line;       // of a NotANumber error
+  int points;     // on success
+  double firstX;  // on success
   double firstY;
 };
 
@@ -317,8 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCsvCase{"ThreeFields", "1,5,20\n", TCharCsvError::NoRows, 0, 0, 0, 0},
         TCsvCase{"ThreeFieldsAfterHeader", "a,b\n1,5,20\n", TCharCsvError::NotANumber, 2, 0, 0, 0},
         TCsvCase{"OneField", "x\n20\n", TCharCsvError::NotANumber, 2, 0, 0, 0},
-        TCsvCase{"HeaderOnly", "input [Ohm],temperature [\xC2\xB0""C]\n", TCharCsvError::NoRows, 0,
-                 0, 0, 0},
+        TCsvCase{"HeaderOnly",
+                 "input [Ohm],temperature [\xC2\xB0"
+                 "C]\n",
+                 TCharCsvError::NoRows, 0, 0, 0, 0},
         TCsvCase{"Empty", "", TCharCsvError::NoRows, 0, 0, 0, 0},
         TCsvCase{"OnlyLineWithoutNumbers", "1.5,nan\n", TCharCsvError::NoRows, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -198,8 +198,8 @@ bool SameCharacteristic(const TDeviceRecord& a, const TDeviceRecord& b) {
 
 QString CharCsvText(const TCharGrid& grid, TCharSignal signal, int tempUnit,
                     const QLocale& locale) {
-  const QString inputUnit = signal == TCharSignal::MilliVolt ? QStringLiteral("mV")
-                                                             : QStringLiteral("Ohm");
+  const QString inputUnit =
+      signal == TCharSignal::MilliVolt ? QStringLiteral("mV") : QStringLiteral("Ohm");
   const QString tempText = tempUnit == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C");
   QString out = QStringLiteral("input [%1],temperature [%2]\n").arg(inputUnit, tempText);
   for (const TCharRow& row : grid) {

@@ -92,8 +92,7 @@ bool SameCharacteristic(const TDeviceRecord& a, const TDeviceRecord& b);
 
 // The file: a header line naming the units, then one "input,temperature"
 // line per row that holds numbers in both cells, with a decimal point.
-QString CharCsvText(const TCharGrid& grid, TCharSignal signal, int tempUnit,
-                    const QLocale& locale);
+QString CharCsvText(const TCharGrid& grid, TCharSignal signal, int tempUnit, const QLocale& locale);
 
 enum class TCharCsvError {
   None,

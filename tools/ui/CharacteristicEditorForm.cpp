@@ -124,9 +124,9 @@ void TCharacteristicEditorForm::CreateControls() {
   pointsGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   pointsGrid->setTabKeyNavigation(true);
   pointsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  pointsGrid->setGeometry(16, 184, 2 * kColumnWidth + 2,
-                          pointsGrid->horizontalHeader()->sizeHint().height() +
-                              kCharRows * kRowHeight + 2);
+  pointsGrid->setGeometry(
+      16, 184, 2 * kColumnWidth + 2,
+      pointsGrid->horizontalHeader()->sizeHint().height() + kCharRows * kRowHeight + 2);
   for (int r = 0; r < kCharRows; ++r)
     for (int c = 0; c < 2; ++c) {
       auto* item = new QTableWidgetItem;
@@ -186,9 +186,9 @@ void TCharacteristicEditorForm::ApplyLanguage() {
   cancelButton->setText(Text("rsabbrechen"));
   importCsvButton->setText(Text("rsimportcsv"));
   exportCsvButton->setText(Text("rsexportcsv"));
-  const QString tempTitle = Text("rstemperaturc") + " [" +
-                            (tempUnit_ == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C")) +
-                            ']';
+  const QString tempTitle =
+      Text("rstemperaturc") + " [" +
+      (tempUnit_ == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C")) + ']';
   pointsGrid->setHorizontalHeaderItem(1, new QTableWidgetItem(tempTitle));
   temperatureAxis_->setTitleText(tempTitle);
 }
@@ -202,8 +202,7 @@ void TCharacteristicEditorForm::SetInputColumnTitle() {
 
 void TCharacteristicEditorForm::showEvent(QShowEvent* event) {
   rejectClose_ = false;
-  if (parentWidget())
-    move(parentWidget()->window()->frameGeometry().topLeft() + QPoint(20, 20));
+  if (parentWidget()) move(parentWidget()->window()->frameGeometry().topLeft() + QPoint(20, 20));
   QDialog::showEvent(event);
 }
 
@@ -289,11 +288,9 @@ void TCharacteristicEditorForm::onOk() {
   const int count = CompactCharGrid(grid, locale_);
   ShowGrid(grid);
   if (!IsValidCharacteristic(grid, count, locale_)) {
-    ShowTitledMessage(this, Text("rseingebbareke"), Text("rserrorkennlin"),
-                      QMessageBox::Critical);
+    ShowTitledMessage(this, Text("rseingebbareke"), Text("rserrorkennlin"), QMessageBox::Critical);
   } else {
-    StoreCharacteristic(record_, sensorTextEdit->text(), Signal(), grid, count, tempUnit_,
-                        locale_);
+    StoreCharacteristic(record_, sensorTextEdit->text(), Signal(), grid, count, tempUnit_, locale_);
     rejectClose_ = false;
   }
   done(QDialog::Accepted);

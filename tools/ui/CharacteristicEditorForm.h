@@ -34,15 +34,15 @@ class TCharacteristicEditorForm : public QDialog {
   ~TCharacteristicEditorForm() override;
 
   // --- Components (the design names are their objectNames) ------------------
-  QLabel* titleLabel = nullptr;          // Label1
-  QLabel* sensorTextLabel = nullptr;     // Label2
-  QLineEdit* sensorTextEdit = nullptr;   // Edit1
+  QLabel* titleLabel = nullptr;           // Label1
+  QLabel* sensorTextLabel = nullptr;      // Label2
+  QLineEdit* sensorTextEdit = nullptr;    // Edit1
   QGroupBox* inputSignalGroup = nullptr;  // RadioGroup1
   QRadioButton* ohmButton = nullptr;
   QRadioButton* milliVoltButton = nullptr;
-  QLabel* wholeDegreesLabel = nullptr;  // Label3
-  QTableWidget* pointsGrid = nullptr;   // StringGrid1: rows 0 ... 20 hold the points
-  QChartView* chartView = nullptr;      // Chart1
+  QLabel* wholeDegreesLabel = nullptr;          // Label3
+  QTableWidget* pointsGrid = nullptr;           // StringGrid1: rows 0 ... 20 hold the points
+  QChartView* chartView = nullptr;              // Chart1
   QLineSeries* characteristicSeries = nullptr;  // KennlinieSeries
   QPushButton* importCsvButton = nullptr;
   QPushButton* exportCsvButton = nullptr;
