@@ -177,8 +177,9 @@ void StoreCharacteristic(TDeviceRecord& r, const QString& sensorText, TCharSigna
     // Unused rows keep the stored form of 0 degrees (-18 °C in °F mode), as
     // the device has always been sent.
     p.Temp = StoredCharTemperature(CharCellWholeNumber(row.Temperature).value_or(0), tempUnit);
+    // Beyond the unused mark a value is no point (and may not fit a float).
     const std::optional<double> v = CharCellNumber(row.Input, locale);
-    p.Value = v ? float(*v) : kUnusedCharValue;
+    p.Value = v && std::fabs(*v) <= kUnusedCharLimit ? float(*v) : kUnusedCharValue;
   }
 }
 
