@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "CharacteristicEditorForm.h"
 #include "ComboItemHint.h"
 #include "Help.h"
 #include "LayoutControls.h"
@@ -427,8 +428,19 @@ void TKR71100Form::onOutputRangeEdited(QDoubleSpinBox* sender) {
 }
 
 void TKR71100Form::onCharacteristicEditor() {
-  // The characteristic editor opens here once it exists; afterwards the
-  // wiring picture follows the characteristic's input.
+  const TDeviceRecord before = Record();
+  {
+    TCharacteristicEditorForm editor(Record(), Program().TempUnit, Program().Language, this);
+    editor.exec();
+  }
+  // New points must not be lost when the window closes without a question,
+  // and the device has yet to receive them.
+  if (!SameCharacteristic(before, Record())) {
+    Program().FileModified = true;
+    Program().DeviceModified = true;
+    UpdateCaption();
+  }
+  // The wiring picture follows the characteristic's input signal.
   UpdateViews();
 }
 
