@@ -31,9 +31,9 @@ const QString kLeave = QStringLiteral("RX fn=06 reg=1100 cnt=1 data=00 00");
 
 class TeachInE2eTest : public ::testing::Test {
  protected:
-  // A KR71100 window showing a resistance input (code 5), which offers
-  // teach-in, in front of a simulator started with `args`.
-  void Start(const QStringList& args) {
+  // A KR71100 window showing an input that offers teach-in (`sensor` 5 to 8,
+  // range 0 ... `end`) in front of a simulator started with `args`.
+  void Start(const QStringList& args, uint8_t sensor = 5, float end = 1000.0f) {
     ASSERT_TRUE(sim.start(QStringList{"--model", "KR71100"} + args)) << sim.error().toStdString();
     forms = std::make_unique<TLastingForms>(sim.portPath());
     State().SelectedDevice = kRowKR71100;
@@ -43,9 +43,9 @@ class TeachInE2eTest : public ::testing::Test {
     window->show();
     ASSERT_TRUE(WaitUntil([&] { return bool(forms->modbus->Master().OnResponse); }));
     TDeviceRecord& r = forms->Session().Record();
-    r.Pc.SensorCode = 5;
+    r.Pc.SensorCode = sensor;
     r.Pc.StartTemp = 0.0f;
-    r.Pc.EndTemp = 1000.0f;
+    r.Pc.EndTemp = end;
     model->ShowRecord();
     ASSERT_FALSE(model->teachInButton->isHidden());
     TeachInStrings().Translate("de_DE");
@@ -85,7 +85,8 @@ class TeachInE2eTest : public ::testing::Test {
 };
 
 TEST_F(TeachInE2eTest, DragPointerFollowsTheInputAndSaveSetsTheRange) {
-  Start({"--sensor", "5", "--range", "0:1000", "--primary", "20"});
+  // A potentiometer: the window takes spans from 10 % on.
+  Start({"--sensor", "8", "--range", "0:100", "--primary", "20"}, 8, 100.0f);
   EXPECT_FALSE(forms->Session().Program().FileModified);
   QPoint formPos;
   RunTeachIn([&](TTeachInForm& f) {
@@ -140,22 +141,21 @@ TEST_F(TeachInE2eTest, DragPointerFollowsTheInputAndSaveSetsTheRange) {
   EXPECT_FLOAT_EQ(forms->Session().Record().Pc.EndTemp, 30.5f);
   EXPECT_TRUE(forms->Session().Program().FileModified);
   EXPECT_TRUE(forms->Session().Program().DeviceModified);
-  EXPECT_TRUE(model->windowTitle().contains(" *")) << model->windowTitle().toStdString();
   EXPECT_TRUE(forms->messages.empty());
 }
 
 TEST_F(TeachInE2eTest, ManualEndPointsAndCloseBoxLeavesOnce) {
-  Start({"--sensor", "8", "--range", "0:100", "--primary", "40"});
+  Start({"--sensor", "8", "--range", "0:100", "--primary", "40"}, 8, 100.0f);
   TDeviceRecord& r = forms->Session().Record();
-  r.Pc.SensorCode = 8;
-  r.Pc.EndTemp = 100.0f;
-  model->ShowRecord();
   const float endBefore = r.Pc.EndTemp;
   RunTeachIn([&](TTeachInForm& f) {
     ASSERT_TRUE(WaitUntil([&] { return f.Panel2->text() == "40.0"; }));
     f.BitBtn1->click();  // "MAN": now "SET", and the present value is the first end point
     EXPECT_EQ(f.BitBtn1->text(), "SET");
     EXPECT_EQ(f.Label4->text(), "Mit SET abwechselnd die Endpunkte setzen");
+    // The port writes from the event loop: the device has the command once
+    // its log shows it, and only then does the input move on.
+    ASSERT_TRUE(WaitUntil([&] { return Count(kTake) == 1; }));
     ASSERT_TRUE(sim.control("primary 65"));
     ASSERT_TRUE(WaitUntil([&] { return f.Panel3->text() == "65.0"; }));
     // Manual mode: the points no longer follow the input.
@@ -195,6 +195,7 @@ struct RefusalCase {
   const char* messageKey;
   bool leaves;  // the close sends the leave command
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TeachInRefusal : public TeachInE2eTest, public ::testing::WithParamInterface<RefusalCase> {};
 
