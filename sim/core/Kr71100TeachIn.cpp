@@ -25,7 +25,8 @@ std::optional<uint16_t> CommandOf(uint16_t first, std::span<const uint16_t> valu
 
 Kr71100TeachIn::Kr71100TeachIn(RegisterImage& image) {
   image.Add(kTeachInCommandRegister, Access::kWrite);
-  for (uint16_t r = kTeachInFirstPoint; r < kTeachInFirstPoint + 4; ++r) image.Add(r, Access::kRead);
+  for (uint16_t r = kTeachInFirstPoint; r < kTeachInFirstPoint + 4; ++r)
+    image.Add(r, Access::kRead);
 }
 
 uint8_t Kr71100TeachIn::CheckWrite(const RegisterImage& image, bool pcMode, uint16_t first,

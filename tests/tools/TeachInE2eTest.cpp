@@ -127,7 +127,8 @@ TEST_F(TeachInE2eTest, DragPointerFollowsTheInputAndSaveSetsTheRange) {
   EXPECT_EQ(formPos, model->pos() + QPoint(20, 20));
 
   // Start, keep, leave: the close after saving leaves teach-in.
-  EXPECT_EQ(Commands(), (QStringList{kStart, kKeep, kLeave})) << sim.traffic().join('\n').toStdString();
+  EXPECT_EQ(Commands(), (QStringList{kStart, kKeep, kLeave}))
+      << sim.traffic().join('\n').toStdString();
   EXPECT_EQ(State().ComStep, 0);
   EXPECT_TRUE(forms->modbus->Master().OnResponse);  // the KR71100 window's again
 
@@ -216,8 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The window shows a resistance input, the device runs a Pt 100.
         RefusalCase{"sensorWithoutTeachIn", {"--sensor", "0"}, "rsfehlerteachnurpcbetrieb", true},
-        RefusalCase{"dipMode", {"--mode", "dip", "--sensor", "5", "--dip-sensor", "5"},
-                    "rsfehlerteachnurpcbetrieb", true},
+        RefusalCase{"dipMode",
+                    {"--mode", "dip", "--sensor", "5", "--dip-sensor", "5"},
+                    "rsfehlerteachnurpcbetrieb",
+                    true},
         RefusalCase{"otherModel", {"--code", "0x0202"}, "rsfehlerteachunzulaessig", true},
         RefusalCase{"noAnswer", {"--silent"}, "rsfehlercom", false}),
     [](const auto& info) { return std::string(info.param.name); });

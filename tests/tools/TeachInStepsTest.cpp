@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "FrameBuilder.h"
+#include "PoCatalog.h"
 #include "TeachInSteps.h"
 #include "TeachInStrings.h"
-#include "PoCatalog.h"
 
 namespace {
 
@@ -78,14 +78,14 @@ TEST(TeachInSteps, SensorCodeDecidesWhetherTheStartCommandGoesOut) {
   const struct {
     std::optional<uint16_t> code;  // nothing: the device refuses the read
     bool starts;
-  } cases[] = {{4, false}, {5, true}, {6, true}, {7, true}, {8, true}, {9, false},
-               {30, false}, {std::nullopt, false}};
+  } cases[] = {{4, false}, {5, true},  {6, true},   {7, true},
+               {8, true},  {9, false}, {30, false}, {std::nullopt, false}};
   for (const auto& c : cases) {
     TTeachInSteps s;
     s.Show();
     s.StartCheck(true, Ident(2, 0), 2, 0, -1, true);
-    const TAnswerFrame f =
-        c.code ? TAnswerFrame::Read({static_cast<uint16_t>(0x0100 | *c.code)}) : TAnswerFrame::Exception(2);
+    const TAnswerFrame f = c.code ? TAnswerFrame::Read({static_cast<uint16_t>(0x0100 | *c.code)})
+                                  : TAnswerFrame::Exception(2);
     const TTeachInAction a = s.OnAnswer(kTeachSensorCheck, f.data(), c.code ? 0 : 128, f.length());
     const int code = c.code.value_or(-1);
     if (c.starts) {
@@ -239,7 +239,8 @@ TEST(TeachInStrings, EveryTextIsTranslatedInEveryLanguage) {
   EXPECT_EQ(t["rsfehlerteachnurpcbetrieb"],
             "Error:\nDevice not in PC mode or\nsensor type don't support TeachIN");
   ASSERT_TRUE(t.Translate("de_DE"));
-  EXPECT_EQ(t["rsfehlercom"], QString::fromUtf8("Fehler:\nkeine Kommunikation mit dem Gerät möglich."));
+  EXPECT_EQ(t["rsfehlercom"],
+            QString::fromUtf8("Fehler:\nkeine Kommunikation mit dem Gerät möglich."));
   EXPECT_EQ(t["rsmanuelleendp"], "Mit SET abwechselnd die Endpunkte setzen");
 }
 

@@ -42,21 +42,21 @@ struct TTeachTimer {
 // Why the window closes right after it opened.
 enum class TTeachRefusal {
   None,
-  NoCommunication,      // "keine Kommunikation"
-  NotAllowed,           // another model or a special build: "TeachIN unzulaessig"
-  NotPcModeOrSensor,    // DIP switches active or a sensor without teach-in
+  NoCommunication,    // "keine Kommunikation"
+  NotAllowed,         // another model or a special build: "TeachIN unzulaessig"
+  NotPcModeOrSensor,  // DIP switches active or a sensor without teach-in
 };
 
 struct TTeachInAction {
-  int NextStep = kTeachIdle;             // ComStep after this
-  std::optional<TToolRequest> Request;   // send this
+  int NextStep = kTeachIdle;            // ComStep after this
+  std::optional<TToolRequest> Request;  // send this
   TTeachRefusal Refusal = TTeachRefusal::None;
-  std::optional<QString> Live;           // new text of the live-value panel
-  std::optional<QString> Minimum;        // new texts of the end-point panels
+  std::optional<QString> Live;     // new text of the live-value panel
+  std::optional<QString> Minimum;  // new texts of the end-point panels
   std::optional<QString> Maximum;
-  bool MinimumChanged = false;           // the panel's text changed: lime green
+  bool MinimumChanged = false;  // the panel's text changed: lime green
   bool MaximumChanged = false;
-  std::optional<bool> SaveEnabled;       // "Speichern"
+  std::optional<bool> SaveEnabled;  // "Speichern"
 };
 
 class TTeachInSteps {

@@ -32,13 +32,13 @@ class TTeachInForm : public QDialog {
   ~TTeachInForm() override;
 
   // --- Components (the design names are their objectNames) ------------------
-  QLabel* Label5 = nullptr;  // "TeachIN"
-  QLabel* Label1 = nullptr;  // the sensor's name
-  QLabel* Panel3 = nullptr;  // live value
-  QLabel* Panel1 = nullptr;  // minimum
-  QLabel* Panel2 = nullptr;  // maximum
-  QLabel* Label2 = nullptr;  // "min"
-  QLabel* Label3 = nullptr;  // "max"
+  QLabel* Label5 = nullptr;        // "TeachIN"
+  QLabel* Label1 = nullptr;        // the sensor's name
+  QLabel* Panel3 = nullptr;        // live value
+  QLabel* Panel1 = nullptr;        // minimum
+  QLabel* Panel2 = nullptr;        // maximum
+  QLabel* Label2 = nullptr;        // "min"
+  QLabel* Label3 = nullptr;        // "max"
   QPushButton* BitBtn1 = nullptr;  // "MAN" / "SET"
   QLabel* Label4 = nullptr;        // "Schleppzeiger" / "Manuelle Endpunkte"
   QPushButton* Button1 = nullptr;  // "Speichern"
