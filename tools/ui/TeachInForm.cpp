@@ -176,8 +176,10 @@ void TTeachInForm::done(int result) {
 
 void TTeachInForm::FormCloseQuery() {
   // Every close after the device answered leaves teach-in, whatever the
-  // window did before; closing is always allowed.
-  if (Steps.CancelOnClose) CancelAction();
+  // window did before; closing is always allowed. While the presence check
+  // still runs nothing has been started, and a command would cut into the
+  // check's own requests.
+  if (Steps.CancelOnClose && !checking_) CancelAction();
 }
 
 // --- Timer ---------------------------------------------------------------------------
