@@ -20,6 +20,7 @@ Device::Device(const Model& model, const SimOptions& options, double now)
   image_.Set(22, options.pcMode ? 1 : 0);
   if (!options.modeRegister) image_.Remove(22);
   model.behaviour.Configure(image_, options, model);
+  feature_ = model.behaviour.NewFeature(image_);
   if (options.universal.Any() && !image_.Has(5107)) {
     startupError_ = "the " + std::string(model.name) +
                     " has no cold-junction, line-resistance, adjustable-output or "
@@ -93,6 +94,9 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
     if (uint8_t e = CheckValue(static_cast<uint16_t>(first + i), values[i])) return e;
   }
   if (uint8_t e = model_.behaviour.CheckWrite(image_, first, values)) return e;
+  if (feature_) {
+    if (uint8_t e = feature_->CheckWrite(image_, pcMode_, first, values)) return e;
+  }
   for (size_t i = 0; i < values.size(); ++i) {
     const auto reg = static_cast<uint16_t>(first + i);
     image_.Set(reg, values[i]);
@@ -101,6 +105,7 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
     if (reg == kSetEnableRegister && sensorSets_) sensorSets_->SetEnableRegister(values[i]);
   }
   ReportHeldSet();
+  if (feature_) feature_->Written(image_, first, values);
   Update(now);
   return 0;
 }
@@ -173,6 +178,7 @@ void Device::Update(double now) {
   image_.SetFloat(2, static_cast<float>(cold));
   image_.SetFloat(12, static_cast<float>(percent));
   image_.Set(17, status);
+  if (feature_) feature_->Updated(image_);
 }
 
 }  // namespace sim

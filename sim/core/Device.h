@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,9 @@ class Device {
   SensorSetMemory* sensorSets() { return sensorSets_ ? &*sensorSets_ : nullptr; }
   const SensorSetMemory* sensorSets() const { return sensorSets_ ? &*sensorSets_ : nullptr; }
 
+  // The model's own per-device state (the KR71100's teach-in), or nullptr.
+  DeviceFeature* feature() { return feature_.get(); }
+
  private:
   uint8_t ForcedException(uint16_t first, uint16_t count) const;
   static uint8_t CheckValue(uint16_t reg, uint16_t value);
@@ -94,6 +98,7 @@ class Device {
   double modeSince_ = 0.0;
   int saves_ = 0;
   std::optional<SensorSetMemory> sensorSets_;
+  std::unique_ptr<DeviceFeature> feature_;
   std::string startupError_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Device.h"
+#include "Kr71100TeachIn.h"
 
 namespace sim {
 namespace {
@@ -255,6 +256,10 @@ class Kr71100 final : public ModelBehaviour {
       if (touched(value, 2) && !finite(value)) return kIllegalValue;
     }
     return 0;
+  }
+
+  std::unique_ptr<DeviceFeature> NewFeature(RegisterImage& image) const override {
+    return NewKr71100TeachIn(image);
   }
 };
 

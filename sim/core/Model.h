@@ -5,11 +5,13 @@
 // output follows.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
 #include <string_view>
 
+#include "DeviceFeature.h"
 #include "Options.h"
 #include "RegisterImage.h"
 
@@ -48,6 +50,12 @@ class ModelBehaviour {
     (void)first;
     (void)values;
     return 0;
+  }
+  // State of its own the model keeps for each simulated device beyond its
+  // registers (it may add registers to `image`); none by default.
+  virtual std::unique_ptr<DeviceFeature> NewFeature(RegisterImage& image) const {
+    (void)image;
+    return nullptr;
   }
 };
 

@@ -24,6 +24,7 @@
 #include "ProgramState.h"
 #include "RecordHelpers.h"
 #include "ResourceUnit.h"
+#include "TeachInForm.h"
 #include "TextFit.h"
 
 namespace {
@@ -445,9 +446,18 @@ void TKR71100Form::onCharacteristicEditor() {
 }
 
 void TKR71100Form::onTeachIn() {
-  // Teach-in opens here once it exists; as it borrows the master and may
-  // change the range, the window then takes the master back and shows the
-  // record again.
+  // Teach-in borrows the master and may change the range: afterwards the
+  // window takes the master back and shows the record again.
+  TTeachInForm teachIn(Session(), Services(), this);
+  teachIn.ExpectedCodeLo = 2;
+  teachIn.ExpectedCodeHi = 0;
+  teachIn.ExpectedExt = -1;
+  teachIn.ModelName = QStringLiteral("kr71100");
+  teachIn.Label1->setText(sensorList->currentText());
+  teachIn.TeachInButton = teachInButton;
+  teachIn.exec();
+  InstallResponseHandler();
+  ShowRecord();
 }
 
 // --- Showing the record -----------------------------------------------------------------
