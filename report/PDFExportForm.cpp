@@ -66,12 +66,9 @@ TPDFExportForm::TPDFExportForm(QWidget* parent) : QWidget(parent), items_(Design
   // A page description, never shown: as a child of the selection window it
   // must not cover part of it.
   setVisible(false);
-  Forms().PDFExportForm = this;
 }
 
-TPDFExportForm::~TPDFExportForm() {
-  if (Forms().PDFExportForm == this) Forms().PDFExportForm = nullptr;
-}
+TPDFExportForm::~TPDFExportForm() = default;
 
 TReportItem* TPDFExportForm::Item(const QString& name) {
   for (auto& it : items_)

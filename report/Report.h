@@ -10,10 +10,13 @@
 class QPrinter;
 class QWidget;
 
-// "Export als PDF": asks for the file with the selection window's report
-// dialog (its folder is remembered as PDFPath), writes the PDF and reports a
-// failure in the user's language. Cancel does nothing.
-void ExportReportPdf(QWidget* parent, const TReportPage& page);
+class TFileDialog;
+
+// "Export als PDF": asks for the file with the program's report dialog (its
+// folder is remembered as PDFPath; without one, a dialog starting in the
+// documents folder), writes the PDF and reports a failure in the user's
+// language. Cancel does nothing.
+void ExportReportPdf(QWidget* parent, const TReportPage& page, TFileDialog* dialog = nullptr);
 
 // "Drucken ...": asks for the printer and prints the page. Cancel does nothing.
 void PrintReport(QWidget* parent, const TReportPage& page);

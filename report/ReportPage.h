@@ -68,6 +68,8 @@ struct TReportPage {
 
   QString Subject;  // the model window's caption
   QString Tag;      // measuring-point tag, trimmed; empty when none
+  // Footer: the company and its address (ReportCompanyLine); empty: no footer.
+  QString CompanyLine;
 
   std::vector<TReportRow> Rows;
   bool ShowThirdColumn = false;

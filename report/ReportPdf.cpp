@@ -9,9 +9,7 @@
 #include <QStandardPaths>
 #include <memory>
 
-#include "CoreForm.h"
 #include "FileDialogs.h"
-#include "Forms.h"
 #include "Messages.h"
 #include "PDFExportForm.h"
 #include "PdfDocInfo.h"
@@ -27,11 +25,9 @@ constexpr double kUnitsPerPoint = kPdfResolution / 72.0;
 // Used when a page carries no text of its own for a failed write.
 constexpr char kDefaultWriteError[] = "Fehler beim Schreiben der Datei!";
 
-// The selection window owns the report's file dialog (its folder is saved as
-// PDFPath). Without that window (tests, tools) a dialog of our own starts in
-// the documents folder.
-TFileDialog& ReportDialog() {
-  if (TCoreForm* core = Forms().CoreForm) return core->SavePDFDialog;
+// Without the program's report dialog (tests, tools) a dialog of our own
+// starts in the documents folder.
+TFileDialog& OwnReportDialog() {
   static TFileDialog own = [] {
     TFileDialog d;
     d.InitialDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -54,19 +50,13 @@ QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
     writer.setTitle(info.Title);
     writer.setCreator(info.Creator);
 
-    // The one page object of the program lays the page out, as on screen;
-    // without it (tests, tools) a private one does.
-    std::unique_ptr<TPDFExportForm> own;
-    TPDFExportForm* form = Forms().PDFExportForm;
-    if (!form) {
-      own = std::make_unique<TPDFExportForm>();
-      form = own.get();
-    }
+    // The page description lays the page out, as on screen.
+    const auto form = std::make_unique<TPDFExportForm>();
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
-    form->Prepare(page, ReportCompanyLine(State().OemCompany, State().OemAddress), date);
+    form->Prepare(page, page.CompanyLine, date);
     form->Render(painter, kUnitsPerPoint);
     for (const TReportExtraPage& extra : page.ExtraPages) {
       writer.newPage();
@@ -128,8 +118,8 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
   return ok;
 }
 
-void ExportReportPdf(QWidget* parent, const TReportPage& page) {
-  TFileDialog& dialog = ReportDialog();
+void ExportReportPdf(QWidget* parent, const TReportPage& page, TFileDialog* programDialog) {
+  TFileDialog& dialog = programDialog ? *programDialog : OwnReportDialog();
   // The dialog remembers the folder of the choice; the selection window
   // saves it as PDFPath when the program ends.
   if (!ExecuteSaveDialog(parent, dialog)) return;

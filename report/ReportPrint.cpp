@@ -113,7 +113,7 @@ void PrintFirstPage(QPainter& p, const TPaperGeometry& g, const TReportPage& pag
   TextAt(p, xd, ys, page.DateSignature);
   DrawLine(p, g, xd, ys, g.X(100));
 
-  const QString company = ReportCompanyLine(State().OemCompany, State().OemAddress);
+  const QString& company = page.CompanyLine;
   if (!company.isEmpty()) {
     const int yf = y0 + g.Y(254);
     DrawLine(p, g, x0 - g.X(14), yf, g.X(175));

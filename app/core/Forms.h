@@ -10,7 +10,6 @@ class TPopupForm;
 class TDialogForm;
 class TFormDiag;
 class TAboutForm;
-class TPDFExportForm;
 
 struct TForms {
   TCoreForm* CoreForm = nullptr;
@@ -19,7 +18,6 @@ struct TForms {
   TDialogForm* DialogForm = nullptr;
   TFormDiag* FormDiag = nullptr;
   TAboutForm* AboutForm = nullptr;
-  TPDFExportForm* PDFExportForm = nullptr;
 };
 
 TForms& Forms();

@@ -48,6 +48,6 @@ QString TProgram::PortStatusText() {
 void TProgram::ShowDiagnosis(QWidget* parent) { ::ShowDiagnosis(*Diagnosis, parent); }
 void TProgram::ShowSimulation(QWidget* parent) { ::ShowSimulation(Session, *this, parent); }
 void TProgram::ExportPdf(QWidget* parent, const TReportPage& page) {
-  ExportReportPdf(parent, page);
+  ExportReportPdf(parent, page, &Core->SavePDFDialog);
 }
 void TProgram::Print(QWidget* parent, const TReportPage& page) { PrintReport(parent, page); }

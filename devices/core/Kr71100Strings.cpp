@@ -11,15 +11,7 @@ ResourceUnit& Kr71100Strings() {
                                {"rspotentiometer", "Potentiometer:"},
                                {"rscausgang", " - Ausgang:"},
                                // Terminal hover.
-                               {"rshilfsenergieminus", "Hilfsenergie -"},
-                               {"rshilfsenergieplus", "Hilfsenergie +"},
-                               {"rsausgangminus", "Ausgang -"},
-                               {"rsausgangplus", "Ausgang +"},
-                               {"rseingang", "Eingang"},
                                // Connection and cold-junction compensation.
-                               {"rs4leiter", "4-Leiter"},
-                               {"rs3leiter", "3-Leiter"},
-                               {"rs2leiter", "2-Leiter"},
                                {"rsintern", "intern"},
                                {"rsextern", "extern"},
                                {"rsaus", "aus"},

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "DeviceRecord.h"
+#include "ModbusRequest.h"
 
-struct TModbusRequest {
-  uint8_t Function = 0;
-  std::vector<uint8_t> Data;
-};
 
 // A request with the step code that is current while its answer is awaited.
 struct TTransferStep {
@@ -57,9 +54,7 @@ class TTransferSteps {
 };
 
 // Building blocks of the models' step tables.
-TModbusRequest ReadRegistersRequest(uint16_t start, uint16_t count);          // function 3
-TModbusRequest WriteRegisterRequest(uint16_t reg, uint16_t value);        // function 6
-TModbusRequest WriteRegistersRequest(uint16_t start, const uint8_t* bytes, int n);  // function 16
+// (The register requests themselves are in ModbusRequest.h.)
 // 5002-5003 := the time stamp of the write.
 TModbusRequest TimeStampWriteRequest(uint32_t stamp);
 // 8212 := 0x0043: the device takes over what was written.

@@ -35,10 +35,12 @@
 #include "ProgramState.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
+#include "Report.h"
 #include "ResourceUnit.h"
 #include "Temperature.h"
 #include "WindowServices.h"
 #include "TerminalPictures.h"
+#include "TerminalStrings.h"
 #include "TextFit.h"
 
 TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
@@ -332,6 +334,7 @@ void TDeviceForm::PlaceTitleAndTag(int titleWidth) {
 void TDeviceForm::ApplyCommonTexts() {
   FrameStrings().Translate(Program().Language);
   Strings().Translate(Program().Language);
+  TerminalStrings().Translate(Program().Language);
   const TDeviceRow& row = Program().DeviceTable[row_];
   titleLabel->setText(DeviceDescription(row, Program().Language) + " " + row.Name);
   tagLabel->setText(FrameString(FrameText::MeasuringPoint));
@@ -464,6 +467,7 @@ TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
   page.Subject = windowTitle();
   // A fresh record holds a single blank: that is no tag either.
   page.Tag = FixedTextToString(Record().Messstelle).trimmed();
+  page.CompanyLine = ReportCompanyLine(Program().OemCompany, Program().OemAddress);
 
   // Written on the page when no tag is set, so one can be filled in by hand.
   const QString noTag(29, '_');
@@ -482,7 +486,10 @@ TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
   return page;
 }
 
-QString TDeviceForm::Text(const char* key) const { return Strings()[key]; }
+QString TDeviceForm::Text(const char* key) const {
+  // The wiring texts every model shares live in their own unit.
+  return Strings().Has(key) ? Strings()[key] : TerminalStrings()[key];
+}
 
 void TDeviceForm::LoadTerminalBlock(QLabel* highlight, const QString& picture,
                                     const QString& overlay) {

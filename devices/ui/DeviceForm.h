@@ -245,7 +245,7 @@ class TDeviceForm : public QDialog {
   void ShowTerminalHint(std::span<const TTerminalRegion> regions, const QPoint& pos,
                         bool highlightOverBlock = true);
   void HideTerminalHint();
-  // A text of the model's unit.
+  // A text of the model's unit, or of the wiring texts all models share.
   QString Text(const char* key) const;
   // The sensor-list hint follows the mouse while the list is open; the
   // pictures of RouteHover report the mouse.

@@ -14,6 +14,7 @@
 #include "Kr713x0Strings.h"
 #include "Kr71100Strings.h"
 #include "PoCatalog.h"
+#include "TerminalStrings.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ QSet<QString> KeysNamedIn(const QStringList& files) {
     for (const auto& m : key.globalMatch(text)) keys.insert(m.captured(1));
   }
   return keys;
+}
+
+// A window finds a key in its own unit or among the wiring texts all
+// models share (see TDeviceForm::Text).
+bool WindowHasText(ResourceUnit& unit, const QString& key) {
+  const QByteArray k = key.toLatin1();
+  return unit.Has(k.constData()) || TerminalStrings().Has(k.constData());
 }
 
 }  // namespace
@@ -51,7 +59,7 @@ TEST(DeviceStrings, EveryKeyTheTemperatureWindowNamesIsInItsUnit) {
                                           "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 10);
   for (const QString& k : keys)
-    EXPECT_TRUE(Kr713x0Strings().Has(k.toLatin1().constData())) << k.toStdString();
+    EXPECT_TRUE(WindowHasText(Kr713x0Strings(), k)) << k.toStdString();
 }
 
 TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
@@ -63,7 +71,7 @@ TEST(DeviceStrings, EveryKeyTheUniversalTransmitterNamesIsInItsUnit) {
                                           "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 15);
   for (const QString& k : keys)
-    EXPECT_TRUE(Kr71100Strings().Has(k.toLatin1().constData())) << k.toStdString();
+    EXPECT_TRUE(WindowHasText(Kr71100Strings(), k)) << k.toStdString();
 }
 
 TEST(DeviceStrings, EveryKeyTheK38r72100WindowNamesIsInItsUnit) {
@@ -74,19 +82,30 @@ TEST(DeviceStrings, EveryKeyTheK38r72100WindowNamesIsInItsUnit) {
                                           "devices/drawing/TerminalPictures.cpp"});
   EXPECT_GT(keys.size(), 25);
   for (const QString& k : keys)
-    EXPECT_TRUE(K38r72100Strings().Has(k.toLatin1().constData())) << k.toStdString();
+    EXPECT_TRUE(WindowHasText(K38r72100Strings(), k)) << k.toStdString();
 }
 
 TEST(DeviceStrings, EveryTextHasItsOwnEntryInEveryCatalog) {
   for (const char* lang : {"de", "en", "fr"}) {
     const auto catalog = PoCatalog::LoadEmbedded(lang);
     ASSERT_TRUE(catalog) << lang;
-    for (ResourceUnit* unit : {&FrameStrings(), &Kr713x0Strings(), &Kr71100Strings(),
-                                &K38r72100Strings()})
+    for (ResourceUnit* unit : {&FrameStrings(), &TerminalStrings(), &Kr713x0Strings(),
+                                &Kr71100Strings(), &K38r72100Strings()})
       for (const auto& item : unit->Items())
         EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
             << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();
   }
+}
+
+TEST(DeviceStrings, WiringTextsAreOneUnitTheModelsDoNotRepeat) {
+  for (ResourceUnit* unit : {&Kr713x0Strings(), &Kr71100Strings(), &K38r72100Strings()})
+    for (const auto& item : TerminalStrings().Items())
+      EXPECT_FALSE(unit->Has(item.name.toLatin1().constData()))
+          << unit->UnitName().toStdString() << "." << item.name.toStdString();
+  ASSERT_TRUE(TerminalStrings().Translate("fr_FR"));
+  EXPECT_EQ(TerminalStrings()["rshilfsenergieminus"], "Alimentation -");
+  EXPECT_EQ(TerminalStrings()["rs2leiter"], "2 fils");
+  ASSERT_TRUE(TerminalStrings().Translate("de_DE"));
 }
 
 TEST(DeviceStrings, FrameTextsReadAsBefore) {

@@ -444,6 +444,7 @@ TEST(K38r71400Transfer, AnySwitchOnStopsTheSaveBeforeAnyWrite) {
 
 #include "K38r71400Strings.h"
 #include "PoCatalog.h"
+#include "TerminalStrings.h"
 
 TEST(K38r71400Texts, EveryKeyTheWindowNamesIsInItsUnitAndEveryCatalog) {
   const QDir top(QStringLiteral(VESTRIN_SOURCE_DIR));
@@ -457,7 +458,9 @@ TEST(K38r71400Texts, EveryKeyTheWindowNamesIsInItsUnitAndEveryCatalog) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     for (const auto& m : key.globalMatch(QString::fromUtf8(f.readAll()))) {
       ++named;
-      EXPECT_TRUE(K38r71400Strings().Has(m.captured(1).toLatin1().constData()))
+      // The wiring texts all models share are the window's too.
+      const QByteArray k = m.captured(1).toLatin1();
+      EXPECT_TRUE(K38r71400Strings().Has(k.constData()) || TerminalStrings().Has(k.constData()))
           << name << ": " << m.captured(1).toStdString();
     }
   }

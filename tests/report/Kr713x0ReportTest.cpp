@@ -32,6 +32,8 @@ class Kr713x0Report : public ReportFileTest {
     ReportFileTest::TearDown();
     State().TempUnit = 0;
     State().Language = "de_DE";
+    State().OemCompany.clear();
+    State().OemAddress.clear();
     for (ResourceUnit* u : {&Kr713x0Strings(), &FrameStrings()}) u->Translate("de_DE");
   }
 
@@ -147,7 +149,12 @@ TEST_F(Kr713x0Report, DeviceInformationLinesFollowTheRecord) {
   fromFile.SerialNo = 0;
   fromFile.Firmware = 0;
   auto form = Configured<TKR71300Form>(Kr713x0Strings(), fromFile);
+  EXPECT_EQ(form->BuildReportPage().CompanyLine, "") << "no company: no footer";
+  // The footer names the company of the program's settings.
+  State().OemCompany = "Muster GmbH";
+  State().OemAddress = "Hauptstr. 1||12345 Musterstadt";
   const TReportPage page = form->BuildReportPage();
+  EXPECT_EQ(page.CompanyLine, "Muster GmbH, Hauptstr. 1, 12345 Musterstadt");
   EXPECT_EQ(page.Tag, "");
   const QString pdf = Export(page);
   ExpectLines(pdf, {{"Messstellennummer", QString(29, '_')},

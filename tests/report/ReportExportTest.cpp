@@ -131,9 +131,9 @@ TEST_F(ReportExport, FooterOnlyWithACompany) {
   const QString without = Export(ConfiguredKr71300Page(), "without.pdf");
   EXPECT_GT(DarkestIn(without, footerTop, footerBottom), 200) << "no footer line or text";
 
-  State().OemCompany = "Muster GmbH";
-  State().OemAddress = "Hauptstr. 1||12345 Musterstadt";
-  const QString with = Export(ConfiguredKr71300Page(), "with.pdf");
+  TReportPage page = ConfiguredKr71300Page();
+  page.CompanyLine = ReportCompanyLine("Muster GmbH", "Hauptstr. 1||12345 Musterstadt");
+  const QString with = Export(page, "with.pdf");
   EXPECT_GE(FindLine(PdfTextLines(with), {"Muster GmbH, Hauptstr. 1, 12345 Musterstadt"}), 0);
   EXPECT_LT(DarkestIn(with, footerTop, footerBottom), 100);
 }

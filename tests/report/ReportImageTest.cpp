@@ -30,13 +30,11 @@ QImage Render(const QString& pdf, const QString& base) {
 TEST(ReportImage, MatchesTheReferenceRendering) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  State().OemCompany = "Muster GmbH";
-  State().OemAddress = "Hauptstr. 1|12345 Musterstadt";
+  TReportPage page = ConfiguredKr71300Page();
+  page.CompanyLine = ReportCompanyLine("Muster GmbH", "Hauptstr. 1|12345 Musterstadt");
   const QString pdf = dir.filePath("page.pdf");
   QString error;
-  const bool written = WriteReportPdf(ConfiguredKr71300Page(), pdf, &error);
-  State().OemCompany.clear();
-  State().OemAddress.clear();
+  const bool written = WriteReportPdf(page, pdf, &error);
   ASSERT_TRUE(written) << error.toStdString();
 
   const QImage actual = Render(pdf, dir.filePath("actual"));

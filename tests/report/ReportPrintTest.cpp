@@ -101,9 +101,9 @@ TEST_F(ReportPrint, PositionsAreMeasuredFromThePaperEdge) {
 TEST_F(ReportPrint, FooterOnlyWithACompany) {
   const QStringList without = PdfTextLines(Print(ConfiguredKr71300Page(), 0, "without.pdf"));
   EXPECT_LT(FindLine(without, {"Muster"}), 0);
-  State().OemCompany = "Muster GmbH";
-  State().OemAddress = "Hauptstr. 1|12345 Musterstadt";
-  const QStringList with = PdfTextLines(Print(ConfiguredKr71300Page(), 0, "with.pdf"));
+  TReportPage page = ConfiguredKr71300Page();
+  page.CompanyLine = ReportCompanyLine("Muster GmbH", "Hauptstr. 1|12345 Musterstadt");
+  const QStringList with = PdfTextLines(Print(page, 0, "with.pdf"));
   EXPECT_GE(FindLine(with, {"Muster GmbH, Hauptstr. 1, 12345 Musterstadt"}), 0);
 }
 

@@ -14,18 +14,12 @@
 #include "Report.h"
 #include "ReportPage.h"
 
-// A report test starts and ends without a company (so no footer) and leaves
-// no dialog or message hook behind; its files go into `dir_`.
+// A report test leaves no dialog or message hook behind; its files go into
+// `dir_`.
 class ReportFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    State().OemCompany.clear();
-    State().OemAddress.clear();
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   void TearDown() override {
-    State().OemCompany.clear();
-    State().OemAddress.clear();
     SetFileDialogHook(nullptr);
     SetPrintDialogHook(nullptr);
     SetMessageHook(nullptr);

@@ -17,11 +17,11 @@ TDeviceIdent Ident(uint8_t lo, uint8_t hi, uint16_t firmware = 0x0101, uint16_t 
   return id;
 }
 
-uint16_t RegOf(const TToolRequest& r) { return static_cast<uint16_t>(r.Data[0] << 8 | r.Data[1]); }
-uint16_t CountOf(const TToolRequest& r) {
+uint16_t RegOf(const TModbusRequest& r) { return static_cast<uint16_t>(r.Data[0] << 8 | r.Data[1]); }
+uint16_t CountOf(const TModbusRequest& r) {
   return static_cast<uint16_t>(r.Data[2] << 8 | r.Data[3]);
 }
-float FloatOf(const TToolRequest& r) {
+float FloatOf(const TModbusRequest& r) {
   EXPECT_EQ(r.Function, 16);
   EXPECT_EQ(r.Data.size(), 9u);
   EXPECT_EQ(CountOf(r), 2);
@@ -43,7 +43,7 @@ struct Device {
 TSimSteps Open(const Device& d, int tempUnit,
                std::vector<std::pair<uint16_t, uint16_t>>* reads = nullptr) {
   TSimSteps s;
-  TToolRequest r = s.Begin(d.ident, tempUnit);
+  TModbusRequest r = s.Begin(d.ident, tempUnit);
   if (reads) reads->push_back({RegOf(r), CountOf(r)});
   auto a = s.OnAnswer(kSimSensorBlock,
                       TAnswerFrame::Read({d.sensor, 0, FloatHi(d.start), FloatLo(d.start),

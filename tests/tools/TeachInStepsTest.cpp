@@ -20,7 +20,7 @@ TDeviceIdent Ident(uint8_t lo, uint8_t hi, uint8_t extHi = 0, uint16_t pcMode = 
   return id;
 }
 
-TToolRequest WriteCommand(uint16_t value) { return WriteSingleRequest(1100, value); }
+TModbusRequest WriteCommand(uint16_t value) { return WriteRegisterRequest(1100, value); }
 
 TAnswerFrame EndPoints(float a, float b) {
   return TAnswerFrame::Read({FloatHi(a), FloatLo(a), FloatHi(b), FloatLo(b)});
@@ -65,7 +65,7 @@ TEST(TeachInSteps, StartChecksRefuseWhatHasNoTeachIn) {
     EXPECT_EQ(s.CancelOnClose, c.cancelOnClose) << c.what;
     if (c.refusal == TTeachRefusal::None) {
       EXPECT_EQ(a.NextStep, kTeachSensorCheck);
-      EXPECT_EQ(a.Request, ReadRequest(5100, 1));
+      EXPECT_EQ(a.Request, ReadRegistersRequest(5100, 1));
       EXPECT_EQ(s.Timer, (TTeachTimer{TTeachTick::Polling, 500, true}));
     } else {
       EXPECT_FALSE(a.Request) << c.what;  // nothing further is sent
@@ -108,14 +108,14 @@ TEST(TeachInSteps, PollingCycleReadsLiveValueThenEndPoints) {
   EXPECT_EQ(s.Timer, (TTeachTimer{TTeachTick::Polling, 100, true}));
 
   a = s.Tick(kTeachCommandAck, false);
-  EXPECT_EQ(a.Request, ReadRequest(0, 2));
+  EXPECT_EQ(a.Request, ReadRegistersRequest(0, 2));
   EXPECT_EQ(a.NextStep, kTeachLiveValue);
   EXPECT_EQ(s.Timer, (TTeachTimer{TTeachTick::Polling, 700, true}));
 
   const TAnswerFrame live = Value(37.34f);
   a = s.OnAnswer(kTeachLiveValue, live.data(), 0, live.length());
   EXPECT_EQ(a.Live, "37.3");
-  EXPECT_EQ(a.Request, ReadRequest(6024, 4));
+  EXPECT_EQ(a.Request, ReadRegistersRequest(6024, 4));
   EXPECT_EQ(a.NextStep, kTeachEndPoints);
 
   // The points come in either order.
@@ -204,7 +204,7 @@ TEST(TeachInSteps, WaitEndsThroughItsBoundAndPollingResumesAfterIt) {
   const TAnswerFrame ack = WriteAck();
   s.OnAnswer(kTeachCommandAck, ack.data(), 0, ack.length());
   EXPECT_EQ(s.Timer, (TTeachTimer{TTeachTick::Polling, 100, true}));
-  EXPECT_EQ(s.Tick(kTeachCommandAck, false).Request, ReadRequest(0, 2));
+  EXPECT_EQ(s.Tick(kTeachCommandAck, false).Request, ReadRegistersRequest(0, 2));
 
   // A wait that a finished poll ends leaves the bound unused.
   s.BeginWait();

@@ -13,7 +13,7 @@ uint16_t ParamRegister(const TDeviceIdent& ident, uint16_t pcRegister) {
   return ident.PcMode == 0 ? static_cast<uint16_t>(pcRegister + 20) : pcRegister;
 }
 
-TDiagAction Send(int step, TToolRequest request) {
+TDiagAction Send(int step, TModbusRequest request) {
   TDiagAction a;
   a.NextStep = step;
   a.Request = std::move(request);
@@ -52,11 +52,11 @@ TDiagAction TDiagSteps::Begin(const TDeviceIdent& ident) {
   SensorKnown = OutputKnown = ErrorModeKnown = false;
   // The K38R71400 keeps its output configuration in an info word; every other
   // model has the sensor and output blocks.
-  if (ident.CodeLo == 0 && ident.CodeHi == 0) return Send(kDiagInfoWord, ReadRequest(20, 2));
-  return Send(kDiagSensorBlock, ReadRequest(ParamRegister(ident, 5100), 2));
+  if (ident.CodeLo == 0 && ident.CodeHi == 0) return Send(kDiagInfoWord, ReadRegistersRequest(20, 2));
+  return Send(kDiagSensorBlock, ReadRegistersRequest(ParamRegister(ident, 5100), 2));
 }
 
-TDiagAction TDiagSteps::Poll() { return Send(kDiagPollValues, ReadRequest(0, 4)); }
+TDiagAction TDiagSteps::Poll() { return Send(kDiagPollValues, ReadRegistersRequest(0, 4)); }
 
 TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int length,
                                  int tempUnit, const QString& errorText) {
@@ -77,7 +77,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
     case kDiagInfoWord:
       infoWord_ = usable ? GetU32BE(b + 3) : 0;
       OutputKnown = ErrorModeKnown = usable && infoWord_ != 0;
-      return Send(kDiagInfoWord2, ReadRequest(5004, 2));
+      return Send(kDiagInfoWord2, ReadRegistersRequest(5004, 2));
 
     case kDiagInfoWord2: {
       if (infoWord_ == 0 && usable) {
@@ -94,7 +94,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
     case kDiagSensorBlock:
       SensorKnown = usable;
       if (usable) SensorCode = b[4];
-      return Send(kDiagOutputBlock, ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1));
+      return Send(kDiagOutputBlock, ReadRegistersRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1));
 
     case kDiagOutputBlock:
       OutputKnown = usable;
@@ -105,7 +105,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
           OutHi = DecodeFloat(b + 9);
         }
       }
-      return Send(kDiagErrorMode, ReadRequest(ParamRegister(ident_, 5207), 1));
+      return Send(kDiagErrorMode, ReadRegistersRequest(ParamRegister(ident_, 5207), 1));
 
     case kDiagErrorMode: {
       ErrorModeKnown = usable;
@@ -131,7 +131,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       const double c = DecodeFloat(b + 7);
       InputUnit = DiagInputUnit(ident_.CodeLo, SensorCode, tempUnit);
       const bool inputInF = InputUnit == TemperatureUnitText(1);
-      TDiagAction a = Send(kDiagStatus, ReadRequest(17, 1));
+      TDiagAction a = Send(kDiagStatus, ReadRegistersRequest(17, 1));
       // Without the sensor code the unit, and so the value's meaning, is
       // unknown; the K38R71400 always measures a temperature.
       const bool unitKnown = SensorKnown || ident_.CodeLo == 0;
@@ -145,7 +145,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
 
     case kDiagStatus: {
       LastStatus = GetU16BE(b + 3);
-      TDiagAction a = Send(kDiagOutputPercent, ReadRequest(12, 2));
+      TDiagAction a = Send(kDiagOutputPercent, ReadRegistersRequest(12, 2));
       a.Status = LastStatus;
       return a;
     }

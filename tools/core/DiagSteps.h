@@ -26,7 +26,7 @@ enum TDiagStep : int {
 // What the window does after an answer.
 struct TDiagAction {
   int NextStep = kDiagIdle;
-  std::optional<TToolRequest> Request;  // send this next (with NextStep)
+  std::optional<TModbusRequest> Request;  // send this next (with NextStep)
   bool StartPolling = false;            // configuration complete: tick every 500 ms
   std::optional<QString> Temp;          // new texts of mwTemp, mwVergl, mwOut
   std::optional<QString> Vergl;

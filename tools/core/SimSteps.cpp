@@ -22,12 +22,12 @@ QString Scale(double v, const QString& unit) { return QString::asprintf("%4.1f "
 
 }  // namespace
 
-TToolRequest TSimSteps::Begin(const TDeviceIdent& ident, int tempUnit) {
+TModbusRequest TSimSteps::Begin(const TDeviceIdent& ident, int tempUnit) {
   *this = TSimSteps();
   ident_ = ident;
   tempUnit_ = tempUnit;
   output_ = SimOutputFor(0, 0.0, 0.0);
-  return ReadRequest(ParamRegister(ident, 5100), 6);
+  return ReadRegistersRequest(ParamRegister(ident, 5100), 6);
 }
 
 TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int length) {
@@ -44,7 +44,7 @@ TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flag
   switch (step) {
     case kSimSensorBlock: {
       a.NextStep = kSimOutputBlock;
-      a.Request = ReadRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1);
+      a.Request = ReadRegistersRequest(ParamRegister(ident_, 5200), adjustable ? 5 : 1);
       if (!IsReadAnswer(b, flags, length, 6)) {
         a.Failed = true;
         return a;
@@ -63,7 +63,7 @@ TSimSteps::TAnswer TSimSteps::OnAnswer(int step, const uint8_t* b, uint32_t flag
     }
     case kSimOutputBlock: {
       a.NextStep = kSimState;
-      a.Request = ReadRequest(kRegMode, 5);
+      a.Request = ReadRegistersRequest(kRegMode, 5);
       if (!IsReadAnswer(b, flags, length, adjustable ? 5 : 1)) {
         a.Failed = true;
         return a;
@@ -141,9 +141,9 @@ TSimControls TSimSteps::OutputControls(bool fromDevice) const {
   return c;
 }
 
-TToolRequest TSimSteps::ModeRequest(TSimMode mode) { return WriteSingleRequest(kRegMode, mode); }
+TModbusRequest TSimSteps::ModeRequest(TSimMode mode) { return WriteRegisterRequest(kRegMode, mode); }
 
-std::optional<TToolRequest> TSimSteps::ValueRequest(TSimButton down, double windowValue) {
+std::optional<TModbusRequest> TSimSteps::ValueRequest(TSimButton down, double windowValue) {
   if (IsOutputButton(down)) {
     SimOutput = windowValue;
     return WriteFloatRequest(kRegOutput, static_cast<float>(output_.ToRegister(windowValue)));

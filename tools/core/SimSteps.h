@@ -34,11 +34,11 @@ struct TSimControls {
 class TSimSteps {
  public:
   // Starts the opening read for the identified device.
-  TToolRequest Begin(const TDeviceIdent& ident, int tempUnit);
+  TModbusRequest Begin(const TDeviceIdent& ident, int tempUnit);
 
   struct TAnswer {
     int NextStep = kSimIdle;
-    std::optional<TToolRequest> Request;  // send next, with NextStep
+    std::optional<TModbusRequest> Request;  // send next, with NextStep
     bool StateRead = false;               // the opening read is complete
     bool Failed = false;                  // this answer of the opening read was unusable
     bool NoCommunication = false;         // answered by another slave address
@@ -54,11 +54,11 @@ class TSimSteps {
   TSimControls InputControls(bool fromDevice) const;
   TSimControls OutputControls(bool fromDevice) const;
 
-  static TToolRequest ModeRequest(TSimMode mode);
+  static TModbusRequest ModeRequest(TSimMode mode);
   // The write for a value of the window while `down` is pressed; the value
   // becomes the window's current value of that kind, so pressing the button
   // again shows it. Nothing for buttons without a value.
-  std::optional<TToolRequest> ValueRequest(TSimButton down, double windowValue);
+  std::optional<TModbusRequest> ValueRequest(TSimButton down, double windowValue);
 
   // Read from the device when the window opens.
   uint8_t SensorCode = 0;

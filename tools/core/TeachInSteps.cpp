@@ -42,7 +42,7 @@ TTeachInAction TTeachInSteps::StartCheck(bool present, const TDeviceIdent& ident
   // The timer keeps its 500 ms; its next tick is a poll.
   Timer.Tag = TTeachTick::Polling;
   a.NextStep = kTeachSensorCheck;
-  a.Request = ReadRequest(kSensorRegister, 1);
+  a.Request = ReadRegistersRequest(kSensorRegister, 1);
   return a;
 }
 
@@ -63,7 +63,7 @@ TTeachInAction TTeachInSteps::Tick(int comStep, bool masterBusy) {
     return a;
   }
   a.NextStep = kTeachLiveValue;
-  a.Request = ReadRequest(0, 2);
+  a.Request = ReadRegistersRequest(0, 2);
   return a;
 }
 
@@ -90,7 +90,7 @@ TTeachInAction TTeachInSteps::OnAnswer(int step, const uint8_t* b, uint32_t flag
       if (!IsReadAnswer(b, flags, length, 2)) return a;  // the cycle ends here
       a.Live = FormatValue(DecodeFloat(b + 3), DecimalPoint);
       a.NextStep = kTeachEndPoints;
-      a.Request = ReadRequest(kEndPointRegister, 4);
+      a.Request = ReadRegistersRequest(kEndPointRegister, 4);
       return a;
 
     case kTeachEndPoints: {
@@ -149,7 +149,7 @@ TTeachInAction TTeachInSteps::Leave() {
 TTeachInAction TTeachInSteps::Command(TTeachInCommand command) {
   TTeachInAction a;
   a.NextStep = kTeachCommandAck;
-  a.Request = WriteSingleRequest(kCommandRegister, static_cast<uint16_t>(command));
+  a.Request = WriteRegisterRequest(kCommandRegister, static_cast<uint16_t>(command));
   return a;
 }
 

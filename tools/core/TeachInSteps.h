@@ -49,7 +49,7 @@ enum class TTeachRefusal {
 
 struct TTeachInAction {
   int NextStep = kTeachIdle;            // ComStep after this
-  std::optional<TToolRequest> Request;  // send this
+  std::optional<TModbusRequest> Request;  // send this
   TTeachRefusal Refusal = TTeachRefusal::None;
   std::optional<QString> Live;     // new text of the live-value panel
   std::optional<QString> Minimum;  // new texts of the end-point panels

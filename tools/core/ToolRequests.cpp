@@ -3,20 +3,10 @@
 #include "ModbusMaster.h"
 #include "RegisterHelpers.h"
 
-TToolRequest ReadRequest(uint16_t start, uint16_t count) {
-  const auto d = ReadRegistersData(start, count);
-  return {3, {d.begin(), d.end()}};
-}
-
-TToolRequest WriteSingleRequest(uint16_t reg, uint16_t value) {
-  const auto d = WriteRegisterData(reg, value);
-  return {6, {d.begin(), d.end()}};
-}
-
-TToolRequest WriteFloatRequest(uint16_t start, float value) {
+TModbusRequest WriteFloatRequest(uint16_t start, float value) {
   uint8_t bytes[4];
   PutFloatBE(bytes, value);
-  return {16, WriteRegistersData(start, bytes, 4)};
+  return WriteRegistersRequest(start, bytes, 4);
 }
 
 bool IsReadAnswer(const uint8_t* frame, uint32_t flags, int length, int count) {

@@ -465,7 +465,7 @@ void TSimulationForm::WriteMode(TSimMode mode) {
 
 // --- One request at a time ---------------------------------------------------------------
 
-void TSimulationForm::Queue(int step, TToolRequest request) {
+void TSimulationForm::Queue(int step, TModbusRequest request) {
   if (step == kSimModeWrite) {
     pending_.clear();  // a new mode makes whatever was waiting pointless
   } else {
@@ -487,7 +487,7 @@ void TSimulationForm::TransmitNext() {
   Transmit(next.Step, next.Request);
 }
 
-void TSimulationForm::Transmit(int step, const TToolRequest& request) {
+void TSimulationForm::Transmit(int step, const TModbusRequest& request) {
   session_.Program().ComStep = step;
   inFlightStep_ = step;
   if (!SendToolRequest(session_, request)) {

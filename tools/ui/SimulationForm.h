@@ -113,10 +113,10 @@ class TSimulationForm : public QDialog {
   // still awaited waits in this queue instead of talking over it.
   struct TPending {
     int Step;
-    TToolRequest Request;
+    TModbusRequest Request;
   };
-  void Queue(int step, TToolRequest request);
-  void Transmit(int step, const TToolRequest& request);
+  void Queue(int step, TModbusRequest request);
+  void Transmit(int step, const TModbusRequest& request);
   void TransmitNext();
   void SendGuardExpired();
   // The device does not answer as itself: say "no communication" and close.

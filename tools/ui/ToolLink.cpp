@@ -7,7 +7,7 @@
 
 #include "DeviceSession.h"
 
-bool SendToolRequest(TDeviceSession& session, const TToolRequest& request) {
+bool SendToolRequest(TDeviceSession& session, const TModbusRequest& request) {
   return session.SendRequest(request.Function, request.Data.data(),
                              static_cast<int>(request.Data.size()));
 }

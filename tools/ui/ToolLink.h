@@ -15,7 +15,7 @@ class TDeviceSession;
 inline constexpr int kMasterGiveUpMs = 3 * TModbusMaster::kResponseTimeoutMs + 500;
 
 // Hands `request` to the session's master. False when it refused (no port).
-bool SendToolRequest(TDeviceSession& session, const TToolRequest& request);
+bool SendToolRequest(TDeviceSession& session, const TModbusRequest& request);
 
 // Processes GUI events until `done` holds or `timeoutMs` passed. Sleeps
 // between checks instead of spinning, so a wait of seconds costs no CPU.
