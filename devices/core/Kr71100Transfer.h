@@ -16,26 +16,26 @@
 enum TKr71100Step : int32_t {
   kKr71100StepNone = 0,
   // read chain, in order
-  kKr71100StepReadSerial = 20,        // 3002, 10 registers
-  kKr71100StepReadFirmware = 6,       // 3028, 2
-  kKr71100StepReadPcSet = 2,          // 5100, 11
-  kKr71100StepReadDipSet = 21,        // 5120, 7
-  kKr71100StepReadOutput = 3,         // 5200, 5 (1 before firmware 0x0200)
-  kKr71100StepReadError = 4,          // 5206, 2
+  kKr71100StepReadSerial = 20,          // 3002, 10 registers
+  kKr71100StepReadFirmware = 6,         // 3028, 2
+  kKr71100StepReadPcSet = 2,            // 5100, 11
+  kKr71100StepReadDipSet = 21,          // 5120, 7
+  kKr71100StepReadOutput = 3,           // 5200, 5 (1 before firmware 0x0200)
+  kKr71100StepReadError = 4,            // 5206, 2
   kKr71100StepReadCharacteristic = 18,  // 5300, 79
-  kKr71100StepReadDipOutput = 22,     // 5220, 1
-  kKr71100StepReadDipError = 23,      // 5226, 2
-  kKr71100StepReadTag = 5,            // 5150, 8
-  kKr71100StepReadInfo = 24,          // 20, 3
+  kKr71100StepReadDipOutput = 22,       // 5220, 1
+  kKr71100StepReadDipError = 23,        // 5226, 2
+  kKr71100StepReadTag = 5,              // 5150, 8
+  kKr71100StepReadInfo = 24,            // 20, 3
   // write chain, in order
-  kKr71100StepWriteTag = 7,             // fn 16, 5150, tag
-  kKr71100StepWriteSet = 8,             // fn 16, 5100-5105 (PC mode only, like all below)
-  kKr71100StepWriteExtra = 9,           // fn 16, 5107-5110
-  kKr71100StepWriteOutput = 10,         // fn 6 5200, or fn 16 5200-5204 from firmware 0x0200
-  kKr71100StepWriteError = 11,          // fn 6, 5207
+  kKr71100StepWriteTag = 7,              // fn 16, 5150, tag
+  kKr71100StepWriteSet = 8,              // fn 16, 5100-5105 (PC mode only, like all below)
+  kKr71100StepWriteExtra = 9,            // fn 16, 5107-5110
+  kKr71100StepWriteOutput = 10,          // fn 6 5200, or fn 16 5200-5204 from firmware 0x0200
+  kKr71100StepWriteError = 11,           // fn 6, 5207
   kKr71100StepWriteCharacteristic = 25,  // fn 16, 5300-5378
-  kKr71100StepWriteStamp = 12,          // fn 16, 5002, time stamp
-  kKr71100StepWriteCommand = 13,        // fn 6, 8212 := 0x0043
+  kKr71100StepWriteStamp = 12,           // fn 16, 5002, time stamp
+  kKr71100StepWriteCommand = 13,         // fn 6, 8212 := 0x0043
 };
 
 // One row of the read chain: the request sent with this step code and the

@@ -82,6 +82,13 @@ class Kr71100E2e : public ::testing::Test {
     form->sensorList->setCurrentIndex(item);
     emit form->sensorList->activated(item);
   }
+  // Configuration registers (5000 on) whose value differs between two dumps.
+  static QList<int> Changed(const QMap<int, int>& before, const QMap<int, int>& after) {
+    QList<int> out;
+    for (auto it = after.begin(); it != after.end(); ++it)
+      if (it.key() >= 5000 && before.value(it.key(), -1) != it.value()) out << it.key();
+    return out;
+  }
   void Pick(QComboBox* c, int item) {
     c->setCurrentIndex(item);
     emit c->activated(item);
@@ -95,11 +102,11 @@ class Kr71100E2e : public ::testing::Test {
 }  // namespace
 
 TEST_F(Kr71100E2e, ReadOfANewerDeviceShowsWhatItHolds) {
-  Start({"--serial", "1234", "--sensor", "4", "--connection", "3", "--range", "-50:1200",
-         "--man-temp", "21.5", "--output", "9", "--output-range", "4:20", "--characteristic",
-         "falling", "--error", "2", "--tag", "TT 71", "--sensor-text", "MY CURVE",
-         "--char-input", "mv", "--char-point", "0=-40:1.5", "--char-points", "10",
-         "--dip-sensor", "1"});
+  Start({"--serial",       "1234",      "--sensor",         "4",        "--connection", "3",
+         "--range",        "-50:1200",  "--man-temp",       "21.5",     "--output",     "9",
+         "--output-range", "4:20",      "--characteristic", "falling",  "--error",      "2",
+         "--tag",          "TT 71",     "--sensor-text",    "MY CURVE", "--char-input", "mv",
+         "--char-point",   "0=-40:1.5", "--char-points",    "10",       "--dip-sensor", "1"});
   ASSERT_TRUE(Read());
   const TDeviceRecord& r = DeviceRecord();
   EXPECT_EQ(r.SerialNo, 1234u);
@@ -136,9 +143,9 @@ TEST_F(Kr71100E2e, ReadOfANewerDeviceShowsWhatItHolds) {
   EXPECT_FALSE(env->popup->IsBusy());
   const QStringList reads = Reads();
   EXPECT_EQ(reads.mid(reads.size() - 11),
-            (QStringList{"reg=3002 cnt=10", "reg=3028 cnt=2", "reg=5100 cnt=11",
-                         "reg=5120 cnt=7", "reg=5200 cnt=5", "reg=5206 cnt=2", "reg=5300 cnt=79",
-                         "reg=5220 cnt=1", "reg=5226 cnt=2", "reg=5150 cnt=8", "reg=20 cnt=3"}));
+            (QStringList{"reg=3002 cnt=10", "reg=3028 cnt=2", "reg=5100 cnt=11", "reg=5120 cnt=7",
+                         "reg=5200 cnt=5", "reg=5206 cnt=2", "reg=5300 cnt=79", "reg=5220 cnt=1",
+                         "reg=5226 cnt=2", "reg=5150 cnt=8", "reg=20 cnt=3"}));
   EXPECT_TRUE(Writes() == QStringList{"fn=06 reg=5001"}) << "a read writes nothing but the "
                                                             "presence handshake";
 }
@@ -182,17 +189,27 @@ TEST_P(Kr71100E2eWrite, PcModeWritesTheWholeChainAndTheCommandLast) {
   PickSensorCode(kKr71100CharacteristicCode);
   TDeviceRecord& r = DeviceRecord();
   SetFixedText(r.SensorText, "CURVE 2");
-  for (int k = 0; k < 21; ++k) r.CharTable[k] = {k < 10 ? 20 * k : 0, k < 10 ? 100.0f + 5 * k : 1.0e37f};
+  for (int k = 0; k < 21; ++k)
+    r.CharTable[k] = {k < 10 ? 20 * k : 0, k < 10 ? 100.0f + 5 * k : 1.0e37f};
   form->rangeStartEdit->setValue(-20.0);
   form->rangeEndEdit->setValue(180.0);
   Pick(form->outputList, 2);
   Pick(form->characteristicList, 1);
   form->tagEdit->setText("TT 202");
   form->onTagEdited();
+  const QMap<int, int> held = sim.registers();
   const uint32_t before = ProgTimeStamp(QDateTime::currentDateTime());
   Write();
   ASSERT_TRUE(WriteDone());
   ASSERT_TRUE(sim.waitForLog("RX fn=06 reg=8212"));
+  // Only registers of the chain changed.
+  for (int reg : Changed(held, sim.registers())) {
+    const bool inChain = (reg >= 5150 && reg <= 5157) || (reg >= 5100 && reg <= 5105) ||
+                         (reg >= 5107 && reg <= 5110) || (reg >= 5200 && reg <= 5204) ||
+                         reg == 5207 || (reg >= 5300 && reg <= 5378) || reg == 5002 ||
+                         reg == 5003 || reg == 8212 || reg == 5001;  // 5001: presence check
+    EXPECT_TRUE(inChain) << reg;
+  }
   const QStringList writes = Writes();
   EXPECT_EQ(writes.mid(writes.lastIndexOf("fn=06 reg=5001")),
             (QStringList{"fn=06 reg=5001", "fn=10 reg=5150", "fn=10 reg=5100", "fn=10 reg=5107",
@@ -235,6 +252,7 @@ TEST_F(Kr71100E2e, WriteInDipModeWarnsAndSendsOnlyTheTag) {
   Start({"--mode", "dip"});
   form->tagEdit->setText("TT 9");
   form->onTagEdited();
+  const QMap<int, int> held = sim.registers();
   Write();
   ASSERT_TRUE(WriteDone());
   ASSERT_EQ(env->messages.size(), 1u);
@@ -242,7 +260,12 @@ TEST_F(Kr71100E2e, WriteInDipModeWarnsAndSendsOnlyTheTag) {
       << env->messages[0].toStdString();
   ASSERT_TRUE(sim.waitForLog("RX fn=10 reg=5150"));
   EXPECT_EQ(Writes(), (QStringList{"fn=06 reg=5001", "fn=10 reg=5150"}));
-  EXPECT_EQ(sim.registers().value(5150), 'T' << 8 | 'T');
+  const QMap<int, int> now = sim.registers();
+  EXPECT_EQ(now.value(5150), 'T' << 8 | 'T');
+  const QList<int> changed = Changed(held, now);
+  EXPECT_TRUE(changed.contains(5150));
+  for (int reg : changed)  // 5001: the presence check's handshake
+    EXPECT_TRUE((reg >= 5150 && reg <= 5157) || reg == 5001) << "the tag alone, not " << reg;
 }
 
 TEST_F(Kr71100E2e, DeviceStoppingInTheCharacteristicLeavesTheWindowAsItWas) {

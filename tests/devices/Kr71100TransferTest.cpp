@@ -118,8 +118,8 @@ TReadRun RunRead(const TFakeDevice& d) {
     run.reads.emplace_back(step.Request.Data[0] << 8 | step.Request.Data[1],
                            step.Request.Data[2] << 8 | step.Request.Data[3]);
     const std::vector<uint8_t> answer = d.Answer(step.Request);
-    const TStepAction a = chain.HandleAnswer(step.Step, answer.data(), int(answer.size()), {},
-                                             run.record);
+    const TStepAction a =
+        chain.HandleAnswer(step.Step, answer.data(), int(answer.size()), {}, run.record);
     if (a.ReadFinished) {
       run.finished = true;
       break;
@@ -133,7 +133,7 @@ TReadRun RunRead(const TFakeDevice& d) {
 struct TSent {
   int32_t step;
   uint8_t function;
-  int reg;           // start register
+  int reg;                     // start register
   std::vector<uint8_t> bytes;  // fn 6: the value; fn 16: the register bytes
 };
 
@@ -193,7 +193,7 @@ TEST_P(Kr71100ReadOrder, AsksEveryBlockInOrderAndEndsWithTheInfoWords) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.steps, (std::vector<int32_t>{20, 6, 2, 21, 3, 4, 18, 22, 23, 5, 24}));
   const std::vector<std::pair<int, int>> expected{
-      {3002, 10}, {3028, 2}, {5100, 11}, {5120, 7}, {5200, GetParam().outputCount},
+      {3002, 10}, {3028, 2},  {5100, 11}, {5120, 7}, {5200, GetParam().outputCount},
       {5206, 2},  {5300, 79}, {5220, 1},  {5226, 2}, {5150, 8},
       {20, 3}};
   EXPECT_EQ(run.reads, expected);
@@ -408,8 +408,8 @@ TEST(Kr71100Write, PcModeSendsTheWholeChainAndTheCommandLast) {
   ASSERT_TRUE(finished);
   ASSERT_EQ(sent.size(), 8u);
   const std::vector<std::tuple<int32_t, int, int, size_t>> expected{
-      {7, 16, 5150, 16},  {8, 16, 5100, 12}, {9, 16, 5107, 8},  {10, 16, 5200, 10},
-      {11, 6, 5207, 2},   {25, 16, 5300, 158}, {12, 16, 5002, 4}, {13, 6, 8212, 2}};
+      {7, 16, 5150, 16}, {8, 16, 5100, 12},   {9, 16, 5107, 8},  {10, 16, 5200, 10},
+      {11, 6, 5207, 2},  {25, 16, 5300, 158}, {12, 16, 5002, 4}, {13, 6, 8212, 2}};
   for (size_t i = 0; i < expected.size(); ++i) {
     const auto [step, function, reg, bytes] = expected[i];
     EXPECT_EQ(sent[i].step, step) << i;

@@ -53,8 +53,8 @@ class Kr71100Report : public ReportFileTest {
     SetFixedText(r.SensorText, "MY CURVE");
     r.CharInput = 1;
     for (int k = 0; k < 21; ++k)
-      r.CharTable[k] = k < 12 ? TCharPoint{-20 + 20 * k, -1.25f + 0.5f * k}
-                              : TCharPoint{0, 1.0e37f};
+      r.CharTable[k] =
+          k < 12 ? TCharPoint{-20 + 20 * k, -1.25f + 0.5f * k} : TCharPoint{0, 1.0e37f};
     form->ShowRecord();
     return form;
   }
@@ -146,8 +146,8 @@ TEST_F(Kr71100Report, OtherSensorsHaveOnePageAndTheirUnitInTheRangeLines) {
     uint8_t code;
     const char* unit;
   };
-  for (const Case& c : {Case{5, " Ohm"}, Case{6, " mV"}, Case{7, " mV"}, Case{8, " %"},
-                        Case{0, " °C"}}) {
+  for (const Case& c :
+       {Case{5, " Ohm"}, Case{6, " mV"}, Case{7, " mV"}, Case{8, " %"}, Case{0, " °C"}}) {
     SCOPED_TRACE(int(c.code));
     const int item = form->ListedSensors().ItemForCode(c.code);
     ASSERT_GE(item, 0);

@@ -102,8 +102,7 @@ TReportPage TKR71100Form::BuildReportPage() const {
   const uint8_t code = sensor ? sensor->Code : r.Pc.SensorCode;
   const bool editable = code == kKr71100CharacteristicCode;
   QString sensorText = sensorList->currentText();
-  if (editable)
-    sensorText += ": \"" + FixedTextToString(r.SensorText).trimmed() + "\"";
+  if (editable) sensorText += ": \"" + FixedTextToString(r.SensorText).trimmed() + "\"";
   page.Rows.push_back({Text("rssensor"), sensorText});
   page.Rows.push_back({Text("rskompensation"), connectionList->currentText()});
   if (lineResistanceEdit->isVisibleTo(client))
@@ -128,12 +127,12 @@ TReportPage TKR71100Form::BuildReportPage() const {
       });
   const int output = NormalisedOutput();
   if (Kr71100IsAdjustable(output)) {
-    const QString u = output == kKr71100AdjustableVoltage ? QStringLiteral("V")
-                                                          : QStringLiteral("mA");
-    page.Rows.push_back({Text("rsausgangsbere"),
-                         QString::asprintf("%.1f", outputBeginEdit->value()) + " " + u + " " +
-                             Text("rsbis") + " " +
-                             QString::asprintf("%.1f", outputEndEdit->value()) + " " + u});
+    const QString u =
+        output == kKr71100AdjustableVoltage ? QStringLiteral("V") : QStringLiteral("mA");
+    page.Rows.push_back(
+        {Text("rsausgangsbere"), QString::asprintf("%.1f", outputBeginEdit->value()) + " " + u +
+                                     " " + Text("rsbis") + " " +
+                                     QString::asprintf("%.1f", outputEndEdit->value()) + " " + u});
   }
   page.Rows.push_back({Text("rskennlinie"), characteristicList->currentText()});
   page.Rows.push_back({Text("rsbeifehler"), errorBehaviourList->currentText()});
@@ -161,8 +160,8 @@ TReportPage TKR71100Form::BuildReportPage() const {
       {Text("rsdatum"), ReportDateText(page.Date), QString(), 2.0},
       {QString(), QString(), QString(), 0.0},
       {Text("rssensortext"), FixedTextToString(r.SensorText)},
-      {Text("rseingangssign"), millivolt ? QStringLiteral("mV") : QStringLiteral("Ohm"),
-       QString(), 2.0},
+      {Text("rseingangssign"), millivolt ? QStringLiteral("mV") : QStringLiteral("Ohm"), QString(),
+       2.0},
       {QString(), QString(), QString(), 0.0},
       {Text("rskennlinie"), Text(millivolt ? "rseingangswert2" : "rseingangswert"),
        TemperatureColumnTitle(Text("rstemperaturc"))},
