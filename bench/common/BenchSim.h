@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 
-// Starts `simPath` with its link at `link` and returns the device path it
-// prints, or an empty string (after a message naming `who`) when it did not
-// come up within 20 s.
+// Starts `simPath` as `model` with its link at `link` and returns the device
+// path it prints, or an empty string (after a message naming `who`) when it
+// did not come up within 20 s.
 inline QString StartPacedSimulator(QProcess& sim, const QString& simPath, const QString& link,
-                                   const char* who) {
+                                   const char* who, const QString& model = QStringLiteral("KR71300")) {
   sim.setProgram(simPath);
-  sim.setArguments({"--model", "KR71300", "--paced", "--link", link});
+  sim.setArguments({"--model", model, "--paced", "--link", link});
   sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   sim.start(QIODevice::ReadOnly);
   QByteArray out;

@@ -39,6 +39,18 @@ ResourceUnit& Kr71100Strings() {
                                {"rsdieseeinstel", "Diese Einstellung ist nur im PC-Mode moeglich"},
                                {"rseingebbareke", "Eingebbare Kennlinie"},
                                {"rsteachinfunkt", "TeachIN - Funktion"},
+                               // Report lines and the characteristic page.
+                               {"rsdipschalter", "DIP-Schalter:"},
+                               {"rssensor", "Sensor"},
+                               {"rsmessbereichsanfang", "Messbereichsanfang"},
+                               {"rsmessbereichsende", "Messbereichsende"},
+                               {"rsausgangsbere", "Ausgangsbereich"},
+                               {"rsdatum", "Datum"},
+                               {"rssensortext", "Sensortext"},
+                               {"rseingangssign", "Eingangssignal"},
+                               {"rseingangswert", "Eingangswert [Ohm]"},
+                               {"rseingangswert2", "Eingangswert [mV]"},
+                               {"rstemperaturc", "Temperatur [°C]"},
                            });
   return unit;
 }

@@ -34,6 +34,7 @@ struct TTransferContext {
   uint32_t Flags = 0;      // the master's result flags of the answer (exception, ...)
   bool PcMode = true;      // the device works with the PC settings (register 22)
   uint32_t TimeStamp = 0;  // what a time-stamp request sends
+  uint16_t Firmware = 0;   // firmware word of the device met by the presence check
 };
 
 class TTransferSteps {

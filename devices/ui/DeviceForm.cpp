@@ -711,6 +711,7 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   context.Flags = flags;
   context.PcMode = Program().DeviceIdent.PcMode == 1;
   context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
+  context.Firmware = Program().DeviceIdent.Firmware;
   TDeviceRecord& record = steps.IsReadStep(step) ? readRecord_ : writeRecord_;
   const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
   if (a.Next)

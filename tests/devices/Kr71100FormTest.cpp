@@ -1,8 +1,8 @@
 // The KR71100 window on a session of its own: the lists of a new window, the
 // span checks with the save commands, the adjustable outputs, °F limits, the
 // language switch, showing a record in PC and DIP mode, codes the tables do
-// not know, the tool buttons and extra rows, help keywords, the dataset image
-// and the stand-in transfers.
+// not know, the tool buttons and extra rows, help keywords and the dataset
+// image. The transfers are in Kr71100ExchangeTest.cpp.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -615,24 +615,6 @@ TEST_F(Kr71100Window, CaptionsFitTheirRoomInEveryLanguage) {
       }
     }
   }
-}
-
-TEST(Kr71100Transfers, StandInChainsWriteNothingAndFail) {
-  TFakeSession fake;
-  TTestKr71100Form form(fake.session, fake.services);
-  const TTransferSteps& steps = form.TransferSteps();
-  for (const TTransferStep& first : {steps.FirstRead(), steps.FirstWrite(fake.record)}) {
-    EXPECT_EQ(first.Request.Function, 3) << "only a read of the identification";
-    const uint8_t answer[] = {68, 3, 2, 0x00, 0x02, 0, 0};
-    const TStepAction a =
-        steps.HandleAnswer(first.Step, answer, sizeof answer, TTransferContext{}, fake.record);
-    EXPECT_TRUE(a.Failed);
-    EXPECT_FALSE(a.Next);
-    EXPECT_FALSE(a.ReadFinished);
-    EXPECT_FALSE(a.WriteFinished);
-  }
-  EXPECT_TRUE(steps.IsReadStep(steps.FirstRead().Step));
-  EXPECT_FALSE(steps.IsReadStep(steps.FirstWrite(fake.record).Step));
 }
 
 }  // namespace

@@ -132,9 +132,11 @@ double WordTop(const QList<TPdfWord>& words, const QString& text) {
 }
 
 void ExpectPageMatchesReference(const QString& pdf, const QString& workDir,
-                                const QString& reference) {
+                                const QString& reference, int page) {
   const QString base = QDir(workDir).filePath("actual");
-  RunTool("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", pdf, base});
+  const QString number = QString::number(page);
+  RunTool("pdftoppm",
+          {"-r", "50", "-gray", "-png", "-f", number, "-l", number, "-singlefile", pdf, base});
   const QImage actual = QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
   ASSERT_FALSE(actual.isNull());
   if (qEnvironmentVariableIntValue("VESTRIN_UPDATE_REFERENCE") == 1) {

@@ -51,10 +51,10 @@ QList<TPdfWord> PdfWords(const QString& pdf);
 // Top of the first word equal to `text`, or -1.
 double WordTop(const QList<TPdfWord>& words, const QString& text);
 
-// The first page of `pdf` at 50 dpi in grey against the stored rendering
-// `reference` (a path); `workDir` takes the rendering. A deliberate layout
-// change updates the file: VESTRIN_UPDATE_REFERENCE=1, then look at it before
-// committing it.
+// Page `page` (1 = the first) of `pdf` at 50 dpi in grey against the stored
+// rendering `reference` (a path); `workDir` takes the rendering. A deliberate
+// layout change updates the file: VESTRIN_UPDATE_REFERENCE=1, then look at it
+// before committing it.
 void ExpectPageMatchesReference(const QString& pdf, const QString& workDir,
-                                const QString& reference);
+                                const QString& reference, int page = 1);
 

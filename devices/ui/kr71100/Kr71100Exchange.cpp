@@ -1,127 +1,69 @@
 // What the KR71100 window exchanges with a device, a dataset file and the
-// report. Until the model's read and write chains exist, a device transfer
-// reports a failure instead of pretending to read or write anything; the
-// dataset file carries the complete record image of the model (268 bytes);
-// the report holds the frame's lines and the window's pictures.
+// report. The chains and the payload are plain logic (Kr71100Transfer.h);
+// this file hands them to the base window and builds the report page, with
+// a second page for the editable characteristic.
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <cmath>
 
-#include "ByteCodec.h"
 #include "DiagramPainter.h"
+#include "DipBankPainter.h"
+#include "DipSwitches.h"
 #include "FrameStrings.h"
 #include "Kr71100Form.h"
+#include "Kr71100Transfer.h"
+#include "PDFExportForm.h"
 #include "RecordHelpers.h"
-#include "RegisterHelpers.h"
 #include "ReportPictures.h"
 
 namespace {
 
-// --- Device transfers ---------------------------------------------------------
+// Written on the page when no tag is set, so one can be filled in by hand.
+const QString kNoTag(29, '_');
 
-// Step codes of the stand-in chains: each sends one harmless read of the
-// identification register and ends with a failure on its answer, so the
-// popup reports that nothing was transferred. Nothing is ever written.
-constexpr int32_t kStandInRead = 7100;
-constexpr int32_t kStandInWrite = 7101;
-
-TModbusRequest ReadIdentification() {
-  // Function 3, register 3000, one register.
-  return {3, {0x0B, 0xB8, 0x00, 0x01}};
+// The window's firmware text: a new window's 0x9999 shows nothing, while 0
+// is formatted like any other word (unlike the shared FormatFirmware).
+QString FirmwareText(uint16_t firmware) {
+  if (firmware == kKr71100NewWindowFirmware) return {};
+  return QString::asprintf("%02d.%X.%X", firmware >> 8, (firmware >> 4) & 15, firmware & 15);
 }
 
-class TKr71100StandInSteps : public TTransferSteps {
- public:
-  TTransferStep FirstRead() const override { return {kStandInRead, ReadIdentification()}; }
-  TTransferStep FirstWrite(const TDeviceRecord&) const override {
-    return {kStandInWrite, ReadIdentification()};
-  }
-  bool IsReadStep(int32_t step) const override { return step == kStandInRead; }
-  TStepAction HandleAnswer(int32_t, const uint8_t*, int, const TTransferContext&,
-                           TDeviceRecord&) const override {
-    TStepAction a;
-    a.Failed = true;
-    return a;
-  }
-};
-
-// --- Dataset payload ----------------------------------------------------------
-
-constexpr size_t kKr71100PayloadSize = 268;
-
-std::vector<uint8_t> EncodeKr71100Payload(const TDeviceRecord& r) {
-  TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);
-  w.U8(r.CodeHi);
-  w.U8(r.ExtLo);
-  w.U8(r.ExtHi);
-  w.Chars(r.Messstelle);                     // 4-19
-  w.U32(r.ProgStamp);                        // 20-23
-  w.U32(r.SerialNo);                         // 24-27
-  w.Chars(r.DeviceText);                     // 28-43
-  w.U16(r.Firmware);                         // 44-45
-  w.U16(r.Word3029);                         // 46-47
-  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
-  w.U8(r.Pc.SensorCode);                     // 49
-  w.U8(r.Pc.Connection);                     // 50
-  w.F32(r.Pc.StartTemp);                     // 51-54
-  w.F32(r.Pc.EndTemp);                       // 55-58
-  w.U16(r.Pc.Reg5106);                       // 59-60
-  w.F32(r.Pc.ManTemp);                       // 61-64
-  w.F32(r.Pc.Ofs2Wire);                      // 65-68
-  w.U8(r.Pc.Kennlinie);                      // 69
-  w.U8(r.Pc.Ausgang);                        // 70
-  w.U16(r.Pc.Reg5206);                       // 71-72
-  w.U8(r.Pc.Fehler);                         // 73
-  w.Chars(r.SensorText);                     // 74-89
-  w.U8(r.CharRange);                         // 90
-  w.U8(r.CharInput);                         // 91
-  for (const TCharPoint& p : r.CharTable) {  // 92-259
-    w.I32(p.Temp);
-    w.F32(p.Value);
-  }
-  w.F32(r.OutBegin);  // 260-263
-  w.F32(r.OutEnd);    // 264-267
-  return w.Take();
+TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
+  TReportPicture picture;
+  picture.Size = QSizeF(kDipBankWidth, kDipBankHeight);
+  picture.Paint = [switches, highlight](QPainter& p, const QRectF& target) {
+    PaintDipBank(p, switches, highlight, target);
+  };
+  return picture;
 }
 
-// Opening a file takes the configuration; the identification, the device
-// information and the firmware stay those of the window.
-void ApplyKr71100Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
-  TByteReader in(payload.subspan(4), TByteOrder::LittleEndian);
-  in.Chars(r.Messstelle);
-  TByteReader cfg(payload.subspan(49), TByteOrder::LittleEndian);
-  r.Pc.SensorCode = cfg.U8();
-  r.Pc.Connection = cfg.U8();
-  r.Pc.StartTemp = cfg.F32();
-  r.Pc.EndTemp = cfg.F32();
-  r.Pc.Reg5106 = cfg.U16();
-  r.Pc.ManTemp = cfg.F32();
-  r.Pc.Ofs2Wire = cfg.F32();
-  r.Pc.Kennlinie = cfg.U8();
-  r.Pc.Ausgang = cfg.U8();
-  r.Pc.Reg5206 = cfg.U16();
-  r.Pc.Fehler = cfg.U8();
-  cfg.Chars(r.SensorText);
-  r.CharRange = cfg.U8();
-  r.CharInput = cfg.U8();
-  for (TCharPoint& p : r.CharTable) {
-    p.Temp = cfg.I32();
-    p.Value = cfg.F32();
-  }
-  r.OutBegin = cfg.F32();
-  r.OutEnd = cfg.F32();
-  r.Mode = 1;  // a file holds the PC settings
+// A point the characteristic does not use (1.0e37), or one whose value is no
+// number at all (a device may hold anything there), gives an empty row.
+bool PointShown(const TCharPoint& point) {
+  return std::isfinite(point.Value) && point.Value <= 1.0e36f;
+}
+
+// The catalogs translate the temperature column's title without its unit;
+// the table always holds °C.
+QString TemperatureColumnTitle(const QString& translated) {
+  return translated.contains('[') ? translated : translated + QString::fromUtf8(" [°C]");
 }
 
 }  // namespace
 
 const TTransferSteps& TKR71100Form::TransferSteps() const {
-  static const TKr71100StandInSteps steps;
+  static const TKr71100TransferSteps steps;
   return steps;
 }
 
+void TKR71100Form::ResetRecordForRead(TDeviceRecord& record) const { ResetKr71100ForRead(record); }
+
+// The older 260-byte form is the shortest a file may hold; the codec tells
+// it from the current one by its length.
 TDeviceForm::TDatasetCodec TKR71100Form::DatasetCodec() const {
-  return {kKr71100PayloadSize, EncodeKr71100Payload, ApplyKr71100Payload};
+  return {kKr71100OlderPayloadSize, EncodeKr71100Payload, ApplyKr71100Payload};
 }
 
 // --- Report ---------------------------------------------------------------------
@@ -131,17 +73,22 @@ TReportPage TKR71100Form::BuildReportPage() const {
   TReportPage page;
   page.Title = FrameString(FrameText::ReportTitle);
   page.VersionText = FrameString(FrameText::ReportVersion);
+  page.DipCaption = Text("rsdipschalter");
   page.DateSignature = FrameString(FrameText::ReportDateSignature);
   page.WriteError = FrameString(FrameText::FileWriteError);
   page.Subject = windowTitle();
   page.Tag = FixedTextToString(r.Messstelle).trimmed();
-  // The model's own lines and the switch banks come with its transfers.
-  page.ShowDip = false;
+  page.Date = QDate::currentDate();
+  // isVisibleTo: the labels count as shown also while the window is hidden
+  // (a report printed right after opening a file).
+  if (pcModeOnlyLabel->isVisibleTo(client)) page.Note = Text("rsdieseeinstel");
 
-  const QString firmware = FormatFirmware(r.Firmware);
+  const TReportRow blank;
+  const QString tag = page.Tag.isEmpty() ? kNoTag : page.Tag;
+  const QString firmware = FirmwareText(r.Firmware);
   page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? QString(29, '_') : page.Tag},
-      {},
+      {FrameString(FrameText::MeasuringPoint), tag},
+      blank,
       {FrameString(FrameText::ReportDevice), titleLabel->text()},
       {FrameString(FrameText::ReportFirmware),
        firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
@@ -149,12 +96,85 @@ TReportPage TKR71100Form::BuildReportPage() const {
   if (r.SerialNo != 0)
     page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
                          QString::asprintf("%08u", unsigned(r.SerialNo))});
+  page.Rows.push_back(blank);
 
+  const TKr71100Sensor* sensor = SelectedSensor();
+  const uint8_t code = sensor ? sensor->Code : r.Pc.SensorCode;
+  const bool editable = code == kKr71100CharacteristicCode;
+  QString sensorText = sensorList->currentText();
+  if (editable) sensorText += ": \"" + FixedTextToString(r.SensorText).trimmed() + "\"";
+  page.Rows.push_back({Text("rssensor"), sensorText});
+  page.Rows.push_back({Text("rskompensation"), connectionList->currentText()});
+  if (lineResistanceEdit->isVisibleTo(client))
+    page.Rows.push_back({Text("rsofs2wire"), lineResistanceEdit->text().trimmed() + " Ohm"});
+  if (coldJunctionEdit->isVisibleTo(client))
+    page.Rows.push_back(
+        {Text("rsmantemp"), coldJunctionEdit->text().trimmed() + " " + TempUnitText()});
+
+  QString unit = " " + TempUnitText();
+  if (code == 5) unit = QStringLiteral(" Ohm");
+  if (code == 6 || code == 7) unit = QStringLiteral(" mV");
+  if (code == 8) unit = QStringLiteral(" %");
+  page.Rows.insert(
+      page.Rows.end(),
+      {
+          blank,
+          {Text("rsmessbereich"), QString()},
+          {Text("rsmessbereichsanfang"), QString::asprintf("%.1f", rangeStartEdit->value()) + unit},
+          {Text("rsmessbereichsende"), QString::asprintf("%.1f", rangeEndEdit->value()) + unit},
+          blank,
+          {Text("rsausgang"), outputList->currentText()},
+      });
+  const int output = NormalisedOutput();
+  if (Kr71100IsAdjustable(output)) {
+    const QString u =
+        output == kKr71100AdjustableVoltage ? QStringLiteral("V") : QStringLiteral("mA");
+    page.Rows.push_back(
+        {Text("rsausgangsbere"), QString::asprintf("%.1f", outputBeginEdit->value()) + " " + u +
+                                     " " + Text("rsbis") + " " +
+                                     QString::asprintf("%.1f", outputEndEdit->value()) + " " + u});
+  }
+  page.Rows.push_back({Text("rskennlinie"), characteristicList->currentText()});
+  page.Rows.push_back({Text("rsbeifehler"), errorBehaviourList->currentText()});
+
+  const uint32_t word = Views().DipWord;
+  page.DipS1 = DipBankPicture(DipBankSwitches(word, 0), DipBankHighlight(word, 0));
+  page.DipS2 = DipBankPicture(word == kKr71100NotOnSwitches ? 0 : DipBankSwitches(word, 1), 0);
   page.Wiring = BitmapPicture(QString::fromLatin1(Views().Input.Picture));
   const TDiagramInput diagram = Views().Diagram;
   page.Diagram.Size = QSizeF(301, 173);
   page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
     PaintDiagram(p, diagram, target);
   };
+
+  if (!editable) return page;
+
+  // The editable characteristic's table on a page of its own: the points in
+  // stored order, input value and temperature in °C.
+  const bool millivolt = r.CharInput == 1;
+  TReportExtraPage table;
+  table.Title = Text("rseingebbareke");
+  table.Rows = {
+      {FrameString(FrameText::MeasuringPoint), tag},
+      // On paper the spacer after these rows is a second line height.
+      {Text("rsdatum"), ReportDateText(page.Date), QString(), 2.0},
+      {QString(), QString(), QString(), 0.0},
+      {Text("rssensortext"), FixedTextToString(r.SensorText)},
+      {Text("rseingangssign"), millivolt ? QStringLiteral("mV") : QStringLiteral("Ohm"), QString(),
+       2.0},
+      {QString(), QString(), QString(), 0.0},
+      {Text("rskennlinie"), Text(millivolt ? "rseingangswert2" : "rseingangswert"),
+       TemperatureColumnTitle(Text("rstemperaturc"))},
+  };
+  for (const TCharPoint& point : r.CharTable) {
+    if (!PointShown(point)) {
+      table.Rows.push_back({QString(), QString(), QString()});
+      continue;
+    }
+    table.Rows.push_back({QString(),
+                          QString::asprintf(millivolt ? "%.3f" : "%.1f", double(point.Value)),
+                          QString::number(point.Temp)});
+  }
+  page.ExtraPages.push_back(std::move(table));
   return page;
 }

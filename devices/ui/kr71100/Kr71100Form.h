@@ -117,6 +117,7 @@ class TKR71100Form : public TDeviceForm {
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;
   const TTransferSteps& TransferSteps() const override;  // Kr71100Exchange.cpp
+  void ResetRecordForRead(TDeviceRecord& record) const override;  // Kr71100Exchange.cpp
   TDatasetCodec DatasetCodec() const override;           // Kr71100Exchange.cpp
 
  private:

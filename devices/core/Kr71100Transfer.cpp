@@ -1,0 +1,346 @@
+#include "Kr71100Transfer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "ByteCodec.h"
+#include "Kr71100Tables.h"
+#include "RecordHelpers.h"
+#include "RegisterHelpers.h"
+
+namespace {
+
+// The first row the device's firmware lists: what an unknown sensor code
+// becomes, so the window always has a row to show and to write back.
+const TKr71100Sensor* FirstListedRow(uint16_t firmware) {
+  for (const TKr71100Sensor& s : Kr71100Sensors())
+    if (s.ListedFor(firmware)) return &s;
+  return nullptr;
+}
+
+const TKr71100Sensor* ListedRowWithCode(uint16_t firmware, uint8_t code) {
+  for (const TKr71100Sensor& s : Kr71100Sensors())
+    if (s.Code == code && s.ListedFor(firmware)) return &s;
+  return nullptr;
+}
+
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
+  r.SerialNo = GetU32BE(b + 3);
+  CopyAnswerText(b, 7, r.DeviceText);
+}
+
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
+  r.Firmware = GetU16BE(b + 3);
+  r.Word3029 = GetU16BE(b + 5);
+}
+
+void DecodePcSet(const uint8_t* b, TDeviceRecord& r) {
+  const TKr71100Sensor* row = ListedRowWithCode(r.Firmware, b[4]);
+  if (row == nullptr) row = FirstListedRow(r.Firmware);
+  r.Pc.SensorCode = row != nullptr ? row->Code : b[4];
+  // Millivolt inputs are always wired 2-wire, the potentiometer 3-wire,
+  // whatever the device reports for them.
+  r.Pc.Connection = b[6];
+  if (row != nullptr && row->Kind == TKr71100Kind::Millivolt) r.Pc.Connection = 2;
+  if (row != nullptr && row->Kind == TKr71100Kind::Potentiometer) r.Pc.Connection = 3;
+  r.Pc.StartTemp = DecodeFloat(b + 7);
+  r.Pc.EndTemp = DecodeFloat(b + 11);
+  r.Pc.Reg5106 = GetU16BE(b + 15);
+  r.Pc.ManTemp = DecodeFloat(b + 17);
+  r.Pc.Ofs2Wire = DecodeFloat(b + 21);
+}
+
+void DecodeDipSet(const uint8_t* b, TDeviceRecord& r) {
+  r.DipSet.SensorCode = b[4];
+  r.DipSet.Connection = b[6];
+  r.DipSet.StartTemp = DecodeFloat(b + 7);
+  r.DipSet.EndTemp = DecodeFloat(b + 11);
+  r.DipSet.Reg5106 = GetU16BE(b + 15);
+  r.DipSet.ManTemp = r.DipSet.Ofs2Wire = 0.0f;
+}
+
+void DecodeOutput(const uint8_t* b, TDeviceRecord& r) {
+  r.Pc.Kennlinie = b[3];
+  r.Pc.Ausgang = b[4];
+  // Older devices were asked for 5200 only: the range of the reset stays.
+  if (r.Firmware >= kKr71100NewerFirmware) {
+    r.OutBegin = DecodeFloat(b + 5);
+    r.OutEnd = DecodeFloat(b + 9);
+  }
+}
+
+void DecodeError(const uint8_t* b, TDeviceRecord& r) {
+  r.Pc.Reg5206 = GetU16BE(b + 3);
+  r.Pc.Fehler = b[6];
+}
+
+void DecodeCharacteristic(const uint8_t* b, TDeviceRecord& r) { DecodeKr71100CharBlock(b + 3, r); }
+
+void DecodeDipOutput(const uint8_t* b, TDeviceRecord& r) {
+  r.DipSet.Kennlinie = b[3];
+  r.DipSet.Ausgang = b[4];
+}
+
+void DecodeDipError(const uint8_t* b, TDeviceRecord& r) {
+  r.DipSet.Reg5206 = GetU16BE(b + 3);
+  r.DipSet.Fehler = b[6];
+}
+
+void DecodeTag(const uint8_t* b, TDeviceRecord& r) { DecodeTagAnswer(b, r.Messstelle); }
+
+void DecodeInfo(const uint8_t* b, TDeviceRecord& r) {
+  r.Info20 = GetU32BE(b + 3);
+  r.Mode = GetU16BE(b + 7);
+}
+
+// The output row asks for the adjustable range too; HandleAnswer cuts it to
+// 5200 alone for a device before firmware 0x0200, which has no 5201-5204.
+// clang-format off
+const TKr71100ReadStep kReadChain[] = {
+  {kKr71100StepReadSerial,         3002, 10, DecodeSerial},
+  {kKr71100StepReadFirmware,       3028,  2, DecodeFirmware},
+  {kKr71100StepReadPcSet,          5100, 11, DecodePcSet},
+  {kKr71100StepReadDipSet,         5120,  7, DecodeDipSet},
+  {kKr71100StepReadOutput,         5200,  5, DecodeOutput},
+  {kKr71100StepReadError,          5206,  2, DecodeError},
+  {kKr71100StepReadCharacteristic, 5300, 79, DecodeCharacteristic},
+  {kKr71100StepReadDipOutput,      5220,  1, DecodeDipOutput},
+  {kKr71100StepReadDipError,       5226,  2, DecodeDipError},
+  {kKr71100StepReadTag,            5150,  8, DecodeTag},
+  {kKr71100StepReadInfo,             20,  3, DecodeInfo},
+};
+// clang-format on
+
+constexpr size_t kCharTextAt = 0;
+constexpr size_t kCharRangeAt = 17;
+constexpr size_t kCharInputAt = 19;
+constexpr size_t kCharStartMarkerAt = 20;
+constexpr size_t kCharFirstPointAt = 26;
+constexpr size_t kCharEndMarkerAt = 152;
+constexpr size_t kCharPointBytes = 6;
+
+}  // namespace
+
+std::span<const TKr71100ReadStep> Kr71100ReadChain() { return kReadChain; }
+
+void ResetKr71100ForRead(TDeviceRecord& r) {
+  ResetDeviceInfoForRead(r);
+  r.OutBegin = 0.0f;
+  r.OutEnd = 10.0f;
+}
+
+// --- Characteristic block --------------------------------------------------------
+
+std::array<uint8_t, kKr71100CharBlockBytes> EncodeKr71100CharBlock(const TDeviceRecord& r) {
+  std::array<uint8_t, kKr71100CharBlockBytes> b{};
+  std::memcpy(b.data() + kCharTextAt, r.SensorText.data(), r.SensorText.size());
+  b[kCharRangeAt] = r.CharRange;
+  b[kCharInputAt] = r.CharInput;
+  std::copy(kKr71100CharMarker.begin(), kKr71100CharMarker.end(), b.begin() + kCharStartMarkerAt);
+  for (size_t k = 0; k < r.CharTable.size(); ++k) {
+    uint8_t* p = b.data() + kCharFirstPointAt + kCharPointBytes * k;
+    PutU16BE(p, static_cast<uint16_t>(r.CharTable[k].Temp));
+    PutFloatBE(p + 2, r.CharTable[k].Value);
+  }
+  std::copy(kKr71100CharMarker.begin(), kKr71100CharMarker.end(), b.begin() + kCharEndMarkerAt);
+  return b;
+}
+
+void DecodeKr71100CharBlock(const uint8_t* block, TDeviceRecord& r) {
+  std::memcpy(r.SensorText.data(), block + kCharTextAt, r.SensorText.size());
+  r.CharRange = block[kCharRangeAt];
+  r.CharInput = block[kCharInputAt];
+  bool ended = false;
+  for (size_t k = 0; k < r.CharTable.size(); ++k) {
+    const uint8_t* p = block + kCharFirstPointAt + kCharPointBytes * k;
+    ended = ended || std::equal(kKr71100CharMarker.begin(), kKr71100CharMarker.end(), p);
+    if (ended) {
+      r.CharTable[k] = {0, kKr71100UnusedPointValue};
+      continue;
+    }
+    r.CharTable[k].Temp = static_cast<int16_t>(GetU16BE(p));
+    r.CharTable[k].Value = std::bit_cast<float>(GetU32BE(p + 2));
+  }
+}
+
+// --- Write requests ----------------------------------------------------------------
+
+TModbusRequest Kr71100SetWriteRequest(const TDeviceRecord& r) {
+  std::array<uint8_t, 12> bytes{};
+  bytes[1] = r.Pc.SensorCode;
+  bytes[3] = r.Pc.Connection;
+  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
+  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
+  return WriteRegistersRequest(5100, bytes.data(), 12);
+}
+
+TModbusRequest Kr71100ExtraWriteRequest(const TDeviceRecord& r) {
+  std::array<uint8_t, 8> bytes{};
+  PutFloatBE(bytes.data(), r.Pc.ManTemp);
+  PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
+  return WriteRegistersRequest(5107, bytes.data(), 8);
+}
+
+TModbusRequest Kr71100OutputWriteRequest(const TDeviceRecord& r, uint16_t firmware) {
+  if (firmware < kKr71100NewerFirmware)
+    return WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
+  std::array<uint8_t, 10> bytes{};
+  bytes[0] = r.Pc.Kennlinie;
+  bytes[1] = r.Pc.Ausgang;
+  PutFloatBE(bytes.data() + 2, r.OutBegin);
+  PutFloatBE(bytes.data() + 6, r.OutEnd);
+  return WriteRegistersRequest(5200, bytes.data(), 10);
+}
+
+TModbusRequest Kr71100ErrorWriteRequest(const TDeviceRecord& r) {
+  return WriteRegisterRequest(5207, r.Pc.Fehler);
+}
+
+TModbusRequest Kr71100CharacteristicWriteRequest(const TDeviceRecord& r) {
+  const auto block = EncodeKr71100CharBlock(r);
+  return WriteRegistersRequest(kKr71100CharBlockStart, block.data(), kKr71100CharBlockBytes);
+}
+
+// --- The chains ----------------------------------------------------------------------
+
+TTransferStep TKr71100TransferSteps::FirstRead() const { return FirstOfReadChain(kReadChain); }
+
+TTransferStep TKr71100TransferSteps::FirstWrite(const TDeviceRecord& written) const {
+  return {kKr71100StepWriteTag, TagWriteRequest(written.Messstelle)};
+}
+
+bool TKr71100TransferSteps::IsReadStep(int32_t step) const {
+  return ReadChainHasStep(kReadChain, step);
+}
+
+TStepAction TKr71100TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
+                                                const TTransferContext& context,
+                                                TDeviceRecord& r) const {
+  const TAnswerBytes b = PaddedAnswer(frame, length);
+
+  TStepAction a;
+  if (AdvanceReadChain(kReadChain, step, a,
+                       [&](const TKr71100ReadStep& row) { row.Decode(b.data(), r); })) {
+    if (a.NextStep == kKr71100StepReadOutput && r.Firmware < kKr71100NewerFirmware)
+      a.Next = ReadRegistersRequest(5200, 1);
+    return a;
+  }
+
+  // Answers of the write chain are not inspected: each one moves it on.
+  switch (step) {
+    case kKr71100StepWriteTag:
+      if (!context.PcMode) {
+        a.WriteFinished = true;  // DIP mode: the tag is all the device takes
+        break;
+      }
+      a.Next = Kr71100SetWriteRequest(r);
+      a.NextStep = kKr71100StepWriteSet;
+      break;
+    case kKr71100StepWriteSet:
+      a.Next = Kr71100ExtraWriteRequest(r);
+      a.NextStep = kKr71100StepWriteExtra;
+      break;
+    case kKr71100StepWriteExtra:
+      // The device's own firmware decides whether 5201-5204 exist; the
+      // record may still carry the firmware of a file or a new window.
+      a.Next = Kr71100OutputWriteRequest(r, context.Firmware);
+      a.NextStep = kKr71100StepWriteOutput;
+      break;
+    case kKr71100StepWriteOutput:
+      a.Next = Kr71100ErrorWriteRequest(r);
+      a.NextStep = kKr71100StepWriteError;
+      break;
+    case kKr71100StepWriteError:
+      a.Next = Kr71100CharacteristicWriteRequest(r);
+      a.NextStep = kKr71100StepWriteCharacteristic;
+      break;
+    case kKr71100StepWriteCharacteristic:
+      a.Next = TimeStampWriteRequest(context.TimeStamp);
+      a.NextStep = kKr71100StepWriteStamp;
+      break;
+    case kKr71100StepWriteStamp:
+      a.Next = CommandWriteRequest();
+      a.NextStep = kKr71100StepWriteCommand;
+      break;
+    case kKr71100StepWriteCommand:
+      a.WriteFinished = true;
+      break;
+    default:
+      break;  // not ours: the transaction just ends
+  }
+  return a;
+}
+
+// --- Dataset payload ------------------------------------------------------------------
+
+std::vector<uint8_t> EncodeKr71100Payload(const TDeviceRecord& r) {
+  TByteWriter w(TByteOrder::LittleEndian);
+  w.U8(r.CodeLo);
+  w.U8(r.CodeHi);
+  w.U8(r.ExtLo);
+  w.U8(r.ExtHi);
+  w.Chars(r.Messstelle);                     // 4-19
+  w.U32(r.ProgStamp);                        // 20-23
+  w.U32(r.SerialNo);                         // 24-27
+  w.Chars(r.DeviceText);                     // 28-43
+  w.U16(r.Firmware);                         // 44-45
+  w.U16(r.Word3029);                         // 46-47
+  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
+  w.U8(r.Pc.SensorCode);                     // 49
+  w.U8(r.Pc.Connection);                     // 50
+  w.F32(r.Pc.StartTemp);                     // 51-54
+  w.F32(r.Pc.EndTemp);                       // 55-58
+  w.U16(r.Pc.Reg5106);                       // 59-60
+  w.F32(r.Pc.ManTemp);                       // 61-64
+  w.F32(r.Pc.Ofs2Wire);                      // 65-68
+  w.U8(r.Pc.Kennlinie);                      // 69
+  w.U8(r.Pc.Ausgang);                        // 70
+  w.U16(r.Pc.Reg5206);                       // 71-72
+  w.U8(r.Pc.Fehler);                         // 73
+  w.Chars(r.SensorText);                     // 74-89
+  w.U8(r.CharRange);                         // 90
+  w.U8(r.CharInput);                         // 91
+  for (const TCharPoint& p : r.CharTable) {  // 92-259
+    w.I32(p.Temp);
+    w.F32(p.Value);
+  }
+  w.F32(r.OutBegin);  // 260-263
+  w.F32(r.OutEnd);    // 264-267
+  return w.Take();
+}
+
+void ApplyKr71100Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
+  if (payload.size() < kKr71100OlderPayloadSize) return;  // refused before it gets here
+  TByteReader in(payload.subspan(4), TByteOrder::LittleEndian);
+  in.Chars(r.Messstelle);
+  TByteReader cfg(payload.subspan(49), TByteOrder::LittleEndian);
+  r.Pc.SensorCode = cfg.U8();
+  r.Pc.Connection = cfg.U8();
+  r.Pc.StartTemp = cfg.F32();
+  r.Pc.EndTemp = cfg.F32();
+  r.Pc.Reg5106 = cfg.U16();
+  r.Pc.ManTemp = cfg.F32();
+  r.Pc.Ofs2Wire = cfg.F32();
+  r.Pc.Kennlinie = cfg.U8();
+  r.Pc.Ausgang = cfg.U8();
+  r.Pc.Reg5206 = cfg.U16();
+  r.Pc.Fehler = cfg.U8();
+  cfg.Chars(r.SensorText);
+  r.CharRange = cfg.U8();
+  r.CharInput = cfg.U8();
+  for (TCharPoint& p : r.CharTable) {
+    p.Temp = cfg.I32();
+    p.Value = cfg.F32();
+  }
+  // Only the current form carries the adjustable range; the older 260-byte
+  // form (and any other length) is read as that form.
+  if (payload.size() == kKr71100PayloadSize) {
+    r.OutBegin = cfg.F32();
+    r.OutEnd = cfg.F32();
+  } else {
+    r.OutBegin = 0.0f;
+    r.OutEnd = 10.0f;
+  }
+  r.Mode = 1;  // a file holds the PC settings
+}

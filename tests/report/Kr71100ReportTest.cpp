@@ -1,0 +1,177 @@
+// The report of a configured KR71100 window: its lines, and for the editable
+// characteristic a second page with the characteristic's table, exported and
+// printed, read back with poppler and compared with stored renderings.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPrinter>
+
+#include "DeviceRecord.h"
+#include "FakeSession.h"
+#include "FrameStrings.h"
+#include "Kr71100Form.h"
+#include "Kr71100Strings.h"
+#include "Kr71100Tables.h"
+#include "PDFExportForm.h"
+#include "ProgramState.h"
+#include "RecordHelpers.h"
+#include "Report.h"
+#include "ReportTestSupport.h"
+
+namespace {
+
+class Kr71100Report : public ReportFileTest {
+ protected:
+  void TearDown() override {
+    ReportFileTest::TearDown();
+    State().Language = "de_DE";
+    for (ResourceUnit* u : {&Kr71100Strings(), &FrameStrings()}) u->Translate("de_DE");
+  }
+  // A window read from a device with the editable characteristic (mV input,
+  // twelve points, the rest unused) on the adjustable current output.
+  std::unique_ptr<TKR71100Form> Configured(const QString& language) {
+    State().Language = language;
+    Kr71100Strings().Translate(language);
+    FrameStrings().Translate(language);
+    auto form = std::make_unique<TKR71100Form>(session, services);
+    form->onStartupTick();
+    TDeviceRecord& r = session.Record();
+    SetFixedText(r.Messstelle, "TT-711");
+    r.SerialNo = 4321;
+    r.Firmware = 0x0210;
+    r.Pc.SensorCode = kKr71100CharacteristicCode;
+    r.Pc.StartTemp = -20.0f;
+    r.Pc.EndTemp = 180.0f;
+    r.Pc.Ausgang = kKr71100AdjustableCurrent;
+    r.OutBegin = 4.0f;
+    r.OutEnd = 20.0f;
+    r.Pc.Kennlinie = 0;
+    r.Pc.Fehler = 1;
+    SetFixedText(r.SensorText, "MY CURVE");
+    r.CharInput = 1;
+    for (int k = 0; k < 21; ++k)
+      r.CharTable[k] =
+          k < 12 ? TCharPoint{-20 + 20 * k, -1.25f + 0.5f * k} : TCharPoint{0, 1.0e37f};
+    form->ShowRecord();
+    return form;
+  }
+  QString Export(const TReportPage& page, bool print) {
+    const QString path = dir_.filePath(QString("kr71100-%1.pdf").arg(++count_));
+    if (print) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path);
+      EXPECT_TRUE(PaintReportOnPrinter(printer, page));
+    } else {
+      QString error;
+      EXPECT_TRUE(WriteReportPdf(page, path, &error)) << error.toStdString();
+    }
+    return path;
+  }
+  // The page with a fixed date on both pages, for the stored renderings.
+  static TReportPage Dated(TReportPage page, const QDate& date) {
+    page.Date = date;
+    for (TReportExtraPage& extra : page.ExtraPages)
+      for (TReportRow& row : extra.Rows)
+        if (row.Value == ReportDateText(QDate::currentDate())) row.Value = ReportDateText(date);
+    return page;
+  }
+
+  TFakeServices services;
+  TDeviceSession session{State(), DeviceRecord()};
+  int count_ = 0;
+};
+
+void ExpectLinesInOrder(const QStringList& lines, const QList<QStringList>& expected) {
+  int at = -1;
+  for (const QStringList& parts : expected) {
+    const int next = FindLine(lines, parts, at + 1);
+    ASSERT_GT(next, at) << parts.join(" | ").toStdString() << "\n"
+                        << lines.join('\n').toStdString();
+    at = next;
+  }
+}
+
+}  // namespace
+
+TEST_F(Kr71100Report, EditableCharacteristicGivesTwoPagesExportedAndPrinted) {
+  auto form = Configured("en_EN");
+  const TReportPage page = form->BuildReportPage();
+  EXPECT_TRUE(page.ShowDip);
+  ASSERT_EQ(page.ExtraPages.size(), 1u);
+  const QList<QStringList> first{
+      {"Point of measuring", "TT-711"},
+      {"Device:", form->titleLabel->text()},
+      {"Firmware:", "Version 02.1.0"},
+      {"Serial number:", "00004321"},
+      {"Sensor", form->sensorList->currentText() + ": \"MY CURVE\""},
+      {"Measurement range"},
+      {"Begin of measuring range", QString::fromUtf8("-20.0 °C")},
+      {"End of measuring range", QString::fromUtf8("180.0 °C")},
+      {"Output", form->outputList->currentText()},
+      {"Output range", "4.0 mA to 20.0 mA"},
+      {"Characteristics", form->characteristicList->currentText()},
+      {"On Error", form->errorBehaviourList->currentText()},
+  };
+  const QList<QStringList> second{
+      {"Editable characteristic"},
+      {"Point of measuring", "TT-711"},
+      {"Date", ReportDateText(QDate::currentDate())},
+      {"Sensor text", "MY CURVE"},
+      {"Input signal", "mV"},
+      {"Characteristics", "Input value [mV]", QString::fromUtf8("Temperature [°C]")},
+      {"-1.250", "-20"},
+      {"0.750", "60"},
+      {"4.250", "200"},
+  };
+  for (bool print : {false, true}) {
+    SCOPED_TRACE(print ? "printed" : "exported");
+    const QString pdf = Export(page, print);
+    EXPECT_EQ(PdfInfoField(pdf, "Pages"), "2");
+    const QStringList lines = PdfTextLines(pdf);
+    ExpectLinesInOrder(lines, first);
+    ExpectLinesInOrder(lines, second);
+    // The table follows the first page's lines, not mixed into them.
+    EXPECT_GT(FindLine(lines, {"Input signal", "mV"}), FindLine(lines, {"On Error"}));
+    EXPECT_LT(FindLine(lines, {"4.750"}), 0) << "unused points print as empty rows";
+  }
+}
+
+TEST_F(Kr71100Report, OtherSensorsHaveOnePageAndTheirUnitInTheRangeLines) {
+  auto form = Configured("de_DE");
+  struct Case {
+    uint8_t code;
+    const char* unit;
+  };
+  for (const Case& c :
+       {Case{5, " Ohm"}, Case{6, " mV"}, Case{7, " mV"}, Case{8, " %"}, Case{0, " °C"}}) {
+    SCOPED_TRACE(int(c.code));
+    const int item = form->ListedSensors().ItemForCode(c.code);
+    ASSERT_GE(item, 0);
+    form->sensorList->setCurrentIndex(item);
+    form->onSensorChanged();
+    const TReportPage page = form->BuildReportPage();
+    EXPECT_TRUE(page.ExtraPages.empty());
+    int found = 0;
+    for (const TReportRow& row : page.Rows)
+      if (row.Label == "Messbereichsanfang" || row.Label == "Messbereichsende") {
+        ++found;
+        EXPECT_TRUE(row.Value.endsWith(QString::fromUtf8(c.unit))) << row.Value.toStdString();
+      }
+    EXPECT_EQ(found, 2);
+  }
+}
+
+// Each exported page against its stored rendering (VESTRIN_UPDATE_REFERENCE=1
+// renews them).
+TEST_F(Kr71100Report, PagesMatchTheirReferenceRenderings) {
+  auto form = Configured("de_DE");
+  const TReportPage page = Dated(form->BuildReportPage(), QDate(2024, 5, 17));
+  const QString pdf = Export(page, false);
+  const QString reference = QString(VESTRIN_REPORT_REFERENCE_DIR);
+  ExpectPageMatchesReference(pdf, dir_.path(), reference + "/kr71100_page.png", 1);
+  ExpectPageMatchesReference(pdf, dir_.path(), reference + "/kr71100_characteristic_page.png", 2);
+}
