@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +23,8 @@
 
 #include "ComboItemHint.h"
 #include "DatasetFile.h"
-#include "DeviceStamp.h"
 #include "DeviceSession.h"
+#include "DeviceStamp.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "FrameStrings.h"
@@ -38,10 +38,10 @@
 #include "Report.h"
 #include "ResourceUnit.h"
 #include "Temperature.h"
-#include "WindowServices.h"
 #include "TerminalPictures.h"
 #include "TerminalStrings.h"
 #include "TextFit.h"
+#include "WindowServices.h"
 
 TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
                          QWidget* parent)
@@ -118,8 +118,10 @@ void TDeviceForm::CreateMenu() {
 
   deviceMenu = mainMenu->addMenu("Gerät");
   deviceMenu->setObjectName("MenuGeraet");
-  loadFromDeviceAction = action(deviceMenu, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
-  saveInDeviceAction = action(deviceMenu, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
+  loadFromDeviceAction =
+      action(deviceMenu, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
+  saveInDeviceAction =
+      action(deviceMenu, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
   toolsSeparator = separator(deviceMenu, "MenuItem23");
   diagnosisAction = action(deviceMenu, "MenuDeviceDiag", "Diagnose ...", kIconDiagnosis);
   simulationAction = action(deviceMenu, "MenuItem13", "Simulation ...", kIconSimulation);
@@ -156,8 +158,10 @@ void TDeviceForm::CreateMenu() {
   connect(germanAction, &QAction::triggered, this, [this] { onLanguageChosen(0); });
   connect(englishAction, &QAction::triggered, this, [this] { onLanguageChosen(1); });
   connect(frenchAction, &QAction::triggered, this, [this] { onLanguageChosen(2); });
-  connect(celsiusAction, &QAction::triggered, this, [this] { onTemperatureUnitChosen(celsiusAction); });
-  connect(fahrenheitAction, &QAction::triggered, this, [this] { onTemperatureUnitChosen(fahrenheitAction); });
+  connect(celsiusAction, &QAction::triggered, this,
+          [this] { onTemperatureUnitChosen(celsiusAction); });
+  connect(fahrenheitAction, &QAction::triggered, this,
+          [this] { onTemperatureUnitChosen(fahrenheitAction); });
   connect(helpTopicsAction, &QAction::triggered, this, [this] { showHelpTopics(); });
   connect(websiteAction, &QAction::triggered, this, [this] { openWebsite(); });
   connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
@@ -182,7 +186,8 @@ void TDeviceForm::CreateButtons() {
   loadFromDeviceButton->move(228, 391);
   saveInDeviceButton->move(228, 426);
   connect(openFileButton, &QPushButton::clicked, this, [this] { openDatasetFile(); });
-  connect(saveDatasetButton, &QPushButton::clicked, this, [this] { saveDatasetFile(saveDatasetButton); });
+  connect(saveDatasetButton, &QPushButton::clicked, this,
+          [this] { saveDatasetFile(saveDatasetButton); });
   connect(loadFromDeviceButton, &QPushButton::clicked, this, [this] { readFromDevice(); });
   connect(saveInDeviceButton, &QPushButton::clicked, this, [this] { writeToDevice(); });
 }
@@ -361,7 +366,9 @@ void TDeviceForm::ApplyCommonTexts() {
   saveDatasetButton->setText(FrameString(FrameText::SaveDataset));
   loadFromDeviceButton->setText(FrameString(FrameText::LoadFromDevice));
   saveInDeviceButton->setText(FrameString(FrameText::SaveInDevice));
-  for (QAbstractButton* b : {openFileButton, saveDatasetButton, loadFromDeviceButton, saveInDeviceButton}) FitButtonText(b);
+  for (QAbstractButton* b :
+       {openFileButton, saveDatasetButton, loadFromDeviceButton, saveInDeviceButton})
+    FitButtonText(b);
   FitLabel(tagLabel, tagEdit->x() - tagLabel->x() - 4);
 }
 
@@ -378,9 +385,7 @@ QString TDeviceForm::TempUnitText() const {
   return Program().TempUnit == 1 ? QStringLiteral("°F") : QStringLiteral("°C");
 }
 
-void TDeviceForm::onTagEdited() {
-  SetFixedText(Record().Messstelle, tagEdit->text());
-}
+void TDeviceForm::onTagEdited() { SetFixedText(Record().Messstelle, tagEdit->text()); }
 
 void TDeviceForm::onLanguageChosen(int tag) {
   services_.ChooseLanguage(tag);
@@ -418,15 +423,9 @@ void TDeviceForm::openSimulation() {
 void TDeviceForm::exportPdf() { services_.ExportPdf(this, BuildReportPage()); }
 void TDeviceForm::printReport() { services_.Print(this, BuildReportPage()); }
 
-void TDeviceForm::showHelpTopics() {
-  services_.ShowHelpTopics();
-}
-void TDeviceForm::openWebsite() {
-  services_.OpenWebsite();
-}
-void TDeviceForm::showAbout() {
-  services_.ShowAbout();
-}
+void TDeviceForm::showHelpTopics() { services_.ShowHelpTopics(); }
+void TDeviceForm::openWebsite() { services_.OpenWebsite(); }
+void TDeviceForm::showAbout() { services_.ShowAbout(); }
 
 // --- Sensor-list hint --------------------------------------------------------
 
@@ -471,7 +470,7 @@ TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
 
   // Written on the page when no tag is set, so one can be filled in by hand.
   const QString noTag(29, '_');
-  const QString firmware = FormatFirmware(Record().Firmware);
+  const QString firmware = FirmwareText();
   const bool showVersion = versionAlways || !firmware.isEmpty();
   page.Rows = {
       {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? noTag : page.Tag},
@@ -485,6 +484,14 @@ TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
                          QString::asprintf("%08u", unsigned(Record().SerialNo))});
   return page;
 }
+
+QStringList TDeviceForm::Texts(std::span<const char* const> keys) const {
+  QStringList texts;
+  for (const char* k : keys) texts << Text(k);
+  return texts;
+}
+
+QString TDeviceForm::FirmwareText() const { return FormatFirmware(Record().Firmware); }
 
 QString TDeviceForm::Text(const char* key) const {
   // The wiring texts every model shares live in their own unit.
@@ -694,8 +701,7 @@ void TDeviceForm::readFromDevice() {
   readRecord_.ExtLo = id.ExtLo;
   readRecord_.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    Record().MatchState =
-        (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
+    Record().MatchState = (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
     popup->Fail(TransferFailureFromMatchState(Record().MatchState));
     return;
   }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -141,6 +142,8 @@ class TDeviceForm : public QDialog {
   // number (the last only when the device gave one). The firmware line
   // stays empty for a record without firmware unless `versionAlways`.
   TReportPage ReportFrame(bool versionAlways = false) const;
+  // The firmware as the report prints it ("03.1.2"); empty when unknown.
+  virtual QString FirmwareText() const;
 
   // Display conversions of the current unit. Sensors that measure no
   // temperature (KR71100 rows) keep their values.
@@ -247,6 +250,7 @@ class TDeviceForm : public QDialog {
   void HideTerminalHint();
   // A text of the model's unit, or of the wiring texts all models share.
   QString Text(const char* key) const;
+  QStringList Texts(std::span<const char* const> keys) const;
   // The sensor-list hint follows the mouse while the list is open; the
   // pictures of RouteHover report the mouse.
   bool eventFilter(QObject* watched, QEvent* event) override;

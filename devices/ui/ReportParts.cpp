@@ -17,6 +17,8 @@ TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
 TReportPicture DiagramPicture(const TDiagramInput& diagram) {
   TReportPicture picture;
   picture.Size = QSizeF(301, 173);
-  picture.Paint = [diagram](QPainter& p, const QRectF& target) { PaintDiagram(p, diagram, target); };
+  picture.Paint = [diagram](QPainter& p, const QRectF& target) {
+    PaintDiagram(p, diagram, target);
+  };
   return picture;
 }

@@ -9,6 +9,7 @@
 
 #include "Kr71100Record.h"
 #include "Kr71100Strings.h"
+#include "TerminalStrings.h"
 #include "Kr71100Tables.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(Kr71100, ConnectionListsPerKind) {
     EXPECT_EQ(Kr71100ConnectionCode(kind, 0), c.storedForItem0);
     EXPECT_EQ(Kr71100ConnectionCode(kind, -1), c.storedForItem0);  // no selection
   }
-  EXPECT_EQ(Kr71100Strings()[Kr71100Connections(TKr71100Kind::Potentiometer)[0].Key], "3-Leiter");
+  EXPECT_EQ(TerminalStrings()[Kr71100Connections(TKr71100Kind::Potentiometer)[0].Key], "3-Leiter");
   EXPECT_EQ(Kr71100ConnectionCode(TKr71100Kind::Thermocouple, 3), 3);
   EXPECT_EQ(Kr71100ConnectionCode(TKr71100Kind::Resistance, 7), 0);  // not in the list
   // After a sensor change: the stored connection where the list has it.

@@ -8,14 +8,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
 #include "DeviceForm.h"
 #include "ModelWindows.h"
-#include "PopupForm.h"
 #include "SimProcess.h"
 #include "SimulationForm.h"
 #include "ToolsTestEnv.h"
@@ -81,25 +79,15 @@ TEST_P(Kr71100Tools, OpenFromTheDeviceMenuAndShowTheDevicesValues) {
   EXPECT_TRUE(outputShown);
   EXPECT_TRUE(forms.modbus->Master().OnResponse);
 
-  // Until the model's transfers exist, a read and a write end with the
-  // popup's failure: the window keeps its data and the device gets no
-  // configuration register written.
-  const TParamSet before = forms.Session().Record().Pc;
+  // With the master back, the window's own read runs through to the end,
+  // the characteristic block included.
   QSignalSpy finished(model, &TDeviceForm::TransferFinished);
   model->loadFromDeviceButton->click();
   ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
-  EXPECT_FALSE(finished.at(0).at(0).toBool());
-  EXPECT_EQ(forms.Session().Record().Pc.SensorCode, before.SensorCode);
-  EXPECT_EQ(forms.Session().Record().Pc.Ausgang, before.Ausgang);
-  TPopupForm* popup = forms.program->ProgressPopup;
-  QTimer::singleShot(50, popup, [popup] { popup->Button2Click(); });  // "Starten"
-  model->saveInDeviceButton->click();
-  ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }));
-  EXPECT_FALSE(finished.at(1).at(0).toBool());
-  EXPECT_EQ(sim.traffic().filter("RX fn=03 reg=3000 cnt=1").size(), 2) << "the stand-in requests";
-  static const QRegularExpression configWrite(QStringLiteral("RX fn=(06|10) reg=5[123]"));
-  EXPECT_FALSE(sim.traffic().join('\n').contains(configWrite))
+  EXPECT_TRUE(finished.at(0).at(0).toBool());
+  EXPECT_EQ(sim.traffic().filter("RX fn=03 reg=5300").size(), 1)
       << sim.traffic().join('\n').toStdString();
+  EXPECT_TRUE(forms.modbus->Master().OnResponse);
   window.reset();
 }
 

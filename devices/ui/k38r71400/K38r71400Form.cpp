@@ -28,12 +28,6 @@
 namespace {
 // Background of both range lists while the span is too narrow.
 const QString kSpanErrorStyle = QStringLiteral("QComboBox { background-color: rgb(255, 188, 193); }");
-
-QStringList Translated(const ResourceUnit& unit, std::span<const char* const> keys) {
-  QStringList texts;
-  for (const char* k : keys) texts << unit[k];
-  return texts;
-}
 }  // namespace
 
 TK38R71400Form::TK38R71400Form(TDeviceSession& session, IWindowServices& services,
@@ -60,11 +54,9 @@ void TK38R71400Form::CreateControls() {
 
   PlaceTitleAndTag(400);
 
-  const ResourceUnit& t = K38r71400Strings();
-  sensorGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150,
-                           Translated(t, kK38SensorKeys));
+  sensorGroup = radio("SensorRadioGroup", " Sensor ", 20, 52, 110, 150, Texts(kK38SensorKeys));
   compensationGroup = radio("KompensationRadioGroup", " Kompensation ", 138, 52, 112, 100,
-                                 Translated(t, kK38WireKeys));
+                            Texts(kK38WireKeys));
 
   rangeBox = new QGroupBox(" Temperatur-Messbereich ", client);
   rangeBox->setObjectName("MessbereichGroupBox");
@@ -91,7 +83,7 @@ void TK38R71400Form::CreateControls() {
   for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);
   outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
   characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
-                              {t["rssteigend"], t["rsfallend"]});
+                              {Text("rssteigend"), Text("rsfallend")});
   errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
                            {QString::fromLatin1(kK38ErrorItems[0][0]),
                             QString::fromLatin1(kK38ErrorItems[0][1])});
@@ -164,7 +156,7 @@ void TK38R71400Form::ApplyLanguage() {
   outputGroup->setTitle(" " + Text("rsausgang") + " ");
   characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
   errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
-  sensorGroup->SetItems(Translated(K38r71400Strings(), kK38SensorKeys));
+  sensorGroup->SetItems(Texts(kK38SensorKeys));
   characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
   rangeStartLabel->setText(Text("rsmessbereichsanfang"));
   rangeEndLabel->setText(Text("rsmessbereichsende"));
@@ -182,7 +174,7 @@ void TK38R71400Form::ApplyLanguage() {
 void TK38R71400Form::onSensorChanged() {
   // The compensation keeps its index; only the meaning of the items changes.
   compensationGroup->SetItems(
-      Translated(K38r71400Strings(), K38CompensationKeys(sensorGroup->ItemIndex())));
+      Texts(K38CompensationKeys(sensorGroup->ItemIndex())));
   FillRangeLists();
   StoreWord();
 }

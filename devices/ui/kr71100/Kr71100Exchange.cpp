@@ -16,28 +16,11 @@
 #include "Kr71100Transfer.h"
 #include "PDFExportForm.h"
 #include "RecordHelpers.h"
+#include "ReportParts.h"
 #include "ReportPictures.h"
 
 namespace {
 
-// Written on the page when no tag is set, so one can be filled in by hand.
-const QString kNoTag(29, '_');
-
-// The window's firmware text: a new window's 0x9999 shows nothing, while 0
-// is formatted like any other word (unlike the shared FormatFirmware).
-QString FirmwareText(uint16_t firmware) {
-  if (firmware == kKr71100NewWindowFirmware) return {};
-  return QString::asprintf("%02d.%X.%X", firmware >> 8, (firmware >> 4) & 15, firmware & 15);
-}
-
-TReportPicture DipBankPicture(uint32_t switches, uint32_t highlight) {
-  TReportPicture picture;
-  picture.Size = QSizeF(kDipBankWidth, kDipBankHeight);
-  picture.Paint = [switches, highlight](QPainter& p, const QRectF& target) {
-    PaintDipBank(p, switches, highlight, target);
-  };
-  return picture;
-}
 
 // A point the characteristic does not use (1.0e37), or one whose value is no
 // number at all (a device may hold anything there), gives an empty row.
@@ -68,34 +51,24 @@ TDeviceForm::TDatasetCodec TKR71100Form::DatasetCodec() const {
 
 // --- Report ---------------------------------------------------------------------
 
+// A new window's 0x9999 shows nothing, while 0 is formatted like any other
+// word (unlike the other models).
+QString TKR71100Form::FirmwareText() const {
+  const uint16_t firmware = Record().Firmware;
+  if (firmware == kKr71100NewWindowFirmware) return {};
+  return QString::asprintf("%02d.%X.%X", firmware >> 8, (firmware >> 4) & 15, firmware & 15);
+}
+
 TReportPage TKR71100Form::BuildReportPage() const {
   const TDeviceRecord& r = Record();
-  TReportPage page;
-  page.Title = FrameString(FrameText::ReportTitle);
-  page.VersionText = FrameString(FrameText::ReportVersion);
+  TReportPage page = ReportFrame();
   page.DipCaption = Text("rsdipschalter");
-  page.DateSignature = FrameString(FrameText::ReportDateSignature);
-  page.WriteError = FrameString(FrameText::FileWriteError);
-  page.Subject = windowTitle();
-  page.Tag = FixedTextToString(r.Messstelle).trimmed();
   page.Date = QDate::currentDate();
   // isVisibleTo: the labels count as shown also while the window is hidden
   // (a report printed right after opening a file).
   if (pcModeOnlyLabel->isVisibleTo(client)) page.Note = Text("rsdieseeinstel");
 
   const TReportRow blank;
-  const QString tag = page.Tag.isEmpty() ? kNoTag : page.Tag;
-  const QString firmware = FirmwareText(r.Firmware);
-  page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), tag},
-      blank,
-      {FrameString(FrameText::ReportDevice), titleLabel->text()},
-      {FrameString(FrameText::ReportFirmware),
-       firmware.isEmpty() ? QString() : FrameString(FrameText::ReportVersion) + " " + firmware},
-  };
-  if (r.SerialNo != 0)
-    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
-                         QString::asprintf("%08u", unsigned(r.SerialNo))});
   page.Rows.push_back(blank);
 
   const TKr71100Sensor* sensor = SelectedSensor();
@@ -142,10 +115,7 @@ TReportPage TKR71100Form::BuildReportPage() const {
   page.DipS2 = DipBankPicture(word == kKr71100NotOnSwitches ? 0 : DipBankSwitches(word, 1), 0);
   page.Wiring = BitmapPicture(QString::fromLatin1(Views().Input.Picture));
   const TDiagramInput diagram = Views().Diagram;
-  page.Diagram.Size = QSizeF(301, 173);
-  page.Diagram.Paint = [diagram](QPainter& p, const QRectF& target) {
-    PaintDiagram(p, diagram, target);
-  };
+  page.Diagram = DiagramPicture(diagram);
 
   if (!editable) return page;
 
@@ -155,7 +125,7 @@ TReportPage TKR71100Form::BuildReportPage() const {
   TReportExtraPage table;
   table.Title = Text("rseingebbareke");
   table.Rows = {
-      {FrameString(FrameText::MeasuringPoint), tag},
+      page.Rows.front(),  // the tag, or the line to fill it in by hand
       // On paper the spacer after these rows is a second line height.
       {Text("rsdatum"), ReportDateText(page.Date), QString(), 2.0},
       {QString(), QString(), QString(), 0.0},

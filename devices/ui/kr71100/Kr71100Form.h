@@ -84,6 +84,7 @@ class TKR71100Form : public TDeviceForm {
   // the enabling rule of the save commands.
   void UpdateViews() override;
   TReportPage BuildReportPage() const override;  // Kr71100Exchange.cpp
+  QString FirmwareText() const override;
 
   // The selected sensor row, or nullptr.
   const TKr71100Sensor* SelectedSensor() const;
