@@ -159,7 +159,6 @@ int main(int argc, char** argv) {
 
   State().FileModified = false;
   delete form;
-  delete form;
   QSettings(QStringLiteral("OEM"), QStringLiteral("VESTRIN-bench")).clear();
   sim.terminate();
   sim.waitForFinished(5000);

@@ -8,14 +8,8 @@
 
 namespace {
 
-void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
-  r.SerialNo = GetU32BE(b + 3);
-  CopyAnswerText(b, 7, r.DeviceText);
-}
-void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
-  r.Firmware = GetU16BE(b + 3);
-  r.Word3029 = GetU16BE(b + 5);
-}
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) { DecodeSerialAnswer(b, r); }
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) { DecodeFirmwareAnswer(b, r); }
 void DecodeSwitches(const uint8_t* b, TDeviceRecord& r) { r.Info20 = GetU32BE(b + 3); }
 void DecodeWords(const uint8_t* b, TDeviceRecord& r) {
   r.ProgStamp = GetU32BE(b + 3);
@@ -53,9 +47,7 @@ TModbusRequest K38WordWriteRequest(uint32_t word) {
   return WriteRegistersRequest(5004, bytes.data(), 4);
 }
 
-TTransferStep TK38r71400TransferSteps::FirstRead() const {
-  return FirstOfReadChain(kReadChain);
-}
+TTransferStep TK38r71400TransferSteps::FirstRead() const { return FirstOfReadChain(kReadChain); }
 
 TTransferStep TK38r71400TransferSteps::FirstWrite(const TDeviceRecord&) const {
   // The switches are asked first: with any switch ON the device would not
@@ -73,8 +65,7 @@ TStepAction TK38r71400TransferSteps::HandleAnswer(int32_t step, const uint8_t* f
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
-  if (AdvanceReadChain(kReadChain, step, a,
-                       [&](const TReadRow& row) { row.Decode(b.data(), r); }))
+  if (AdvanceReadChain(kReadChain, step, a, [&](const TReadRow& row) { row.Decode(b.data(), r); }))
     return a;
 
   switch (step) {

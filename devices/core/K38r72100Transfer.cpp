@@ -5,43 +5,25 @@
 
 #include "ByteCodec.h"
 #include "K38r72100Tables.h"
-#include "TransferSteps.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
+#include "TransferSteps.h"
 
 namespace {
 
-void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
-  r.SerialNo = GetU32BE(b + 3);
-  CopyAnswerText(b, 7, r.DeviceText);
-}
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) { DecodeSerialAnswer(b, r); }
 
-void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
-  r.Firmware = GetU16BE(b + 3);
-  r.Word3029 = GetU16BE(b + 5);
-}
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) { DecodeFirmwareAnswer(b, r); }
 
 void DecodeSet(const uint8_t* b, TDeviceRecord& r) {
   // A sensor code no row knows is kept as the device sent it; the window
   // shows a defined state for it and never indexes its table with it.
-  r.Pc.SensorCode = b[4];
-  r.Pc.Connection = b[6];
-  r.Pc.StartTemp = DecodeFloat(b + 7);
-  r.Pc.EndTemp = DecodeFloat(b + 11);
-  r.Pc.Reg5106 = GetU16BE(b + 15);
-  r.Pc.ManTemp = DecodeFloat(b + 17);
-  r.Pc.Ofs2Wire = DecodeFloat(b + 21);
+  DecodeSetWithExtrasAnswer(b, r.Pc);
 }
 
-void DecodeOutput(const uint8_t* b, TDeviceRecord& r) {
-  r.Pc.Kennlinie = b[3];
-  r.Pc.Ausgang = b[4];
-}
+void DecodeOutput(const uint8_t* b, TDeviceRecord& r) { DecodeOutputAnswer(b, r.Pc); }
 
-void DecodeError(const uint8_t* b, TDeviceRecord& r) {
-  r.Pc.Reg5206 = GetU16BE(b + 3);
-  r.Pc.Fehler = b[6];
-}
+void DecodeError(const uint8_t* b, TDeviceRecord& r) { DecodeErrorAnswer(b, r.Pc); }
 
 void DecodeTag(const uint8_t* b, TDeviceRecord& r) { DecodeTagAnswer(b, r.Messstelle); }
 
@@ -70,25 +52,7 @@ bool IsException(uint32_t flags, const uint8_t* frame, int length) {
 
 }  // namespace
 
-TModbusRequest K72SetWriteRequest(const TDeviceRecord& r) {
-  std::array<uint8_t, 12> bytes{};
-  bytes[1] = r.Pc.SensorCode;
-  bytes[3] = r.Pc.Connection;
-  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
-  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
-  return WriteRegistersRequest(5100, bytes.data(), 12);
-}
-
-TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r) {
-  std::array<uint8_t, 8> bytes{};
-  PutFloatBE(bytes.data(), r.Pc.ManTemp);
-  PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
-  return WriteRegistersRequest(5107, bytes.data(), 8);
-}
-
-TTransferStep TK72TransferSteps::FirstRead() const {
-  return FirstOfReadChain(kReadChain);
-}
+TTransferStep TK72TransferSteps::FirstRead() const { return FirstOfReadChain(kReadChain); }
 
 TTransferStep TK72TransferSteps::FirstWrite(const TDeviceRecord& written) const {
   cycles_ = 0;
@@ -106,8 +70,7 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
-  if (AdvanceReadChain(kReadChain, step, a,
-                       [&](const TReadRow& row) { row.Decode(b.data(), r); }))
+  if (AdvanceReadChain(kReadChain, step, a, [&](const TReadRow& row) { row.Decode(b.data(), r); }))
     return a;
 
   switch (step) {
@@ -122,7 +85,7 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
         a.NextStep = kK72StepEnableUnlock;
         break;
       }
-      a.Next = K72SetWriteRequest(r);
+      a.Next = SetWriteRequest(r.Pc);
       a.NextStep = kK72StepWriteSet;
       break;
     case kK72StepEnableUnlock:
@@ -138,11 +101,12 @@ TStepAction TK72TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, 
       a.NextStep = kK72StepWriteTag;
       break;
     case kK72StepWriteSet:
-      a.Next = K72AnalogWriteRequest(r);
+      a.Next = ExtrasWriteRequest(r.Pc);
       a.NextStep = kK72StepWriteAnalog;
       break;
     case kK72StepWriteAnalog:
-      a.Next = WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
+      a.Next =
+          WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
       a.NextStep = kK72StepWriteOutput;
       break;
     case kK72StepWriteOutput:

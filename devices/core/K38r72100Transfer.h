@@ -56,8 +56,6 @@ enum TK72Step : int32_t {
 };
 
 // The individual requests, as the chains send them.
-TModbusRequest K72SetWriteRequest(const TDeviceRecord& r);
-TModbusRequest K72AnalogWriteRequest(const TDeviceRecord& r);
 
 class TK72TransferSteps : public TTransferSteps {
  public:

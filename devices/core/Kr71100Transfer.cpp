@@ -25,44 +25,25 @@ const TKr71100Sensor* ListedRowWithCode(uint16_t firmware, uint8_t code) {
   return nullptr;
 }
 
-void DecodeSerial(const uint8_t* b, TDeviceRecord& r) {
-  r.SerialNo = GetU32BE(b + 3);
-  CopyAnswerText(b, 7, r.DeviceText);
-}
+void DecodeSerial(const uint8_t* b, TDeviceRecord& r) { DecodeSerialAnswer(b, r); }
 
-void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) {
-  r.Firmware = GetU16BE(b + 3);
-  r.Word3029 = GetU16BE(b + 5);
-}
+void DecodeFirmware(const uint8_t* b, TDeviceRecord& r) { DecodeFirmwareAnswer(b, r); }
 
 void DecodePcSet(const uint8_t* b, TDeviceRecord& r) {
+  DecodeSetWithExtrasAnswer(b, r.Pc);
   const TKr71100Sensor* row = ListedRowWithCode(r.Firmware, b[4]);
   if (row == nullptr) row = FirstListedRow(r.Firmware);
   r.Pc.SensorCode = row != nullptr ? row->Code : b[4];
   // Millivolt inputs are always wired 2-wire, the potentiometer 3-wire,
   // whatever the device reports for them.
-  r.Pc.Connection = b[6];
   if (row != nullptr && row->Kind == TKr71100Kind::Millivolt) r.Pc.Connection = 2;
   if (row != nullptr && row->Kind == TKr71100Kind::Potentiometer) r.Pc.Connection = 3;
-  r.Pc.StartTemp = DecodeFloat(b + 7);
-  r.Pc.EndTemp = DecodeFloat(b + 11);
-  r.Pc.Reg5106 = GetU16BE(b + 15);
-  r.Pc.ManTemp = DecodeFloat(b + 17);
-  r.Pc.Ofs2Wire = DecodeFloat(b + 21);
 }
 
-void DecodeDipSet(const uint8_t* b, TDeviceRecord& r) {
-  r.DipSet.SensorCode = b[4];
-  r.DipSet.Connection = b[6];
-  r.DipSet.StartTemp = DecodeFloat(b + 7);
-  r.DipSet.EndTemp = DecodeFloat(b + 11);
-  r.DipSet.Reg5106 = GetU16BE(b + 15);
-  r.DipSet.ManTemp = r.DipSet.Ofs2Wire = 0.0f;
-}
+void DecodeDipSet(const uint8_t* b, TDeviceRecord& r) { DecodeSetAnswer(b, r.DipSet); }
 
 void DecodeOutput(const uint8_t* b, TDeviceRecord& r) {
-  r.Pc.Kennlinie = b[3];
-  r.Pc.Ausgang = b[4];
+  DecodeOutputAnswer(b, r.Pc);
   // Older devices were asked for 5200 only: the range of the reset stays.
   if (r.Firmware >= kKr71100NewerFirmware) {
     r.OutBegin = DecodeFloat(b + 5);
@@ -70,29 +51,17 @@ void DecodeOutput(const uint8_t* b, TDeviceRecord& r) {
   }
 }
 
-void DecodeError(const uint8_t* b, TDeviceRecord& r) {
-  r.Pc.Reg5206 = GetU16BE(b + 3);
-  r.Pc.Fehler = b[6];
-}
+void DecodeError(const uint8_t* b, TDeviceRecord& r) { DecodeErrorAnswer(b, r.Pc); }
 
 void DecodeCharacteristic(const uint8_t* b, TDeviceRecord& r) { DecodeKr71100CharBlock(b + 3, r); }
 
-void DecodeDipOutput(const uint8_t* b, TDeviceRecord& r) {
-  r.DipSet.Kennlinie = b[3];
-  r.DipSet.Ausgang = b[4];
-}
+void DecodeDipOutput(const uint8_t* b, TDeviceRecord& r) { DecodeOutputAnswer(b, r.DipSet); }
 
-void DecodeDipError(const uint8_t* b, TDeviceRecord& r) {
-  r.DipSet.Reg5206 = GetU16BE(b + 3);
-  r.DipSet.Fehler = b[6];
-}
+void DecodeDipError(const uint8_t* b, TDeviceRecord& r) { DecodeErrorAnswer(b, r.DipSet); }
 
 void DecodeTag(const uint8_t* b, TDeviceRecord& r) { DecodeTagAnswer(b, r.Messstelle); }
 
-void DecodeInfo(const uint8_t* b, TDeviceRecord& r) {
-  r.Info20 = GetU32BE(b + 3);
-  r.Mode = GetU16BE(b + 7);
-}
+void DecodeInfo(const uint8_t* b, TDeviceRecord& r) { DecodeModeAnswer(b, r); }
 
 // The output row asks for the adjustable range too; HandleAnswer cuts it to
 // 5200 alone for a device before firmware 0x0200, which has no 5201-5204.
@@ -166,22 +135,6 @@ void DecodeKr71100CharBlock(const uint8_t* block, TDeviceRecord& r) {
 
 // --- Write requests ----------------------------------------------------------------
 
-TModbusRequest Kr71100SetWriteRequest(const TDeviceRecord& r) {
-  std::array<uint8_t, 12> bytes{};
-  bytes[1] = r.Pc.SensorCode;
-  bytes[3] = r.Pc.Connection;
-  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
-  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
-  return WriteRegistersRequest(5100, bytes.data(), 12);
-}
-
-TModbusRequest Kr71100ExtraWriteRequest(const TDeviceRecord& r) {
-  std::array<uint8_t, 8> bytes{};
-  PutFloatBE(bytes.data(), r.Pc.ManTemp);
-  PutFloatBE(bytes.data() + 4, r.Pc.Ofs2Wire);
-  return WriteRegistersRequest(5107, bytes.data(), 8);
-}
-
 TModbusRequest Kr71100OutputWriteRequest(const TDeviceRecord& r, uint16_t firmware) {
   if (firmware < kKr71100NewerFirmware)
     return WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie << 8 | r.Pc.Ausgang));
@@ -191,10 +144,6 @@ TModbusRequest Kr71100OutputWriteRequest(const TDeviceRecord& r, uint16_t firmwa
   PutFloatBE(bytes.data() + 2, r.OutBegin);
   PutFloatBE(bytes.data() + 6, r.OutEnd);
   return WriteRegistersRequest(5200, bytes.data(), 10);
-}
-
-TModbusRequest Kr71100ErrorWriteRequest(const TDeviceRecord& r) {
-  return WriteRegisterRequest(5207, r.Pc.Fehler);
 }
 
 TModbusRequest Kr71100CharacteristicWriteRequest(const TDeviceRecord& r) {
@@ -234,11 +183,11 @@ TStepAction TKr71100TransferSteps::HandleAnswer(int32_t step, const uint8_t* fra
         a.WriteFinished = true;  // DIP mode: the tag is all the device takes
         break;
       }
-      a.Next = Kr71100SetWriteRequest(r);
+      a.Next = SetWriteRequest(r.Pc);
       a.NextStep = kKr71100StepWriteSet;
       break;
     case kKr71100StepWriteSet:
-      a.Next = Kr71100ExtraWriteRequest(r);
+      a.Next = ExtrasWriteRequest(r.Pc);
       a.NextStep = kKr71100StepWriteExtra;
       break;
     case kKr71100StepWriteExtra:
@@ -248,7 +197,7 @@ TStepAction TKr71100TransferSteps::HandleAnswer(int32_t step, const uint8_t* fra
       a.NextStep = kKr71100StepWriteOutput;
       break;
     case kKr71100StepWriteOutput:
-      a.Next = Kr71100ErrorWriteRequest(r);
+      a.Next = ErrorWriteRequest(r.Pc);
       a.NextStep = kKr71100StepWriteError;
       break;
     case kKr71100StepWriteError:

@@ -70,12 +70,9 @@ void DecodeKr71100CharBlock(const uint8_t* block, TDeviceRecord& r);
 
 // --- Write requests, as the chain sends them ------------------------------------
 
-TModbusRequest Kr71100SetWriteRequest(const TDeviceRecord& r);
-TModbusRequest Kr71100ExtraWriteRequest(const TDeviceRecord& r);
 // Function 6 for devices before firmware 0x0200 (no adjustable range), else
 // function 16 with the adjustable range.
 TModbusRequest Kr71100OutputWriteRequest(const TDeviceRecord& r, uint16_t firmware);
-TModbusRequest Kr71100ErrorWriteRequest(const TDeviceRecord& r);
 TModbusRequest Kr71100CharacteristicWriteRequest(const TDeviceRecord& r);
 
 // The chains as the base window runs them.

@@ -9,52 +9,38 @@
 namespace {
 
 void DecodeSerial(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.SerialNo = GetU32BE(b + 3);
-  CopyAnswerText(b, 7, r.DeviceText);
+  DecodeSerialAnswer(b, r);
 }
 
 void DecodeFirmware(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.Firmware = GetU16BE(b + 3);
-  r.Word3029 = GetU16BE(b + 5);
+  DecodeFirmwareAnswer(b, r);
 }
 
 void DecodePcSet(const uint8_t* b, const TKr713x0ModelInfo& info, TDeviceRecord& r) {
+  DecodeSetAnswer(b, r.Pc);
   // A sensor code this model does not know is stored as 0.
   r.Pc.SensorCode = SensorIndexForCode(info, b[4]) >= 0 ? b[4] : 0;
   r.Pc.Connection = ConnectionFromDevice(info, b[6]);
-  r.Pc.StartTemp = DecodeFloat(b + 7);
-  r.Pc.EndTemp = DecodeFloat(b + 11);
-  r.Pc.Reg5106 = GetU16BE(b + 15);
-  r.Pc.ManTemp = r.Pc.Ofs2Wire = 0.0f;
 }
 
 void DecodeDipSet(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.DipSet.SensorCode = b[4];
-  r.DipSet.Connection = b[6];
-  r.DipSet.StartTemp = DecodeFloat(b + 7);
-  r.DipSet.EndTemp = DecodeFloat(b + 11);
-  r.DipSet.Reg5106 = GetU16BE(b + 15);
-  r.DipSet.ManTemp = r.DipSet.Ofs2Wire = 0.0f;
+  DecodeSetAnswer(b, r.DipSet);
 }
 
 void DecodeOutput(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.Pc.Kennlinie = b[3];
-  r.Pc.Ausgang = b[4];
+  DecodeOutputAnswer(b, r.Pc);
 }
 
 void DecodeError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.Pc.Reg5206 = GetU16BE(b + 3);
-  r.Pc.Fehler = b[6];
+  DecodeErrorAnswer(b, r.Pc);
 }
 
 void DecodeDipOutput(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.DipSet.Kennlinie = b[3];
-  r.DipSet.Ausgang = b[4];
+  DecodeOutputAnswer(b, r.DipSet);
 }
 
 void DecodeDipError(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.DipSet.Reg5206 = GetU16BE(b + 3);
-  r.DipSet.Fehler = b[6];
+  DecodeErrorAnswer(b, r.DipSet);
 }
 
 void DecodeTag(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
@@ -62,8 +48,7 @@ void DecodeTag(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
 }
 
 void DecodeInfo(const uint8_t* b, const TKr713x0ModelInfo&, TDeviceRecord& r) {
-  r.Info20 = GetU32BE(b + 3);
-  r.Mode = GetU16BE(b + 7);
+  DecodeModeAnswer(b, r);
 }
 
 // clang-format off
@@ -87,30 +72,13 @@ std::span<const TKr713x0ReadStep> Kr713x0ReadChain() { return kReadChain; }
 
 bool IsKr713x0ReadStep(int32_t step) { return ReadChainHasStep(kReadChain, step); }
 
-TModbusRequest Kr713x0FirstReadRequest() { return ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count); }
-
-TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r) {
-  std::array<uint8_t, 12> bytes{};
-  bytes[0] = 0;
-  bytes[1] = r.Pc.SensorCode;
-  bytes[2] = 0;
-  bytes[3] = r.Pc.Connection;
-  PutFloatBE(bytes.data() + 4, r.Pc.StartTemp);
-  PutFloatBE(bytes.data() + 8, r.Pc.EndTemp);
-  return WriteRegistersRequest(5100, bytes.data(), 12);
-}
-
-TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r) {
-  return WriteRegisterRequest(5200, static_cast<uint16_t>(r.Pc.Kennlinie * 256 + r.Pc.Ausgang));
-}
-
-TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r) {
-  return WriteRegisterRequest(5207, r.Pc.Fehler);
+TModbusRequest Kr713x0FirstReadRequest() {
+  return ReadRegistersRequest(kReadChain[0].Start, kReadChain[0].Count);
 }
 
 TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
-                                   const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
-                                   uint32_t timeStamp) {
+                                const TKr713x0ModelInfo& info, TDeviceRecord& r, bool pcMode,
+                                uint32_t timeStamp) {
   const TAnswerBytes b = PaddedAnswer(frame, length);
 
   TStepAction a;
@@ -124,15 +92,15 @@ TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
         a.WriteFinished = true;  // DIP mode: the tag is all the device takes
         break;
       }
-      a.Next = Kr713x0SetWriteRequest(r);
+      a.Next = SetWriteRequest(r.Pc);
       a.NextStep = kStepWriteSet;
       break;
     case kStepWriteSet:
-      a.Next = Kr713x0OutputWriteRequest(r);
+      a.Next = OutputWriteRequest(r.Pc);
       a.NextStep = kStepWriteOutput;
       break;
     case kStepWriteOutput:
-      a.Next = Kr713x0ErrorWriteRequest(r);
+      a.Next = ErrorWriteRequest(r.Pc);
       a.NextStep = kStepWriteError;
       break;
     case kStepWriteError:
@@ -165,6 +133,5 @@ bool TKr713x0TransferSteps::IsReadStep(int32_t step) const { return IsKr713x0Rea
 TStepAction TKr713x0TransferSteps::HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                                 const TTransferContext& context,
                                                 TDeviceRecord& record) const {
-  return Kr713x0HandleAnswer(step, frame, length, info_, record, context.PcMode,
-                             context.TimeStamp);
+  return Kr713x0HandleAnswer(step, frame, length, info_, record, context.PcMode, context.TimeStamp);
 }

@@ -63,9 +63,6 @@ TStepAction Kr713x0HandleAnswer(int32_t step, const uint8_t* frame, int length,
                                    uint32_t timeStamp);
 
 // The individual write requests, as the chain sends them.
-TModbusRequest Kr713x0SetWriteRequest(const TDeviceRecord& r);
-TModbusRequest Kr713x0OutputWriteRequest(const TDeviceRecord& r);
-TModbusRequest Kr713x0ErrorWriteRequest(const TDeviceRecord& r);
 
 // The chains of one of the four models, as the base window runs them.
 class TKr713x0TransferSteps : public TTransferSteps {

@@ -6,13 +6,12 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "DeviceRecord.h"
 #include "ModbusRequest.h"
-
 
 // A request with the step code that is current while its answer is awaited.
 struct TTransferStep {
@@ -68,6 +67,28 @@ using TAnswerBytes = std::array<uint8_t, 256>;
 TAnswerBytes PaddedAnswer(const uint8_t* frame, int length);
 // Characters from answer byte `from` up to the first NUL, at most 16.
 void CopyAnswerText(const uint8_t* answer, int from, std::array<char, 16>& text);
+
+// The blocks every transmitter of the family answers alike. Answers are
+// frames, address byte first; the set decoders fill what the block holds.
+void DecodeSerialAnswer(const uint8_t* answer, TDeviceRecord& r);    // 3002, 10: serial, text
+void DecodeFirmwareAnswer(const uint8_t* answer, TDeviceRecord& r);  // 3028, 2
+void DecodeModeAnswer(const uint8_t* answer, TDeviceRecord& r);      // 20, 3: Info20, Mode
+// 5100 (5120), 7: sensor, connection, range, 5106; no cold junction or line
+// resistance in this block, so those read as 0.
+void DecodeSetAnswer(const uint8_t* answer, TParamSet& set);
+// 5100, 11: the same with the cold junction (5107) and line resistance (5109).
+void DecodeSetWithExtrasAnswer(const uint8_t* answer, TParamSet& set);
+void DecodeOutputAnswer(const uint8_t* answer,
+                        TParamSet& set);  // 5200 (5220): characteristic, output
+void DecodeErrorAnswer(const uint8_t* answer, TParamSet& set);  // 5206 (5226), 2
+// 5100-5105: sensor, connection, range start and end.
+TModbusRequest SetWriteRequest(const TParamSet& set);
+// 5107-5110: cold junction and line resistance.
+TModbusRequest ExtrasWriteRequest(const TParamSet& set);
+// 5200 := characteristic and output, one register.
+TModbusRequest OutputWriteRequest(const TParamSet& set);
+// 5207 := behaviour on error.
+TModbusRequest ErrorWriteRequest(const TParamSet& set);
 
 // The tag on the wire: 16 characters padded with blanks, no terminator
 // (5150-5157, function 16).
