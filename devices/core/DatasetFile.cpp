@@ -66,23 +66,55 @@ TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8
   return TDatasetWriteResult::Ok;
 }
 
-namespace {
-
-void WriteSet(TByteWriter& w, const TParamSet& s) {
-  w.U8(s.SensorCode);
-  w.U8(s.Connection);
-  w.F32(s.StartTemp);
-  w.F32(s.EndTemp);
-  w.U16(s.Reg5106);
-  w.F32(s.ManTemp);
-  w.F32(s.Ofs2Wire);
-  w.U8(s.Kennlinie);
-  w.U8(s.Ausgang);
-  w.U16(s.Reg5206);
-  w.U8(s.Fehler);
+void WritePayloadHead(TByteWriter& w, const TDeviceRecord& r) {
+  w.U8(r.CodeLo);         // 0
+  w.U8(r.CodeHi);         // 1
+  w.U8(r.ExtLo);          // 2
+  w.U8(r.ExtHi);          // 3
+  w.Chars(r.Messstelle);  // 4
 }
 
-void ReadSet(TByteReader& rd, TParamSet& s) {
+void ReadPayloadHead(TByteReader& rd, TDeviceRecord& r) {
+  r.CodeLo = rd.U8();
+  r.CodeHi = rd.U8();
+  r.ExtLo = rd.U8();
+  r.ExtHi = rd.U8();
+  rd.Chars(r.Messstelle);
+}
+
+void WritePayloadIdentity(TByteWriter& w, const TDeviceRecord& r) {
+  w.U32(r.ProgStamp);                        // +0
+  w.U32(r.SerialNo);                         // +4
+  w.Chars(r.DeviceText);                     // +8
+  w.U16(r.Firmware);                         // +24
+  w.U16(r.Word3029);                         // +26
+  w.U8(static_cast<uint8_t>(r.MatchState));  // +28
+}
+
+void ReadPayloadIdentity(TByteReader& rd, TDeviceRecord& r) {
+  r.ProgStamp = rd.U32();
+  r.SerialNo = rd.U32();
+  rd.Chars(r.DeviceText);
+  r.Firmware = rd.U16();
+  r.Word3029 = rd.U16();
+  r.MatchState = static_cast<TMatchState>(rd.U8());
+}
+
+void WritePayloadSet(TByteWriter& w, const TParamSet& s) {
+  w.U8(s.SensorCode);  // +0
+  w.U8(s.Connection);  // +1
+  w.F32(s.StartTemp);  // +2
+  w.F32(s.EndTemp);    // +6
+  w.U16(s.Reg5106);    // +10
+  w.F32(s.ManTemp);    // +12
+  w.F32(s.Ofs2Wire);   // +16
+  w.U8(s.Kennlinie);   // +20
+  w.U8(s.Ausgang);     // +21
+  w.U16(s.Reg5206);    // +22
+  w.U8(s.Fehler);      // +24
+}
+
+void ReadPayloadSet(TByteReader& rd, TParamSet& s) {
   s.SensorCode = rd.U8();
   s.Connection = rd.U8();
   s.StartTemp = rd.F32();
@@ -96,7 +128,17 @@ void ReadSet(TByteReader& rd, TParamSet& s) {
   s.Fehler = rd.U8();
 }
 
-void ReadCharacteristic(TByteReader& rd, TDeviceRecord& r) {
+void WritePayloadCharacteristic(TByteWriter& w, const TDeviceRecord& r) {
+  w.Chars(r.SensorText);                     // +0
+  w.U8(r.CharRange);                         // +16
+  w.U8(r.CharInput);                         // +17
+  for (const TCharPoint& p : r.CharTable) {  // +18, 8 bytes each
+    w.I32(p.Temp);
+    w.F32(p.Value);
+  }
+}
+
+void ReadPayloadCharacteristic(TByteReader& rd, TDeviceRecord& r) {
   rd.Chars(r.SensorText);
   r.CharRange = rd.U8();
   r.CharInput = rd.U8();
@@ -106,47 +148,21 @@ void ReadCharacteristic(TByteReader& rd, TDeviceRecord& r) {
   }
 }
 
-}  // namespace
-
 std::vector<uint8_t> EncodeKr713x0Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);                            // 0
-  w.U8(r.CodeHi);                            // 1
-  w.U8(r.ExtLo);                             // 2
-  w.U8(r.ExtHi);                             // 3
-  w.Chars(r.Messstelle);                     // 4
-  w.U32(r.ProgStamp);                        // 20
-  w.U32(r.SerialNo);                         // 24
-  w.Chars(r.DeviceText);                     // 28
-  w.U16(r.Firmware);                         // 44
-  w.U16(r.Word3029);                         // 46
-  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
-  WriteSet(w, r.Pc);                         // 49 ... 73
-  w.Chars(r.SensorText);                     // 74
-  w.U8(r.CharRange);                         // 90
-  w.U8(r.CharInput);                         // 91
-  for (const TCharPoint& p : r.CharTable) {  // 92, 8 bytes each
-    w.I32(p.Temp);
-    w.F32(p.Value);
-  }
+  WritePayloadHead(w, r);            // 0 ... 19
+  WritePayloadIdentity(w, r);        // 20 ... 48
+  WritePayloadSet(w, r.Pc);          // 49 ... 73
+  WritePayloadCharacteristic(w, r);  // 74 ... 259
   return w.Take();
 }
 
 void DecodeKr713x0Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TByteReader rd(payload, TByteOrder::LittleEndian);
-  r.CodeLo = rd.U8();
-  r.CodeHi = rd.U8();
-  r.ExtLo = rd.U8();
-  r.ExtHi = rd.U8();
-  rd.Chars(r.Messstelle);
-  r.ProgStamp = rd.U32();
-  r.SerialNo = rd.U32();
-  rd.Chars(r.DeviceText);
-  r.Firmware = rd.U16();
-  r.Word3029 = rd.U16();
-  r.MatchState = static_cast<TMatchState>(rd.U8());
-  ReadSet(rd, r.Pc);
-  ReadCharacteristic(rd, r);
+  ReadPayloadHead(rd, r);
+  ReadPayloadIdentity(rd, r);
+  ReadPayloadSet(rd, r.Pc);
+  ReadPayloadCharacteristic(rd, r);
 }
 
 void ApplyKr713x0Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {

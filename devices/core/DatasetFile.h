@@ -52,6 +52,24 @@ enum class TDatasetWriteResult { Ok, CreateFailed, WriteFailed };
 // interrupted save leaves the previous file as it was.
 TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8_t> bytes);
 
+// --- Blocks the models' payloads share (little-endian) --------------------
+
+class TByteWriter;
+class TByteReader;
+// CodeLo, CodeHi, ExtLo, ExtHi, the tag: 20 bytes, first in every payload.
+void WritePayloadHead(TByteWriter& w, const TDeviceRecord& r);
+void ReadPayloadHead(TByteReader& rd, TDeviceRecord& r);
+// Time stamp, serial number, device text, firmware, 3029 and the match
+// state: 29 bytes.
+void WritePayloadIdentity(TByteWriter& w, const TDeviceRecord& r);
+void ReadPayloadIdentity(TByteReader& rd, TDeviceRecord& r);
+// One parameter set: 25 bytes.
+void WritePayloadSet(TByteWriter& w, const TParamSet& s);
+void ReadPayloadSet(TByteReader& rd, TParamSet& s);
+// Sensor text, range, input and the 21 points of the characteristic: 186 bytes.
+void WritePayloadCharacteristic(TByteWriter& w, const TDeviceRecord& r);
+void ReadPayloadCharacteristic(TByteReader& rd, TDeviceRecord& r);
+
 // --- The KR71300 / KR71500 / KR71700 / KR71900 payload (260 bytes) ---------
 
 std::vector<uint8_t> EncodeKr713x0Payload(const TDeviceRecord& r);

@@ -1,6 +1,7 @@
 #include "K38r71400Record.h"
 
 #include "ByteCodec.h"
+#include "DatasetFile.h"
 #include "RecordHelpers.h"
 
 void SetK38r71400Defaults(TDeviceRecord& r) {
@@ -26,37 +27,19 @@ void SetK38r71400Defaults(TDeviceRecord& r) {
 
 std::vector<uint8_t> EncodeK38r71400Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);         // 0
-  w.U8(r.CodeHi);         // 1
-  w.U8(r.ExtLo);          // 2
-  w.U8(r.ExtHi);          // 3
-  w.Chars(r.Messstelle);  // 4
-  w.U32(r.Info20);        // 20
-  w.U32(r.DipWord);       // 24
-  w.U32(r.ProgStamp);     // 28
-  w.U32(r.SerialNo);      // 32
-  w.Chars(r.DeviceText);  // 36
-  w.U16(r.Firmware);      // 52
-  w.U16(r.Word3029);      // 54
-  w.U8(static_cast<uint8_t>(r.MatchState));  // 56
+  WritePayloadHead(w, r);      // 0 ... 19
+  w.U32(r.Info20);             // 20
+  w.U32(r.DipWord);            // 24
+  WritePayloadIdentity(w, r);  // 28 ... 56
   return w.Take();
 }
 
 void DecodeK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TByteReader rd(payload, TByteOrder::LittleEndian);
-  r.CodeLo = rd.U8();
-  r.CodeHi = rd.U8();
-  r.ExtLo = rd.U8();
-  r.ExtHi = rd.U8();
-  rd.Chars(r.Messstelle);
+  ReadPayloadHead(rd, r);
   r.Info20 = rd.U32();
   r.DipWord = rd.U32();
-  r.ProgStamp = rd.U32();
-  r.SerialNo = rd.U32();
-  rd.Chars(r.DeviceText);
-  r.Firmware = rd.U16();
-  r.Word3029 = rd.U16();
-  r.MatchState = static_cast<TMatchState>(rd.U8());
+  ReadPayloadIdentity(rd, r);
 }
 
 void ApplyK38r71400Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ByteCodec.h"
+#include "DatasetFile.h"
 #include "K38r72100Tables.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
@@ -194,62 +195,17 @@ void SetK72Defaults(TDeviceRecord& r) {
 
 std::vector<uint8_t> EncodeK72Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);
-  w.U8(r.CodeHi);
-  w.U8(r.ExtLo);
-  w.U8(r.ExtHi);
-  w.Chars(r.Messstelle);
-  w.U32(r.ProgStamp);
-  w.U32(r.SerialNo);
-  w.Chars(r.DeviceText);
-  w.U16(r.Firmware);
-  w.U16(r.Word3029);
-  w.U8(static_cast<uint8_t>(r.MatchState));
-  const TParamSet& s = r.Pc;
-  w.U8(s.SensorCode);
-  w.U8(s.Connection);
-  w.F32(s.StartTemp);
-  w.F32(s.EndTemp);
-  w.U16(s.Reg5106);
-  w.F32(s.ManTemp);
-  w.F32(s.Ofs2Wire);
-  w.U8(s.Kennlinie);
-  w.U8(s.Ausgang);
-  w.U16(s.Reg5206);
-  w.U8(s.Fehler);
+  WritePayloadHead(w, r);      // 0 ... 19
+  WritePayloadIdentity(w, r);  // 20 ... 48
+  WritePayloadSet(w, r.Pc);    // 49 ... 73
   return w.Take();
 }
 
-namespace {
-void ReadSet(TByteReader& in, TParamSet& s) {
-  s.SensorCode = in.U8();
-  s.Connection = in.U8();
-  s.StartTemp = in.F32();
-  s.EndTemp = in.F32();
-  s.Reg5106 = in.U16();
-  s.ManTemp = in.F32();
-  s.Ofs2Wire = in.F32();
-  s.Kennlinie = in.U8();
-  s.Ausgang = in.U8();
-  s.Reg5206 = in.U16();
-  s.Fehler = in.U8();
-}
-}  // namespace
-
 void DecodeK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TByteReader in(payload, TByteOrder::LittleEndian);
-  r.CodeLo = in.U8();
-  r.CodeHi = in.U8();
-  r.ExtLo = in.U8();
-  r.ExtHi = in.U8();
-  in.Chars(r.Messstelle);
-  r.ProgStamp = in.U32();
-  r.SerialNo = in.U32();
-  in.Chars(r.DeviceText);
-  r.Firmware = in.U16();
-  r.Word3029 = in.U16();
-  r.MatchState = static_cast<TMatchState>(in.U8());
-  ReadSet(in, r.Pc);
+  ReadPayloadHead(in, r);
+  ReadPayloadIdentity(in, r);
+  ReadPayloadSet(in, r.Pc);
 }
 
 void ApplyK72Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {

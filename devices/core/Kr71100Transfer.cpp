@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ByteCodec.h"
+#include "DatasetFile.h"
 #include "Kr71100Tables.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
@@ -225,37 +226,12 @@ TStepAction TKr71100TransferSteps::HandleAnswer(int32_t step, const uint8_t* fra
 
 std::vector<uint8_t> EncodeKr71100Payload(const TDeviceRecord& r) {
   TByteWriter w(TByteOrder::LittleEndian);
-  w.U8(r.CodeLo);
-  w.U8(r.CodeHi);
-  w.U8(r.ExtLo);
-  w.U8(r.ExtHi);
-  w.Chars(r.Messstelle);                     // 4-19
-  w.U32(r.ProgStamp);                        // 20-23
-  w.U32(r.SerialNo);                         // 24-27
-  w.Chars(r.DeviceText);                     // 28-43
-  w.U16(r.Firmware);                         // 44-45
-  w.U16(r.Word3029);                         // 46-47
-  w.U8(static_cast<uint8_t>(r.MatchState));  // 48
-  w.U8(r.Pc.SensorCode);                     // 49
-  w.U8(r.Pc.Connection);                     // 50
-  w.F32(r.Pc.StartTemp);                     // 51-54
-  w.F32(r.Pc.EndTemp);                       // 55-58
-  w.U16(r.Pc.Reg5106);                       // 59-60
-  w.F32(r.Pc.ManTemp);                       // 61-64
-  w.F32(r.Pc.Ofs2Wire);                      // 65-68
-  w.U8(r.Pc.Kennlinie);                      // 69
-  w.U8(r.Pc.Ausgang);                        // 70
-  w.U16(r.Pc.Reg5206);                       // 71-72
-  w.U8(r.Pc.Fehler);                         // 73
-  w.Chars(r.SensorText);                     // 74-89
-  w.U8(r.CharRange);                         // 90
-  w.U8(r.CharInput);                         // 91
-  for (const TCharPoint& p : r.CharTable) {  // 92-259
-    w.I32(p.Temp);
-    w.F32(p.Value);
-  }
-  w.F32(r.OutBegin);  // 260-263
-  w.F32(r.OutEnd);    // 264-267
+  WritePayloadHead(w, r);            // 0-19
+  WritePayloadIdentity(w, r);        // 20-48
+  WritePayloadSet(w, r.Pc);          // 49-73
+  WritePayloadCharacteristic(w, r);  // 74-259
+  w.F32(r.OutBegin);                 // 260-263
+  w.F32(r.OutEnd);                   // 264-267
   return w.Take();
 }
 
@@ -264,24 +240,8 @@ void ApplyKr71100Payload(std::span<const uint8_t> payload, TDeviceRecord& r) {
   TByteReader in(payload.subspan(4), TByteOrder::LittleEndian);
   in.Chars(r.Messstelle);
   TByteReader cfg(payload.subspan(49), TByteOrder::LittleEndian);
-  r.Pc.SensorCode = cfg.U8();
-  r.Pc.Connection = cfg.U8();
-  r.Pc.StartTemp = cfg.F32();
-  r.Pc.EndTemp = cfg.F32();
-  r.Pc.Reg5106 = cfg.U16();
-  r.Pc.ManTemp = cfg.F32();
-  r.Pc.Ofs2Wire = cfg.F32();
-  r.Pc.Kennlinie = cfg.U8();
-  r.Pc.Ausgang = cfg.U8();
-  r.Pc.Reg5206 = cfg.U16();
-  r.Pc.Fehler = cfg.U8();
-  cfg.Chars(r.SensorText);
-  r.CharRange = cfg.U8();
-  r.CharInput = cfg.U8();
-  for (TCharPoint& p : r.CharTable) {
-    p.Temp = cfg.I32();
-    p.Value = cfg.F32();
-  }
+  ReadPayloadSet(cfg, r.Pc);
+  ReadPayloadCharacteristic(cfg, r);
   // Only the current form carries the adjustable range; the older 260-byte
   // form (and any other length) is read as that form.
   if (payload.size() == kKr71100PayloadSize) {
