@@ -52,11 +52,3 @@ ResourceUnit& AboutStrings() {
   // clang-format on
   return unit;
 }
-
-ResourceUnit& HelpStrings() {
-  static ResourceUnit unit("help",
-                           {
-                               {"rshilfefehlt", "Die Hilfeseite kann nicht angezeigt werden:"},
-                           });
-  return unit;
-}

@@ -29,7 +29,7 @@
 #include "PopupForm.h"
 #include "PresenceCheck.h"
 #include "ProgramState.h"
-#include "SettingsStore.h"
+#include "ProgramSettings.h"
 #include "TaggedTimer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The four family members side by side: table column, lists and the few
 // connection rules in which they differ. Their identity (row, device code,
-// name, help folder) is the model table's (app/core/ModelTable.h).
+// name, help folder) is the model table's (common/core/ModelTable.h).
 #include "Kr713x0Strings.h"
 #include "Kr713x0Tables.h"
 #include "ModelTable.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AppStrings.h"
+#include "Help.h"
 #include "LanguageTags.h"
 #include "PoCatalog.h"
 #include "ProgramState.h"

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "SettingsStore.h"
+#include "ProgramSettings.h"
 
 namespace {
 

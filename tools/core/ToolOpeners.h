@@ -2,7 +2,7 @@
 // What a model window tells the diagnosis and simulation windows before it
 // shows them: the device code the connected device must report, the rule for
 // the extension byte and the model's help folder, taken from the model table
-// (app/core/ModelTable.h), so a window opens the tools by passing its row and
+// (common/core/ModelTable.h), so a window opens the tools by passing its row and
 // nothing else.
 
 #include <QString>

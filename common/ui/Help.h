@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "ResourceUnit.h"
+
 class QWidget;
 
 // Language folder used for help pages ("de/", "en/", "fr/"), set whenever the
@@ -47,3 +49,6 @@ void InstallHelpKeyHandler();
 // While set, the hook receives the page address instead of the browser.
 using HelpHook = std::function<void(const QUrl& page)>;
 void SetHelpHook(HelpHook hook);
+
+// The help pages' own texts (catalog unit `help`).
+ResourceUnit& HelpStrings();

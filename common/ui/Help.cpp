@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-#include "AppStrings.h"
 #include "Messages.h"
 #include "ProgramState.h"
+#include "ResourceUnit.h"
 
 namespace {
 
@@ -135,3 +135,11 @@ void InstallHelpKeyHandler() {
 }
 
 void SetHelpHook(HelpHook hook) { Hook() = std::move(hook); }
+
+ResourceUnit& HelpStrings() {
+  static ResourceUnit unit("help",
+                           {
+                               {"rshilfefehlt", "Die Hilfeseite kann nicht angezeigt werden:"},
+                           });
+  return unit;
+}

@@ -2,7 +2,7 @@
 // What the model and tool windows ask of the program around them: the
 // question dialog, the progress popup, the presence check, the dataset file
 // dialogs and recent files, the language switch, help and About, the service
-// tools and the report. The program (app/program) provides them; a test hands
+// tools and the report. The program (app/main/Program.h) provides them; a test hands
 // in its own. No model or tool window looks another window up.
 
 #include <QString>
