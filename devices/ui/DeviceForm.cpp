@@ -45,7 +45,12 @@
 
 TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
                          QWidget* parent)
-    : QDialog(parent), row_(row), session_(session), services_(services) {
+    : QDialog(parent),
+      row_(row),
+      data_(*ModelDataForRow(row)),
+      steps_(data_.MakeSteps()),
+      session_(session),
+      services_(services) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -692,23 +697,16 @@ void TDeviceForm::saveDatasetFile(QObject* sender) {
 
 // --- Device read and write ---------------------------------------------------
 
-void TDeviceForm::ResetRecordForRead(TDeviceRecord& record) const {
-  ResetDeviceInfoForRead(record);
-}
-
 bool TDeviceForm::LoadDatasetFile(const QString& path) {
   std::vector<uint8_t> bytes;
   if (!ReadDatasetBytes(path, &bytes)) {
     ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
     return false;
   }
-  const TDatasetCodec codec = DatasetCodec();
-  std::vector<uint8_t> payload;
-  switch (CheckDataset(bytes, ModelCodeLo(), ModelCodeHi(), codec.PayloadSize, &payload)) {
+  switch (ApplyDatasetImage(data_, bytes, Record())) {
     case TDatasetError::None:
       break;
     case TDatasetError::WrongModel:
-      Record().MatchState = TMatchState::OtherModel;
       ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
       return false;
     case TDatasetError::Version:
@@ -721,8 +719,6 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
       ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
       return false;
   }
-  Record().MatchState = TMatchState::Matches;
-  codec.Apply(payload, Record());
   Program().FileModified = false;
   // The file's settings are not known to be in the device.
   Program().DeviceModified = true;
@@ -732,13 +728,7 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
 }
 
 std::vector<uint8_t> TDeviceForm::DatasetFileImage() const {
-  // A file written by this window always carries this window's model code,
-  // even when the record still holds the identification of a failed read
-  // (255) or of a device of another model: otherwise no window could open it.
-  TDeviceRecord r = Record();
-  r.CodeLo = ModelCodeLo();
-  r.CodeHi = ModelCodeHi();
-  return FrameDataset(DatasetCodec().Encode(r));
+  return DatasetImage(data_, Record());
 }
 
 const TModelDescriptor& TDeviceForm::Model() const { return *ModelForRow(row_); }
@@ -765,7 +755,7 @@ void TDeviceForm::readFromDevice() {
   // The read fills a working copy: a device that stops answering part way
   // leaves the window's data as they were.
   readRecord_ = Record();
-  ResetRecordForRead(readRecord_);
+  data_.ResetForRead(readRecord_);
   Record().MatchState = TMatchState::Matches;
   if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "DeviceRecord.h"
+#include "ModelData.h"
 #include "ModelTable.h"
 #include "ReportPage.h"
 #include "TransferSteps.h"
@@ -206,8 +208,8 @@ class TDeviceForm : public QDialog {
   // Creation; the model's constructor calls it last.
   void FormCreate();
 
-  // Model: the unit of the model's own texts (the frame's are FrameStrings).
-  virtual ResourceUnit& Strings() const = 0;
+  // The unit of the model's own texts (the frame's are FrameStrings).
+  ResourceUnit& Strings() const { return data_.Strings(); }
   // From the model table: the model, its help folder and whether the window
   // has the °C/°F and simulation entries.
   const TModelDescriptor& Model() const;
@@ -224,26 +226,14 @@ class TDeviceForm : public QDialog {
   virtual void LoadTerminalPictures() {}
   // Model: the long description of sensor-list item `index`, empty for none.
   virtual QString SensorHint(int index) const;
-  // Model: reset before a read of `record` (identification and device info).
-  virtual void ResetRecordForRead(TDeviceRecord& record) const;
-  // Model: the read and write chains. A read fills a working copy that
-  // becomes the window's record when its last answer arrived; a write sends
-  // the record as it was when the write started.
-  virtual const TTransferSteps& TransferSteps() const = 0;
+  // The model's read and write chains (the window's own pair). A read fills
+  // a working copy that becomes the window's record when its last answer
+  // arrived; a write sends the record as it was when the write started.
+  const TTransferSteps& TransferSteps() const { return *steps_; }
   // Model: a chain failed at `step` (the answer to that step's request said
   // it cannot go on). The model may tell the user why itself and return
   // true; otherwise (the default) the popup reports the failure.
   virtual bool ReportChainStop(int32_t step);
-  // Model: what a dataset file of this model holds. The payload starts with
-  // the device code; files with a shorter payload are refused, longer ones
-  // (later versions) are handed to Apply whole.
-  struct TDatasetCodec {
-    size_t PayloadSize = 0;
-    std::vector<uint8_t> (*Encode)(const TDeviceRecord& record) = nullptr;
-    // Takes what opening a file takes over into `record`.
-    void (*Apply)(std::span<const uint8_t> payload, TDeviceRecord& record) = nullptr;
-  };
-  virtual TDatasetCodec DatasetCodec() const = 0;
   // The complete dataset file image of the record.
   std::vector<uint8_t> DatasetFileImage() const;
 
@@ -310,6 +300,8 @@ class TDeviceForm : public QDialog {
   void UpdateSensorHint(const QPoint& viewportPos, const QPoint& globalPos);
 
   int row_;
+  const TModelData& data_;
+  std::unique_ptr<TTransferSteps> steps_;
   QLabel* hoverTerminal_ = nullptr;
   QLabel* hoverDiagram_ = nullptr;
   QLabel* terminalHighlight_ = nullptr;

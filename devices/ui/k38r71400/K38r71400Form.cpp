@@ -139,12 +139,7 @@ void TK38R71400Form::SetHelpKeywords() {
 
 // --- Model identity -------------------------------------------------------------
 
-ResourceUnit& TK38R71400Form::Strings() const { return K38r71400Strings(); }
 void TK38R71400Form::SetRecordDefaults() { SetK38r71400Defaults(Record()); }
-
-TDeviceForm::TDatasetCodec TK38R71400Form::DatasetCodec() const {
-  return {kK38r71400PayloadSize, EncodeK38r71400Payload, ApplyK38r71400Payload};
-}
 
 // --- Texts ----------------------------------------------------------------------
 

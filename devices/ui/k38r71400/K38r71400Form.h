@@ -86,12 +86,9 @@ class TK38R71400Form : public TDeviceForm {
   void onOutputChanged();
 
  protected:
-  ResourceUnit& Strings() const override;
   void SensorChange() override { onSensorChanged(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
-  const TTransferSteps& TransferSteps() const override { return steps_; }
-  TDatasetCodec DatasetCodec() const override;
   // A save that found a switch ON: the popup goes away and the switch
   // message says what to do.
   bool ReportChainStop(int32_t step) override;
@@ -103,5 +100,4 @@ class TK38R71400Form : public TDeviceForm {
   void StoreWord();
   void ShowSwitchMessage();
 
-  TK38r71400TransferSteps steps_;
 };

@@ -136,7 +136,6 @@ void TK38R72100Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-ResourceUnit& TK38R72100Form::Strings() const { return K38r72100Strings(); }
 void TK38R72100Form::SetRecordDefaults() { SetK72Defaults(Record()); }
 
 const TK72Sensor& TK38R72100Form::SelectedSensor() const {
@@ -412,8 +411,3 @@ void TK38R72100Form::PresetDefaultRange() {
   Record().Pc.EndTemp = static_cast<float>(rangeEndEdit->value());
 }
 
-// --- Dataset file ---------------------------------------------------------------------------
-
-TDeviceForm::TDatasetCodec TK38R72100Form::DatasetCodec() const {
-  return {kK72PayloadSize, EncodeK72Payload, ApplyK72Payload};
-}

@@ -98,13 +98,10 @@ class TK38R72100Form : public TDeviceForm {
   void onErrorBehaviourChanged();
 
  protected:
-  ResourceUnit& Strings() const override;
   void SensorChange() override { onSensorChanged(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;
-  const TTransferSteps& TransferSteps() const override { return steps_; }
-  TDatasetCodec DatasetCodec() const override;
 
  private:
   void CreateControls();
@@ -114,5 +111,4 @@ class TK38R72100Form : public TDeviceForm {
   // The number an edit holds, nothing for text that is none.
   static std::optional<float> EditNumber(const QLineEdit* edit);
 
-  TK72TransferSteps steps_;
 };

@@ -36,19 +36,6 @@ QString TemperatureColumnTitle(const QString& translated) {
 
 }  // namespace
 
-const TTransferSteps& TKR71100Form::TransferSteps() const {
-  static const TKr71100TransferSteps steps;
-  return steps;
-}
-
-void TKR71100Form::ResetRecordForRead(TDeviceRecord& record) const { ResetKr71100ForRead(record); }
-
-// The older 260-byte form is the shortest a file may hold; the codec tells
-// it from the current one by its length.
-TDeviceForm::TDatasetCodec TKR71100Form::DatasetCodec() const {
-  return {kKr71100OlderPayloadSize, EncodeKr71100Payload, ApplyKr71100Payload};
-}
-
 // --- Report ---------------------------------------------------------------------
 
 // A new window's 0x9999 shows nothing, while 0 is formatted like any other

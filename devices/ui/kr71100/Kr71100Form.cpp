@@ -184,7 +184,6 @@ void TKR71100Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-ResourceUnit& TKR71100Form::Strings() const { return Kr71100Strings(); }
 void TKR71100Form::SetRecordDefaults() { SetKr71100Defaults(Record()); }
 
 const TKr71100Sensor* TKR71100Form::SelectedSensor() const {

@@ -116,14 +116,10 @@ class TKR71100Form : public TDeviceForm {
   void onDiagramLeft() override;
 
  protected:
-  ResourceUnit& Strings() const override;
   void SensorChange() override { onSensorChanged(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;
-  const TTransferSteps& TransferSteps() const override;  // Kr71100Exchange.cpp
-  void ResetRecordForRead(TDeviceRecord& record) const override;  // Kr71100Exchange.cpp
-  TDatasetCodec DatasetCodec() const override;           // Kr71100Exchange.cpp
 
  private:
   void CreateControls();

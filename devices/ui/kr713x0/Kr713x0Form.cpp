@@ -31,7 +31,7 @@
 
 TKr713x0Form::TKr713x0Form(TKr713x0Model model, TDeviceSession& session,
                            IWindowServices& services, QWidget* parent)
-    : TDeviceForm(Kr713x0Info(model).DeviceRow, session, services, parent), info_(Kr713x0Info(model)), steps_(info_) {
+    : TDeviceForm(Kr713x0Info(model).DeviceRow, session, services, parent), info_(Kr713x0Info(model)) {
   setObjectName(QStringLiteral("T%1Form").arg(QString::fromLatin1(info_.UnitName).toUpper()));
   CreateControls();
   SetHelpKeywords();
@@ -141,7 +141,6 @@ void TKr713x0Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-ResourceUnit& TKr713x0Form::Strings() const { return Kr713x0Strings(); }
 void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(Record(), info_.CodeHi); }
 
 const TSensorEntry* TKr713x0Form::SelectedSensor() const {
@@ -388,11 +387,5 @@ void TKr713x0Form::PresetDefaultRange() {
     r.Pc.StartTemp = FromDisplayTempF(rangeStartList->currentText().toFloat(), unit);
   if (rangeEndList->currentIndex() >= 0)
     r.Pc.EndTemp = FromDisplayTempF(rangeEndList->currentText().toFloat(), unit);
-}
-
-// --- Dataset file ---------------------------------------------------------------------------
-
-TDeviceForm::TDatasetCodec TKr713x0Form::DatasetCodec() const {
-  return {kKr713x0PayloadSize, EncodeKr713x0Payload, ApplyKr713x0Payload};
 }
 

@@ -97,20 +97,16 @@ class TKr713x0Form : public TDeviceForm {
   void onErrorBehaviourChanged();
 
  protected:
-  ResourceUnit& Strings() const override;
   void SensorChange() override { onSensorChanged(); }
   void StartupSelect() override;
   void PresetDefaultRange() override;
   QString SensorHint(int index) const override;
-  const TTransferSteps& TransferSteps() const override { return steps_; }
-  TDatasetCodec DatasetCodec() const override;
 
  private:
   void CreateControls();
   void SetHelpKeywords();
 
   const TKr713x0ModelInfo& info_;
-  TKr713x0TransferSteps steps_;
 };
 
 // The four model windows.
