@@ -35,6 +35,8 @@ struct TModelData {
   // in flight has done (the universal transmitter's write-enable cycles), so
   // every user of the chains makes its own.
   std::unique_ptr<TTransferSteps> (*MakeSteps)() = nullptr;
+  // The settings of a new window (no file, no device).
+  void (*SetDefaults)(TDeviceRecord& record) = nullptr;
   // Resets `record` before a read fills it (identification and device info).
   void (*ResetForRead)(TDeviceRecord& record) = nullptr;
   TDatasetCodec Codec;

@@ -142,8 +142,9 @@ class TDeviceForm : public QDialog {
   // InputError() blocks saving (the window then stays open).
   bool QuerySaveFile();
   bool QuerySendToDevice();
-  // Model: record defaults, texts, controls from the record, pictures.
-  virtual void SetRecordDefaults() = 0;
+  // The model's defaults for a new window (from its model data).
+  void SetRecordDefaults() { data_.SetDefaults(Record()); }
+  // Model: texts, controls from the record, pictures.
   virtual void ApplyLanguage() = 0;
   virtual void ShowRecord() = 0;
   virtual void UpdateViews() = 0;

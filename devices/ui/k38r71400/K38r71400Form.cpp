@@ -139,7 +139,6 @@ void TK38R71400Form::SetHelpKeywords() {
 
 // --- Model identity -------------------------------------------------------------
 
-void TK38R71400Form::SetRecordDefaults() { SetK38r71400Defaults(Record()); }
 
 // --- Texts ----------------------------------------------------------------------
 

@@ -53,7 +53,6 @@ class TK38R71400Form : public TDeviceForm {
   TDiagramGeometry DiagramGeometry;
 
   // --- Window operations ----------------------------------------------------
-  void SetRecordDefaults() override;
   void ApplyLanguage() override;
   // Shows the switch word when any switch is ON, else the configuration word.
   void ShowRecord() override;

@@ -136,7 +136,6 @@ void TK38R72100Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-void TK38R72100Form::SetRecordDefaults() { SetK72Defaults(Record()); }
 
 const TK72Sensor& TK38R72100Form::SelectedSensor() const {
   const TK72Sensor* s = K72SensorAt(sensorList->currentIndex());

@@ -57,7 +57,6 @@ class TK38R72100Form : public TDeviceForm {
   TDiagramGeometry DiagramGeometry;
 
   // --- Window operations ----------------------------------------------------
-  void SetRecordDefaults() override;
   void ApplyLanguage() override;
   void ShowRecord() override;
   // Span check, connection picture and extra rows, diagram.

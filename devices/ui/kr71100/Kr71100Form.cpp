@@ -184,7 +184,6 @@ void TKR71100Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-void TKR71100Form::SetRecordDefaults() { SetKr71100Defaults(Record()); }
 
 const TKr71100Sensor* TKR71100Form::SelectedSensor() const {
   return listedSensors_.SensorOf(sensorList->currentIndex());

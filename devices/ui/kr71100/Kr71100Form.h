@@ -78,7 +78,6 @@ class TKR71100Form : public TDeviceForm {
   TDiagramGeometry DiagramGeometry;
 
   // --- Window operations ----------------------------------------------------
-  void SetRecordDefaults() override;
   void ApplyLanguage() override;
   void ShowRecord() override;
   // Span checks, wiring picture and extra rows, diagram, DIP pictures and

@@ -141,7 +141,6 @@ void TKr713x0Form::SetHelpKeywords() {
 
 // --- Model identity ------------------------------------------------------------
 
-void TKr713x0Form::SetRecordDefaults() { SetKr713x0Defaults(Record(), info_.CodeHi); }
 
 const TSensorEntry* TKr713x0Form::SelectedSensor() const {
   const int i = sensorList->currentIndex();

@@ -59,7 +59,6 @@ class TKr713x0Form : public TDeviceForm {
   TDiagramGeometry DiagramGeometry;
 
   // --- Window operations ----------------------------------------------------
-  void SetRecordDefaults() override;
   void ApplyLanguage() override;
   void ShowRecord() override;
   // Span check, connection picture, diagram, DIP pictures.
