@@ -5,10 +5,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
 
+#include "AtomicFile.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "PDFExportForm.h"
@@ -96,24 +96,15 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
                   {}};
   AppendPdfDocInfo(pdf, doc);
 
-  // Written beside the target and renamed at the end, so that a full disk or
-  // a vanished folder never leaves half a report (or destroys an older one).
-  // Unbuffered, because a buffered short write at the final flush (disk full,
-  // file size limit) is not reported by commit() and would install a
-  // truncated file.
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  if (ok) ok = file.write(pdf) == pdf.size();
-  if (ok) ok = file.commit();
-  if (!ok) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    if (error) {
-      const QString text =
-          page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
-      *error = text + "\n" + QDir::toNativeSeparators(path) +
-               (reason.isEmpty() ? QString() : "\n" + reason);
-    }
+  // Replaced as a whole, so that a full disk, a vanished folder or a kill
+  // never leaves half a report (or destroys an older one).
+  QString reason;
+  const bool ok = WriteFileAtomically(path, std::span(pdf.constData(), pdf.size()), &reason) ==
+                  TAtomicWriteResult::Ok;
+  if (!ok && error) {
+    const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
+    *error = text + "\n" + QDir::toNativeSeparators(path) +
+             (reason.isEmpty() ? QString() : "\n" + reason);
   }
   return ok;
 }

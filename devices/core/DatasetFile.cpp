@@ -1,8 +1,8 @@
 #include "DatasetFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "AtomicFile.h"
 #include "ByteCodec.h"
 #include "Crc16.h"
 
@@ -49,21 +49,16 @@ bool ReadDatasetBytes(const QString& path, std::vector<uint8_t>* bytes) {
 }
 
 TDatasetWriteResult WriteDatasetBytes(const QString& path, std::span<const uint8_t> bytes) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return TDatasetWriteResult::CreateFailed;
-  const qint64 n = static_cast<qint64>(bytes.size());
-  // QSaveFile::commit() alone does not notice every failed write (a write cut
-  // short by a full disk or a size limit still commits the partial file), so
-  // the flush and the size on disk are checked before the file is replaced.
-  const bool written = f.write(reinterpret_cast<const char*>(bytes.data()), n) == n && f.flush() &&
-                       f.error() == QFileDevice::NoError && f.size() == n;
-  if (!written) {
-    f.cancelWriting();
-    f.commit();  // removes the temporary file, leaves the target alone
-    return TDatasetWriteResult::WriteFailed;
+  switch (WriteFileAtomically(
+      path, std::span(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    case TAtomicWriteResult::Ok:
+      return TDatasetWriteResult::Ok;
+    case TAtomicWriteResult::CreateFailed:
+      return TDatasetWriteResult::CreateFailed;
+    case TAtomicWriteResult::WriteFailed:
+      break;
   }
-  if (!f.commit()) return TDatasetWriteResult::WriteFailed;
-  return TDatasetWriteResult::Ok;
+  return TDatasetWriteResult::WriteFailed;
 }
 
 void WritePayloadHead(TByteWriter& w, const TDeviceRecord& r) {
