@@ -1,0 +1,277 @@
+// The report of every model window against the configuration described from
+// the record alone: for a few records per model, in each language and unit,
+// the window shows the record and its report lines must be the lines built
+// from DescribeConfig, and the description's texts what the controls show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <functional>
+
+#include "ConfigFields.h"
+#include "DevicesTestEnv.h"
+#include "K38r71400Form.h"
+#include "K38r71400Tables.h"
+#include "Kr713x0Form.h"
+#include "ModelData.h"
+#include "RadioGroup.h"
+#include "RecordHelpers.h"
+
+namespace {
+
+using TOpen = std::function<std::unique_ptr<TDeviceForm>(TDevicesTestEnv&)>;
+using TChange = std::function<void(TDeviceRecord&)>;
+// What a control shows for a description key.
+using TShown = std::function<QString(const TDeviceForm&)>;
+
+struct TRecordCase {
+  const char* Name;
+  TChange Change;  // applied to the window's fresh record
+  // The record the window keeps after showing it describes what it shows.
+  bool KeptAsShown = true;
+};
+
+struct TModelCase {
+  const char* Name;
+  int Row;
+  TOpen Open;
+  bool Fahrenheit;
+  std::vector<TRecordCase> Records;
+  std::vector<std::pair<QString, TShown>> Shown;
+};
+
+// What opening a dataset file of `record` gives.
+void ThroughDatasetFile(int row, TDeviceRecord& record) {
+  const TModelData* model = ModelDataForRow(row);
+  ASSERT_NE(model, nullptr);
+  TDeviceRecord opened = record;
+  ASSERT_EQ(ApplyDatasetImage(*model, DatasetImage(*model, record), opened), TDatasetError::None);
+  record = opened;
+}
+
+template <typename Window>
+TOpen OpenWindow() {
+  return [](TDevicesTestEnv& env) -> std::unique_ptr<TDeviceForm> {
+    auto form = env.Create<Window>();
+    form->onStartupTick();
+    return form;
+  };
+}
+
+QString Combo(const QComboBox* c) { return c->currentText(); }
+
+// --- KR71300 / KR71500 / KR71700 / KR71900 ---------------------------------
+
+const TKr713x0Form& Kr(const TDeviceForm& f) { return static_cast<const TKr713x0Form&>(f); }
+
+std::vector<std::pair<QString, TShown>> Kr713x0Shown() {
+  return {
+      {"sensor", [](const TDeviceForm& f) { return Combo(Kr(f).sensorList); }},
+      {"connection", [](const TDeviceForm& f) { return Combo(Kr(f).connectionList); }},
+      {"range_start",
+       [](const TDeviceForm& f) {
+         return Combo(Kr(f).rangeStartList) + " " + Kr(f).rangeStartUnitLabel->text();
+       }},
+      {"range_end",
+       [](const TDeviceForm& f) {
+         return Combo(Kr(f).rangeEndList) + " " + Kr(f).rangeEndUnitLabel->text();
+       }},
+      {"output", [](const TDeviceForm& f) { return Kr(f).outputGroup->ItemText(); }},
+      {"characteristic", [](const TDeviceForm& f) { return Kr(f).characteristicGroup->ItemText(); }},
+      // A fresh window pads its low item ("  0 mA") to line up with "22 mA"
+      // until the output changes; the report prints the item unpadded.
+      {"on_error",
+       [](const TDeviceForm& f) { return Kr(f).errorBehaviourGroup->ItemText().trimmed(); }},
+  };
+}
+
+std::vector<TRecordCase> Kr713x0Records(int row, uint8_t otherSensor, uint8_t otherConnection) {
+  return {
+      {"defaults", [](TDeviceRecord&) {}},
+      {"low error output at 0 ... 20 mA", [](TDeviceRecord& r) { r.Pc.Fehler = 1; }},
+      {"typical dataset",
+       [row](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, "TIC-4711");
+         r.Pc.StartTemp = -50.0f;
+         r.Pc.EndTemp = 150.0f;
+         r.Pc.Ausgang = 1;
+         r.SerialNo = 12345678;
+         r.Firmware = 0x0312;
+         ThroughDatasetFile(row, r);
+       }},
+      {"other choices",
+       [otherSensor, otherConnection](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, "Ofen 3 / oben");
+         r.Pc.SensorCode = otherSensor;
+         r.Pc.Connection = otherConnection;
+         r.Pc.StartTemp = 20.0f;
+         r.Pc.EndTemp = 7000.0f;  // beyond the sensor: the last end entry
+         r.Pc.Ausgang = 3;
+         r.Pc.Kennlinie = 1;
+         r.Pc.Fehler = 1;
+       }},
+      {"DIP set of a device",
+       [otherSensor](TDeviceRecord& r) {
+         r.Mode = 0;
+         r.DipSet = r.Pc;
+         r.DipSet.SensorCode = otherSensor;
+         r.DipSet.StartTemp = 7.3f;  // no entry: the first start entry
+         r.DipSet.Ausgang = 2;
+         r.DipSet.Fehler = 1;
+         r.Pc.Ausgang = 0;
+       }},
+  };
+}
+
+// --- K38R71400 --------------------------------------------------------------
+
+const TK38R71400Form& K38(const TDeviceForm& f) { return static_cast<const TK38R71400Form&>(f); }
+
+std::vector<std::pair<QString, TShown>> K38r71400Shown() {
+  return {
+      {"sensor", [](const TDeviceForm& f) { return K38(f).sensorGroup->ItemText(); }},
+      {"connection", [](const TDeviceForm& f) { return K38(f).compensationGroup->ItemText(); }},
+      {"range_start", [](const TDeviceForm& f) { return Combo(K38(f).rangeStartList); }},
+      {"range_end", [](const TDeviceForm& f) { return Combo(K38(f).rangeEndList); }},
+      {"output", [](const TDeviceForm& f) { return K38(f).outputGroup->ItemText(); }},
+      {"characteristic", [](const TDeviceForm& f) { return K38(f).characteristicGroup->ItemText(); }},
+      {"on_error", [](const TDeviceForm& f) { return K38(f).errorBehaviourGroup->ItemText(); }},
+  };
+}
+
+uint32_t K38Word(int sensor, int compensation, const QString& start, const QString& end,
+                 int output, int kennlinie, int fehler) {
+  TK38Selection s;
+  s.Sensor = sensor;
+  s.Compensation = compensation;
+  s.StartText = start;
+  s.EndText = end;
+  s.Output = output;
+  s.Kennlinie = kennlinie;
+  s.Fehler = fehler;
+  return K38ConfigWord(s);
+}
+
+std::vector<TRecordCase> K38r71400Records() {
+  return {
+      {"defaults", [](TDeviceRecord&) {}},
+      {"typical dataset",
+       [](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, "TT 12");
+         r.DipWord = K38Word(1, 1, "-50 °C", "150 °C", 1, 0, 0);
+         ThroughDatasetFile(kRowK38R71400, r);
+       }},
+      {"other choices",
+       [](TDeviceRecord& r) {
+         r.DipWord = K38Word(kK38TypeK, 2, "100 °C", "600 °C", 3, 1, 1);
+       }},
+      {"switches of a device",
+       [](TDeviceRecord& r) {
+         r.DipWord = K38Word(0, 0, "0 °C", "100 °C", 0, 0, 0);
+         r.Info20 = K38Word(2, 2, "-50 °C", "100 °C", 2, 1, 0);
+       }},
+      // Sensor field 7 selects no item: the window shows none, but the word
+      // it then keeps (and would write) holds the first sensor.
+      {"word without sensor", [](TDeviceRecord& r) { r.DipWord = 0x7; }, false},
+  };
+}
+
+std::vector<TModelCase> Models() {
+  auto kr = [](const char* name, TKr713x0Model model, TOpen open) {
+    const TKr713x0ModelInfo& info = Kr713x0Info(model);
+    const uint8_t otherSensor = info.Sensors[info.Sensors.size() > 2 ? 2 : 1].Code;
+    const uint8_t otherConnection = info.Connections.back().Code;
+    return TModelCase{name,
+                      info.DeviceRow,
+                      std::move(open),
+                      true,
+                      Kr713x0Records(info.DeviceRow, otherSensor, otherConnection),
+                      Kr713x0Shown()};
+  };
+  return {
+      kr("KR71300", TKr713x0Model::Kr71300, OpenWindow<TKR71300Form>()),
+      kr("KR71500", TKr713x0Model::Kr71500, OpenWindow<TKR71500Form>()),
+      kr("KR71700", TKr713x0Model::Kr71700, OpenWindow<TKR71700Form>()),
+      kr("KR71900", TKr713x0Model::Kr71900, OpenWindow<TKR71900Form>()),
+      {"K38R71400", kRowK38R71400, OpenWindow<TK38R71400Form>(), false, K38r71400Records(),
+       K38r71400Shown()},
+  };
+}
+
+class ConfigReport : public ::testing::TestWithParam<TModelCase> {
+ protected:
+  void TearDown() override { State().FileModified = false; }
+  TDevicesTestEnv env;
+};
+
+QString RowText(const QString& label, const QString& value, const QString& third) {
+  return QStringLiteral("[%1 | %2 | %3]").arg(label, value, third);
+}
+
+}  // namespace
+
+TEST_P(ConfigReport, WindowReportIsTheDescribedConfiguration) {
+  const TModelCase& model = GetParam();
+  State().SelectedDevice = model.Row;
+  std::unique_ptr<TDeviceForm> form = model.Open(env);
+  const TDeviceRecord fresh = DeviceRecord();
+  const std::vector<int> units = model.Fahrenheit ? std::vector<int>{0, 1} : std::vector<int>{0};
+
+  for (int languageTag : {0, 1, 2}) {
+    form->onLanguageChosen(languageTag);
+    const QString language = State().Language;
+    for (int unit : units) {
+      if (model.Fahrenheit)
+        form->onTemperatureUnitChosen(unit == 1 ? form->fahrenheitAction : form->celsiusAction);
+      for (const TRecordCase& c : model.Records) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, %3, unit %4")
+                         .arg(model.Name, c.Name, language)
+                         .arg(unit)
+                         .toStdString());
+        TDeviceRecord record = fresh;
+        c.Change(record);
+        if (::testing::Test::HasFatalFailure()) return;
+        const TConfigDescription description =
+            DescribeConfig(model.Row, record, language, unit);
+        DeviceRecord() = record;
+        form->ShowRecord();
+
+        ASSERT_NE(description.Find("tag"), nullptr);
+        const TReportPage page = form->BuildReportPage();
+        EXPECT_EQ(description.Find("tag")->Text.toStdString(), page.Tag.toStdString());
+        const size_t frame = form->ReportFrame(true).Rows.size();
+        ASSERT_GE(page.Rows.size(), frame);
+        QStringList shownRows, describedRows;
+        for (size_t i = frame; i < page.Rows.size(); ++i)
+          shownRows << RowText(page.Rows[i].Label, page.Rows[i].Value, page.Rows[i].Third);
+        for (const TConfigReportRow& r : ReportRows(description))
+          describedRows << RowText(r.Label, r.Value, r.Third);
+        EXPECT_EQ(shownRows.join('\n').toStdString(), describedRows.join('\n').toStdString());
+
+        for (const auto& [key, shown] : model.Shown) {
+          const TConfigField* field = description.Find(key);
+          ASSERT_NE(field, nullptr) << key.toStdString();
+          EXPECT_EQ(field->Text.toStdString(), shown(*form).toStdString()) << key.toStdString();
+        }
+
+        // What the window made of the record describes the same.
+        if (!c.KeptAsShown) continue;
+        const TConfigDescription again = DescribeConfig(model.Row, DeviceRecord(), language, unit);
+        ASSERT_EQ(again.Fields.size(), description.Fields.size());
+        for (size_t i = 0; i < again.Fields.size(); ++i) {
+          EXPECT_EQ(again.Fields[i].Text.toStdString(), description.Fields[i].Text.toStdString())
+              << again.Fields[i].Key.toStdString();
+          EXPECT_EQ(again.Fields[i].Value.toString().toStdString(),
+                    description.Fields[i].Value.toString().toStdString())
+              << again.Fields[i].Key.toStdString();
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ConfigReport, ::testing::ValuesIn(Models()),
+                         [](const ::testing::TestParamInfo<TModelCase>& info) {
+                           return std::string(info.param.Name);
+                         });
