@@ -1,7 +1,5 @@
 #include "CliCommands.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,11 +28,6 @@ QString ModelNames() {
 
 QJsonValue TextOrNull(const QString& text) {
   return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-void WriteJson(QTextStream& out, const QJsonDocument& doc, bool compact) {
-  out << QString::fromUtf8(doc.toJson(compact ? QJsonDocument::Compact : QJsonDocument::Indented));
-  if (compact) out << '\n';
 }
 
 QString Line(const QString& label, const QString& text) {
@@ -100,7 +93,7 @@ int RunShow(const TCliArgs& args, const QString& language, const TCliEnvironment
   if (!Open(args.Files.value(0), env, err, &dataset)) return kCliError;
   const TConfigDescription d = DescribeConfig(dataset.Row, dataset.Record, language, kCelsius);
   if (args.Json) {
-    WriteJson(out, QJsonDocument(ShowObject(dataset, d)), args.Compact);
+    out << JsonText(ShowObject(dataset, d), args.Compact);
     return kCliOk;
   }
   const TModelDescriptor* model = ModelForRow(dataset.Row);
@@ -129,16 +122,16 @@ int RunDiff(const TCliArgs& args, const QString& language, const TCliEnvironment
   const TConfigDescription db = DescribeConfig(b.Row, b.Record, language, kCelsius);
   const std::vector<TFieldDifference> differences = DiffFields(da, db);
   if (args.Json) {
-    QJsonArray array;
+    std::vector<TJsonObject> array;
     for (const TFieldDifference& d : differences) {
-      array.append(QJsonObject{
+      array.push_back({
           {QStringLiteral("key"), d.Key},
           {QStringLiteral("label"), d.Label},
           {QStringLiteral("a"), d.A ? QJsonValue(d.A->Text) : QJsonValue(QJsonValue::Null)},
           {QStringLiteral("b"), d.B ? QJsonValue(d.B->Text) : QJsonValue(QJsonValue::Null)},
       });
     }
-    WriteJson(out, QJsonDocument(array), args.Compact);
+    out << JsonText(array, args.Compact);
   } else {
     for (const TFieldDifference& d : differences)
       out << d.Label << ": " << (d.A ? d.A->Text : QString()) << " -> "
@@ -312,10 +305,10 @@ QJsonValue JsonValueOf(const QVariant& value) {
   return value.toString();
 }
 
-QJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& description) {
-  QJsonArray fields;
+TJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& description) {
+  TJsonMember fields = TJsonMember::Objects(QStringLiteral("fields"), {});
   for (const TConfigField& f : description.Fields) {
-    fields.append(QJsonObject{
+    fields.Array.push_back({
         {QStringLiteral("key"), f.Key},
         {QStringLiteral("label"), f.Label},
         {QStringLiteral("text"), f.Text},
@@ -324,7 +317,7 @@ QJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& 
   }
   const TDeviceRecord& r = dataset.Record;
   const TModelDescriptor* model = ModelForRow(dataset.Row);
-  return QJsonObject{
+  return {
       {QStringLiteral("model"), model ? ModelName(*model) : QString()},
       {QStringLiteral("file"), dataset.File},
       {QStringLiteral("serial"),
@@ -332,7 +325,7 @@ QJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& 
       {QStringLiteral("firmware"), TextOrNull(FormatFirmware(r.Firmware))},
       // A fresh record holds a single blank: no tag either.
       {QStringLiteral("tag"), TextOrNull(FixedTextToString(r.Messstelle).trimmed())},
-      {QStringLiteral("fields"), fields},
+      fields,
   };
 }
 

@@ -2,7 +2,6 @@
 // What the subcommands of vestrin-cli do, writing data to `out` and messages
 // to `err`; main() only supplies the arguments, the environment's language
 // and the two streams.
-#include <QJsonObject>
 #include <QString>
 #include <QTextStream>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "CliArgs.h"
 #include "CliDataset.h"
 #include "ConfigFields.h"
+#include "OrderedJson.h"
 
 // Exit codes (documented in --help and the manual page).
 inline constexpr int kCliOk = 0;         // done; diff: the files are equal
@@ -34,7 +34,7 @@ QString UsageErrorText(const TCliArgs& args, const QString& language, const QStr
 QString OpenFailureText(const TOpenedDataset& dataset, const QString& language);
 
 // The object `show --json` prints (keys documented in docs/user-guide.md).
-QJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& description);
+TJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& description);
 // A field's raw value as JSON: numbers for codes and numbers, a string for a
 // text, null for none.
 QJsonValue JsonValueOf(const QVariant& value);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -145,7 +147,9 @@ TEST_P(CliDatasetPerModel, OpensWhatTheCodecWrites) {
   // What the window would save again is what was read.
   EXPECT_EQ(DatasetImage(*ModelDataForRow(row), d.Record), DatasetOf(row, "TT-4711"));
 
-  const QJsonObject json = ShowObject(d, TConfigDescription{});
+  const QJsonObject json =
+      QJsonDocument::fromJson(JsonText(ShowObject(d, TConfigDescription{}), true).toUtf8())
+          .object();
   EXPECT_EQ(json["model"].toString(), ModelName(*ModelForRow(row)));
   EXPECT_EQ(json["serial"].toString(), "20261214");
   EXPECT_EQ(json["firmware"].toString(), "03.1.2");
@@ -210,6 +214,33 @@ TEST(CliJson, ValuesByKind) {
   EXPECT_EQ(JsonValueOf(QVariant(-200.0)).toDouble(), -200.0);
   EXPECT_EQ(JsonValueOf(QVariant(0.1)).toDouble(), 0.1);  // a true double stays itself
   EXPECT_TRUE(JsonValueOf(QVariant(std::numeric_limits<double>::quiet_NaN())).isNull());
+}
+
+TEST(CliJson, MembersKeepTheirOrderAndTextsAreEscaped) {
+  const QString awkward = QString::fromUtf8("\"Kessel\" 3\\4 \u00b0C\ttab\n\x01");
+  TJsonMember fields = TJsonMember::Objects("fields", {});
+  fields.Array = {{{"key", "tag"}, {"value", awkward}}, {{"key", "range_end"}, {"value", 850}}};
+  const TJsonObject object{{"model", "KR71300"},
+                           {"serial", QJsonValue::Null},
+                           fields,
+                           TJsonMember::Objects("empty", {})};
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact);
+    const QString text = JsonText(object, compact);
+    EXPECT_TRUE(text.endsWith('\n'));
+    EXPECT_EQ(text.count('\n'), compact ? 1 : 15) << text.toStdString();
+    EXPECT_LT(text.indexOf("model"), text.indexOf("serial"));
+    EXPECT_LT(text.indexOf("serial"), text.indexOf("fields"));
+    QJsonParseError error;
+    const QJsonObject parsed = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    EXPECT_EQ(parsed["model"].toString(), "KR71300");
+    EXPECT_TRUE(parsed["serial"].isNull());
+    EXPECT_EQ(parsed["fields"][0]["value"].toString(), awkward);
+    EXPECT_EQ(parsed["fields"][1]["value"].toInt(), 850);
+    EXPECT_TRUE(parsed["empty"].toArray().isEmpty());
+  }
+  EXPECT_EQ(JsonText(std::vector<TJsonObject>{}, false), "[]\n");
 }
 
 TConfigField Field(const char* key, const char* text, QVariant value) {
