@@ -1,7 +1,8 @@
-// The report of every model window against the configuration described from
-// the record alone: for a few records per model, in each language and unit,
-// the window shows the record and its report lines must be the lines built
-// from DescribeConfig, and the description's texts what the controls show.
+// Every model window against the configuration described from the record
+// alone: for a few records per model, in each language and unit, the window
+// shows the record; its controls must show the description's texts, the
+// record it keeps must describe the same, and its report must print the
+// lines built from that description.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -237,35 +238,38 @@ TEST_P(ConfigReport, WindowReportIsTheDescribedConfiguration) {
         DeviceRecord() = record;
         form->ShowRecord();
 
-        ASSERT_NE(description.Find("tag"), nullptr);
-        const TReportPage page = form->BuildReportPage();
-        EXPECT_EQ(description.Find("tag")->Text.toStdString(), page.Tag.toStdString());
-        const size_t frame = form->ReportFrame(true).Rows.size();
-        ASSERT_GE(page.Rows.size(), frame);
-        QStringList shownRows, describedRows;
-        for (size_t i = frame; i < page.Rows.size(); ++i)
-          shownRows << RowText(page.Rows[i].Label, page.Rows[i].Value, page.Rows[i].Third);
-        for (const TConfigReportRow& r : ReportRows(description))
-          describedRows << RowText(r.Label, r.Value, r.Third);
-        EXPECT_EQ(shownRows.join('\n').toStdString(), describedRows.join('\n').toStdString());
-
+        // The controls show the description of the record.
         for (const auto& [key, shown] : model.Shown) {
           const TConfigField* field = description.Find(key);
           ASSERT_NE(field, nullptr) << key.toStdString();
           EXPECT_EQ(field->Text.toStdString(), shown(*form).toStdString()) << key.toStdString();
         }
 
-        // What the window made of the record describes the same.
-        if (!c.KeptAsShown) continue;
-        const TConfigDescription again = DescribeConfig(model.Row, DeviceRecord(), language, unit);
-        ASSERT_EQ(again.Fields.size(), description.Fields.size());
-        for (size_t i = 0; i < again.Fields.size(); ++i) {
-          EXPECT_EQ(again.Fields[i].Text.toStdString(), description.Fields[i].Text.toStdString())
-              << again.Fields[i].Key.toStdString();
-          EXPECT_EQ(again.Fields[i].Value.toString().toStdString(),
-                    description.Fields[i].Value.toString().toStdString())
-              << again.Fields[i].Key.toStdString();
+        // The record the window keeps describes the same ...
+        const TConfigDescription kept = DescribeConfig(model.Row, DeviceRecord(), language, unit);
+        if (c.KeptAsShown) {
+          ASSERT_EQ(kept.Fields.size(), description.Fields.size());
+          for (size_t i = 0; i < kept.Fields.size(); ++i) {
+            EXPECT_EQ(kept.Fields[i].Text.toStdString(), description.Fields[i].Text.toStdString())
+                << kept.Fields[i].Key.toStdString();
+            EXPECT_EQ(kept.Fields[i].Value.toString().toStdString(),
+                      description.Fields[i].Value.toString().toStdString())
+                << kept.Fields[i].Key.toStdString();
+          }
         }
+
+        // ... and the report, after its frame, prints the lines of that.
+        const TReportPage page = form->BuildReportPage();
+        ASSERT_NE(kept.Find("tag"), nullptr);
+        EXPECT_EQ(kept.Find("tag")->Text.toStdString(), page.Tag.toStdString());
+        const size_t frame = form->ReportFrame(true).Rows.size();
+        ASSERT_GE(page.Rows.size(), frame);
+        QStringList printed, described;
+        for (size_t i = frame; i < page.Rows.size(); ++i)
+          printed << RowText(page.Rows[i].Label, page.Rows[i].Value, page.Rows[i].Third);
+        for (const TConfigReportRow& r : ReportRows(kept))
+          described << RowText(r.Label, r.Value, r.Third);
+        EXPECT_EQ(printed.join('\n').toStdString(), described.join('\n').toStdString());
       }
     }
   }
