@@ -100,6 +100,7 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
                                   int tempUnit) {
   if (IsKr713x0Row(row)) return DescribeKr713x0(row, record, language, tempUnit);
   if (row == kRowK38R71400) return DescribeK38r71400(row, record, language, tempUnit);
+  if (row == kRowKR71100) return DescribeKr71100(row, record, language, tempUnit);
   TConfigDescription d;
   d.Row = row;
   d.Language = language;
@@ -110,10 +111,11 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
 std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description) {
   if (IsKr713x0Row(description.Row)) return Kr713x0ReportRows(description);
   if (description.Row == kRowK38R71400) return K38r71400ReportRows(description);
+  if (description.Row == kRowKR71100) return Kr71100ReportRows(description);
   return {};
 }
 
 std::vector<TConfigReportRow> ReportExtraRows(const TConfigDescription& description) {
-  (void)description;
+  if (description.Row == kRowKR71100) return Kr71100CharacteristicRows(description);
   return {};
 }

@@ -84,6 +84,7 @@ struct TConfigReportRow {
 // The lines the model's report page shows after its frame (tag, device,
 // firmware, serial number), built from the description alone.
 std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description);
-// The lines of the second page (the KR71100 characteristic); empty for the
-// models without one.
+// The lines of the second page (the KR71100 editable characteristic) after
+// the tag and the date, which the page takes from its first page and the
+// day it is made; empty for a configuration without that page.
 std::vector<TConfigReportRow> ReportExtraRows(const TConfigDescription& description);

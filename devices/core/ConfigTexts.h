@@ -52,3 +52,7 @@ std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d);
 TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r71400ReportRows(const TConfigDescription& d);
+TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const QString& language,
+                                   int tempUnit);
+std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
+std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription& d);

@@ -1,11 +1,14 @@
-// The report of every model window against the configuration described from
-// the record alone: for a few records per model, in each language and unit,
-// the window shows the record and its report lines must be the lines built
-// from DescribeConfig, and the description's texts what the controls show.
+// Every model window against the configuration described from the record
+// alone: for a few records per model, in each language and unit, the window
+// shows the record; its controls must show the description's texts, the
+// record it keeps must describe the same, and its report must print the
+// lines built from that description.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <functional>
 
@@ -13,6 +16,7 @@
 #include "DevicesTestEnv.h"
 #include "K38r71400Form.h"
 #include "K38r71400Tables.h"
+#include "Kr71100Form.h"
 #include "Kr713x0Form.h"
 #include "ModelData.h"
 #include "RadioGroup.h"
@@ -39,6 +43,10 @@ struct TModelCase {
   bool Fahrenheit;
   std::vector<TRecordCase> Records;
   std::vector<std::pair<QString, TShown>> Shown;
+  // The window builds its lists for the record's firmware on a language
+  // switch only, not when it shows a record: the test switches the language
+  // with the record in place first, so the lists are those of the record.
+  bool ListsOnLanguageSwitch = false;
 };
 
 // What opening a dataset file of `record` gives.
@@ -177,6 +185,101 @@ std::vector<TRecordCase> K38r71400Records() {
   };
 }
 
+// --- KR71100 --------------------------------------------------------------------
+
+const TKR71100Form& Kr1(const TDeviceForm& f) { return static_cast<const TKR71100Form&>(f); }
+
+QString Spin(const QDoubleSpinBox* s, const QLabel* unit) {
+  return QString::asprintf("%.1f", s->value()) + " " + unit->text();
+}
+
+std::vector<std::pair<QString, TShown>> Kr71100Shown() {
+  return {
+      {"sensor", [](const TDeviceForm& f) { return Combo(Kr1(f).sensorList); }},
+      {"connection", [](const TDeviceForm& f) { return Combo(Kr1(f).connectionList); }},
+      {"range_start",
+       [](const TDeviceForm& f) { return Spin(Kr1(f).rangeStartEdit, Kr1(f).rangeStartUnitLabel); }},
+      {"range_end",
+       [](const TDeviceForm& f) { return Spin(Kr1(f).rangeEndEdit, Kr1(f).rangeEndUnitLabel); }},
+      {"output", [](const TDeviceForm& f) { return Combo(Kr1(f).outputList); }},
+      {"characteristic", [](const TDeviceForm& f) { return Combo(Kr1(f).characteristicList); }},
+      {"on_error", [](const TDeviceForm& f) { return Combo(Kr1(f).errorBehaviourList); }},
+  };
+}
+
+std::vector<TRecordCase> Kr71100Records() {
+  return {
+      {"defaults", [](TDeviceRecord&) {}},
+      {"typical dataset",
+       [](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, "TT-0815");
+         r.Firmware = 0x0312;
+         r.SerialNo = 4711;
+         r.Pc.SensorCode = 1;  // Pt 1000
+         r.Pc.Connection = 2;  // two wires: the line resistance row
+         r.Pc.Ofs2Wire = 1.25f;
+         r.Pc.StartTemp = -50.0f;
+         r.Pc.EndTemp = 150.5f;
+         r.Pc.Ausgang = 1;
+         r.Pc.Fehler = 2;
+         ThroughDatasetFile(kRowKR71100, r);
+       }},
+      {"thermocouple, manual cold junction, beyond its range",
+       [](TDeviceRecord& r) {
+         r.Pc.SensorCode = 3;  // type J
+         r.Pc.Connection = 3;
+         r.Pc.ManTemp = 23.4f;
+         r.Pc.StartTemp = -500.0f;
+         r.Pc.EndTemp = 5000.0f;
+         r.Pc.Kennlinie = 1;
+         r.Pc.Fehler = 3;
+       }},
+      {"adjustable voltage output beyond its limits",
+       [](TDeviceRecord& r) {
+         r.Pc.SensorCode = 6;
+         r.Pc.StartTemp = 0.0f;
+         r.Pc.EndTemp = 50.0f;
+         r.Pc.Ausgang = 8;
+         r.OutBegin = 2.0f;
+         r.OutEnd = 25.0f;
+         r.Pc.Fehler = 1;
+       }},
+      {"editable characteristic over millivolts",
+       [](TDeviceRecord& r) {
+         r.Pc.SensorCode = kKr71100CharacteristicCode;
+         SetFixedText(r.SensorText, "Sonde A ");
+         r.CharInput = 1;
+         for (size_t i = 0; i < r.CharTable.size(); ++i)
+           r.CharTable[i] = i < 3 ? TCharPoint{int32_t(i * 100), 1.5f * float(i)}
+                                  : TCharPoint{0, 1.0e37f};
+         r.Pc.Ausgang = 9;
+         r.OutBegin = 4.0f;
+         r.OutEnd = 20.0f;
+       }},
+      {"older device",
+       [](TDeviceRecord& r) {
+         r.Firmware = 0x0150;
+         r.Pc.SensorCode = 0;
+         r.Pc.StartTemp = 0.0f;
+         r.Pc.EndTemp = 820.0f;  // beyond the older rows' limits
+         r.Pc.Ausgang = 9;       // the older devices have no adjustable output
+         r.Pc.Fehler = 3;
+       }},
+      {"DIP set of a device",
+       [](TDeviceRecord& r) {
+         r.Firmware = 0x0312;
+         r.Mode = 0;
+         r.DipSet = r.Pc;
+         r.DipSet.SensorCode = 1;
+         r.DipSet.Connection = 2;
+         r.DipSet.StartTemp = -100.0f;
+         r.DipSet.Ausgang = 2;
+         r.DipSet.Fehler = 3;  // the switches know bit 0 only
+         r.Pc.Ofs2Wire = 0.5f;
+       }},
+  };
+}
+
 std::vector<TModelCase> Models() {
   auto kr = [](const char* name, TKr713x0Model model, TOpen open) {
     const TKr713x0ModelInfo& info = Kr713x0Info(model);
@@ -194,6 +297,8 @@ std::vector<TModelCase> Models() {
       kr("KR71500", TKr713x0Model::Kr71500, OpenWindow<TKR71500Form>()),
       kr("KR71700", TKr713x0Model::Kr71700, OpenWindow<TKR71700Form>()),
       kr("KR71900", TKr713x0Model::Kr71900, OpenWindow<TKR71900Form>()),
+      {"KR71100", kRowKR71100, OpenWindow<TKR71100Form>(), true, Kr71100Records(),
+       Kr71100Shown(), true},
       {"K38R71400", kRowK38R71400, OpenWindow<TK38R71400Form>(), false, K38r71400Records(),
        K38r71400Shown()},
   };
@@ -205,8 +310,10 @@ class ConfigReport : public ::testing::TestWithParam<TModelCase> {
   TDevicesTestEnv env;
 };
 
-QString RowText(const QString& label, const QString& value, const QString& third) {
-  return QStringLiteral("[%1 | %2 | %3]").arg(label, value, third);
+// A report line with its advance on paper, for comparing whole pages.
+template <typename Row>
+QString RowText(const Row& r) {
+  return QStringLiteral("[%1 | %2 | %3 | %4]").arg(r.Label, r.Value, r.Third).arg(r.PrintAdvance);
 }
 
 }  // namespace
@@ -234,37 +341,58 @@ TEST_P(ConfigReport, WindowReportIsTheDescribedConfiguration) {
         if (::testing::Test::HasFatalFailure()) return;
         const TConfigDescription description =
             DescribeConfig(model.Row, record, language, unit);
+        if (model.ListsOnLanguageSwitch) {
+          DeviceRecord() = record;
+          form->onLanguageChosen(languageTag);
+        }
         DeviceRecord() = record;
         form->ShowRecord();
 
-        ASSERT_NE(description.Find("tag"), nullptr);
-        const TReportPage page = form->BuildReportPage();
-        EXPECT_EQ(description.Find("tag")->Text.toStdString(), page.Tag.toStdString());
-        const size_t frame = form->ReportFrame(true).Rows.size();
-        ASSERT_GE(page.Rows.size(), frame);
-        QStringList shownRows, describedRows;
-        for (size_t i = frame; i < page.Rows.size(); ++i)
-          shownRows << RowText(page.Rows[i].Label, page.Rows[i].Value, page.Rows[i].Third);
-        for (const TConfigReportRow& r : ReportRows(description))
-          describedRows << RowText(r.Label, r.Value, r.Third);
-        EXPECT_EQ(shownRows.join('\n').toStdString(), describedRows.join('\n').toStdString());
-
+        // The controls show the description of the record.
         for (const auto& [key, shown] : model.Shown) {
           const TConfigField* field = description.Find(key);
           ASSERT_NE(field, nullptr) << key.toStdString();
           EXPECT_EQ(field->Text.toStdString(), shown(*form).toStdString()) << key.toStdString();
         }
 
-        // What the window made of the record describes the same.
-        if (!c.KeptAsShown) continue;
-        const TConfigDescription again = DescribeConfig(model.Row, DeviceRecord(), language, unit);
-        ASSERT_EQ(again.Fields.size(), description.Fields.size());
-        for (size_t i = 0; i < again.Fields.size(); ++i) {
-          EXPECT_EQ(again.Fields[i].Text.toStdString(), description.Fields[i].Text.toStdString())
-              << again.Fields[i].Key.toStdString();
-          EXPECT_EQ(again.Fields[i].Value.toString().toStdString(),
-                    description.Fields[i].Value.toString().toStdString())
-              << again.Fields[i].Key.toStdString();
+        // The record the window keeps describes the same ...
+        const TConfigDescription kept = DescribeConfig(model.Row, DeviceRecord(), language, unit);
+        if (c.KeptAsShown) {
+          ASSERT_EQ(kept.Fields.size(), description.Fields.size());
+          for (size_t i = 0; i < kept.Fields.size(); ++i) {
+            EXPECT_EQ(kept.Fields[i].Text.toStdString(), description.Fields[i].Text.toStdString())
+                << kept.Fields[i].Key.toStdString();
+            EXPECT_EQ(kept.Fields[i].Value.toString().toStdString(),
+                      description.Fields[i].Value.toString().toStdString())
+                << kept.Fields[i].Key.toStdString();
+          }
+        }
+
+        // ... and the report, after its frame, prints the lines of that.
+        const TReportPage page = form->BuildReportPage();
+        ASSERT_NE(kept.Find("tag"), nullptr);
+        EXPECT_EQ(kept.Find("tag")->Text.toStdString(), page.Tag.toStdString());
+        const size_t frame = form->ReportFrame(true).Rows.size();
+        ASSERT_GE(page.Rows.size(), frame);
+        QStringList printed, described;
+        for (size_t i = frame; i < page.Rows.size(); ++i)
+          printed << RowText(page.Rows[i]);
+        for (const TConfigReportRow& r : ReportRows(kept))
+          described << RowText(r);
+        EXPECT_EQ(printed.join('\n').toStdString(), described.join('\n').toStdString());
+
+        // A second page shows its rows after the tag, the date and a spacer.
+        const std::vector<TConfigReportRow> extra = ReportExtraRows(kept);
+        ASSERT_EQ(page.ExtraPages.size(), extra.empty() ? 0u : 1u);
+        if (!extra.empty()) {
+          const std::vector<TReportRow>& rows = page.ExtraPages.front().Rows;
+          ASSERT_EQ(rows.size(), extra.size() + 3);
+          QStringList printedExtra, describedExtra;
+          for (size_t i = 0; i < extra.size(); ++i) {
+            printedExtra << RowText(rows[i + 3]);
+            describedExtra << RowText(extra[i]);
+          }
+          EXPECT_EQ(printedExtra.join('\n').toStdString(), describedExtra.join('\n').toStdString());
         }
       }
     }
