@@ -96,21 +96,34 @@ class CliPerModel : public CliModelFiles {
   }
 };
 
+// The model line, then one "label: text" line per field of the description
+// of what the window holds after opening the file, in each language.
 TEST_P(CliPerModel, ShowPrintsTheModelAndEveryField) {
-  const QString file = Write("a.dat", DatasetOf(Row()));
-  const TRun run = RunCli({"show", file});
-  ASSERT_EQ(run.ExitCode, kOk) << run.Err.toStdString();
-  EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
-  const QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
-  ASSERT_GE(lines.size(), 2);
-  EXPECT_TRUE(lines[0].startsWith("Device: " + Name() + ' ')) << lines[0].toStdString();
-  for (const QString& line : lines.mid(1)) EXPECT_TRUE(line.contains(':')) << line.toStdString();
-  EXPECT_TRUE(run.Out.contains("TT-101"));
-
-  const TRun german = RunCli({"show", file, "--lang", "de"});
-  EXPECT_EQ(german.ExitCode, kOk);
-  EXPECT_TRUE(german.Out.startsWith(QString::fromUtf8("Gerät: ") + Name()))
-      << german.Out.toStdString();
+  const std::vector<uint8_t> bytes = DatasetOf(Row());
+  const QString file = Write("a.dat", bytes);
+  const TDeviceRecord record = OpenDatasetImage(file, bytes).Record;
+  const struct {
+    const char* Lang;
+    const char* Tag;
+    const char* Device;
+    const char* Description;
+  } languages[] = {
+      {"en", "en_EN", "Device:", ModelForRow(Row())->TextEn},
+      {"de", "de_DE", "Gerät:", ModelForRow(Row())->TextDe},
+      {"fr", "fr_FR", "Appareil :", ModelForRow(Row())->TextFr},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE(l.Lang);
+    const TRun run = RunCli({"show", file, "--lang", l.Lang});
+    ASSERT_EQ(run.ExitCode, kOk) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    QString expected =
+        QString::fromUtf8(l.Device) + ' ' + Name() + ' ' + QString::fromUtf8(l.Description) + '\n';
+    for (const TConfigField& f : DescribeConfig(Row(), record, l.Tag, 0).Fields)
+      expected += f.Text.isEmpty() ? f.Label + ":\n" : f.Label + ": " + f.Text + '\n';
+    EXPECT_EQ(run.Out, expected);
+    EXPECT_TRUE(run.Out.contains(": TT-101\n"));
+  }
 }
 
 TEST_P(CliPerModel, ShowJsonIsOneObjectWithEveryField) {
@@ -220,6 +233,22 @@ TEST_F(CliFiles, ReasonsAsTheWindowsGiveThem) {
     run = RunCli({"show", c.File, "--lang", "en"}, GermanEnvironment());
     EXPECT_EQ(run.Err, "vestrin-cli: " + c.File + ": " + QString::fromUtf8(c.German) + '\n');
   }
+}
+
+TEST_F(CliFiles, DiffGivesNumbersAsTheWindowShowsThem) {
+  TDeviceRecord r = DefaultRecord(kRowKR71300);
+  r.Pc.EndTemp = 100.0f;
+  const QString a = Write("a.dat", DatasetImage(*ModelDataForRow(kRowKR71300), r));
+  r.Pc.EndTemp = 150.0f;
+  const QString b = Write("b.dat", DatasetImage(*ModelDataForRow(kRowKR71300), r));
+
+  TRun run = RunCli({"diff", a, b});
+  EXPECT_EQ(run.ExitCode, kDifferent);
+  EXPECT_EQ(run.Out, QString::fromUtf8("End of measuring range: 100 °C -> 150 °C\n"));
+  run = RunCli({"diff", b, a, "--json", "--compact", "--lang", "de"});
+  EXPECT_EQ(run.ExitCode, kDifferent);
+  EXPECT_EQ(run.Out, QString::fromUtf8("[{\"key\":\"range_end\",\"label\":\"Messbereichsende\","
+                                       "\"a\":\"150 °C\",\"b\":\"100 °C\"}]\n"));
 }
 
 TEST_F(CliFiles, DiffOfDifferentModelsIsAnError) {
