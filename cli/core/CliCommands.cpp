@@ -174,8 +174,9 @@ QString CliHelp(TCliCommand command) {
                  "Usage: vestrin-cli models [--fields MODEL] [--lang LANG]\n"
                  "\n"
                  "Lists the seven models, one a line: name, description and the keys of\n"
-                 "their fields. With --fields, one line per field of MODEL (KR71300 or\n"
-                 "71300): key, label and the allowed values, separated by tabs.\n"
+                 "the fields of a new dataset, separated by tabs. With --fields, one line\n"
+                 "per field of MODEL (KR71300 or 71300): key, label and the allowed values,\n"
+                 "separated by tabs.\n"
                  "\n"
                  "Options:\n"
                  "  --fields MODEL  the fields of one model\n") +
