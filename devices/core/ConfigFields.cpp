@@ -101,6 +101,7 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
   if (IsKr713x0Row(row)) return DescribeKr713x0(row, record, language, tempUnit);
   if (row == kRowK38R71400) return DescribeK38r71400(row, record, language, tempUnit);
   if (row == kRowKR71100) return DescribeKr71100(row, record, language, tempUnit);
+  if (row == kRowK38R72100) return DescribeK38r72100(row, record, language, tempUnit);
   TConfigDescription d;
   d.Row = row;
   d.Language = language;
@@ -112,6 +113,7 @@ std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description) 
   if (IsKr713x0Row(description.Row)) return Kr713x0ReportRows(description);
   if (description.Row == kRowK38R71400) return K38r71400ReportRows(description);
   if (description.Row == kRowKR71100) return Kr71100ReportRows(description);
+  if (description.Row == kRowK38R72100) return K38r72100ReportRows(description);
   return {};
 }
 

@@ -56,3 +56,6 @@ TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const Q
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
 std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription& d);
+TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
+                                     const QString& language, int tempUnit);
+std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d);

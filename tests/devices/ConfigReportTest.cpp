@@ -16,6 +16,8 @@
 #include "DevicesTestEnv.h"
 #include "K38r71400Form.h"
 #include "K38r71400Tables.h"
+#include "K38r72100Form.h"
+#include "K38r72100Tables.h"
 #include "Kr71100Form.h"
 #include "Kr713x0Form.h"
 #include "ModelData.h"
@@ -280,6 +282,59 @@ std::vector<TRecordCase> Kr71100Records() {
   };
 }
 
+// --- K38R72100 -------------------------------------------------------------------
+
+const TK38R72100Form& K72(const TDeviceForm& f) { return static_cast<const TK38R72100Form&>(f); }
+
+std::vector<std::pair<QString, TShown>> K38r72100Shown() {
+  return {
+      {"sensor", [](const TDeviceForm& f) { return Combo(K72(f).sensorList); }},
+      {"connection", [](const TDeviceForm& f) { return Combo(K72(f).connectionList); }},
+      {"output", [](const TDeviceForm& f) { return K72(f).outputGroup->ItemText(); }},
+      {"characteristic", [](const TDeviceForm& f) { return K72(f).characteristicGroup->ItemText(); }},
+      {"on_error", [](const TDeviceForm& f) { return K72(f).errorBehaviourGroup->ItemText(); }},
+  };
+}
+
+std::vector<TRecordCase> K38r72100Records() {
+  return {
+      {"defaults", [](TDeviceRecord&) {}},
+      {"typical dataset",
+       [](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, "  TIC 12  ");  // a file's blanks around the tag go
+         r.Firmware = 0x0105;
+         r.Pc.SensorCode = 0;   // Pt 100
+         r.Pc.Connection = kK72TwoWire;
+         r.Pc.Ofs2Wire = 0.75f;
+         r.Pc.StartTemp = -25.5f;
+         r.Pc.EndTemp = 300.0f;
+         r.Pc.Ausgang = 1;
+         ThroughDatasetFile(kRowK38R72100, r);
+       }},
+      {"thermocouple, manual cold junction, beyond its range",
+       [](TDeviceRecord& r) {
+         r.Pc.SensorCode = 4;  // type K
+         r.Pc.Connection = kK72ManualCompensation;
+         r.Pc.ManTemp = -12.35f;
+         r.Pc.StartTemp = -1000.0f;
+         r.Pc.EndTemp = 9000.0f;
+         r.Pc.Ausgang = 6;
+         r.Pc.Kennlinie = 1;
+         r.Pc.Fehler = 1;
+       }},
+      {"millivolt input, output code without item",
+       [](TDeviceRecord& r) {
+         r.Pc.SensorCode = 9;
+         r.Pc.Connection = 0;
+         r.Pc.StartTemp = 0.0f;
+         r.Pc.EndTemp = 20.0f;
+         r.Pc.Ausgang = 12;
+         r.Pc.Fehler = 1;
+       }},
+      {"unknown sensor code", [](TDeviceRecord& r) { r.Pc.SensorCode = 250; }},
+  };
+}
+
 std::vector<TModelCase> Models() {
   auto kr = [](const char* name, TKr713x0Model model, TOpen open) {
     const TKr713x0ModelInfo& info = Kr713x0Info(model);
@@ -299,6 +354,8 @@ std::vector<TModelCase> Models() {
       kr("KR71900", TKr713x0Model::Kr71900, OpenWindow<TKR71900Form>()),
       {"KR71100", kRowKR71100, OpenWindow<TKR71100Form>(), true, Kr71100Records(),
        Kr71100Shown(), true},
+      {"K38R72100", kRowK38R72100, OpenWindow<TK38R72100Form>(), false, K38r72100Records(),
+       K38r72100Shown()},
       {"K38R71400", kRowK38R71400, OpenWindow<TK38R71400Form>(), false, K38r71400Records(),
        K38r71400Shown()},
   };
