@@ -76,24 +76,10 @@ class CliFiles : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-// Whether the configuration of a model is described yet; a model whose
-// description is still empty has no fields to show or compare.
-bool Described(int row) {
-  return !DescribeConfig(row, DefaultRecord(row), QStringLiteral("en_EN"), 0).Fields.empty();
-}
-
-class CliModelFiles : public CliFiles, public ::testing::WithParamInterface<int> {
+class CliPerModel : public CliFiles, public ::testing::WithParamInterface<int> {
  protected:
   int Row() const { return GetParam(); }
   QString Name() const { return ModelName(*ModelForRow(Row())); }
-};
-
-class CliPerModel : public CliModelFiles {
- protected:
-  void SetUp() override {
-    CliModelFiles::SetUp();
-    if (!Described(Row())) GTEST_SKIP() << "no configuration description of this model yet";
-  }
 };
 
 // The model line, then one "label: text" line per field of the description
@@ -188,7 +174,7 @@ TEST_P(CliPerModel, DiffSaysEqualOrWhatDiffers) {
   EXPECT_TRUE(tagSeen) << run.Out.toStdString();
 }
 
-TEST_P(CliModelFiles, BadFilesGiveAMessageAndNoOutput) {
+TEST_P(CliPerModel, BadFilesGiveAMessageAndNoOutput) {
   const QString good = Write("good.dat", DatasetOf(Row()));
   for (const TBadFile& bad : BadFilesOf(Row())) {
     SCOPED_TRACE(bad.Name);
@@ -207,7 +193,6 @@ std::string ModelParamName(const ::testing::TestParamInfo<int>& info) {
   return ModelName(*ModelForRow(info.param)).toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(AllModels, CliPerModel, ::testing::Range(0, 7), ModelParamName);
-INSTANTIATE_TEST_SUITE_P(AllModels, CliModelFiles, ::testing::Range(0, 7), ModelParamName);
 
 TEST_F(CliFiles, ReasonsAsTheWindowsGiveThem) {
   const QString corrupt = Write("corrupt.dat", BadFilesOf(kRowKR71300)[0].Bytes);
@@ -319,7 +304,7 @@ TEST(CliProgram, ModelsListsEveryModelAndItsFields) {
   for (const TModelDescriptor& m : ModelTable()) {
     const QString line = lines[m.Row];
     EXPECT_TRUE(line.startsWith(ModelName(m) + '\t' + m.TextEn + '\t')) << line.toStdString();
-    EXPECT_EQ(line.section('\t', 2).isEmpty(), !Described(m.Row)) << line.toStdString();
+    EXPECT_FALSE(line.section('\t', 2).isEmpty()) << line.toStdString();
 
     run = RunCli({"models", "--fields", QString::fromLatin1(m.Number), "--lang", "de"});
     EXPECT_EQ(run.ExitCode, kOk);
