@@ -67,3 +67,24 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
 std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QString& key,
                                       const QString& value, const QString& language,
                                       int tempUnit);
+
+// --- The report's lines ---------------------------------------------------
+
+// One line of a report page's label and value columns (and the third
+// column of the characteristic page); all cells empty is a spacer. The
+// report library's row without the report library.
+struct TConfigReportRow {
+  QString Label;
+  QString Value;
+  QString Third;
+  // Advance on paper in line heights (a spacer the printed page skips: 0).
+  double PrintAdvance = 1.0;
+};
+
+// The lines the model's report page shows after its frame (tag, device,
+// firmware, serial number), built from the description alone.
+std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description);
+// The lines of the second page (the KR71100 editable characteristic) after
+// the tag and the date, which the page takes from its first page and the
+// day it is made; empty for a configuration without that page.
+std::vector<TConfigReportRow> ReportExtraRows(const TConfigDescription& description);

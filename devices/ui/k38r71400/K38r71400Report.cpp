@@ -1,14 +1,17 @@
-// Configuration report of the K38R71400 window: its lines, the two switch
-// banks, the wiring picture and the diagram, from what the window shows.
+// Configuration report of the K38R71400 window: the lines of the
+// configuration, and the two switch banks, the wiring picture and the
+// diagram of what the window shows.
 #include <QComboBox>
 #include <QLabel>
 #include <algorithm>
 
+#include "ConfigReportRows.h"
 #include "DiagramPainter.h"
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
 #include "FrameStrings.h"
 #include "K38r71400Form.h"
+#include "ProgramState.h"
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
@@ -18,21 +21,10 @@
 TReportPage TK38R71400Form::BuildReportPage() const {
   TReportPage page = ReportFrame(true);
   page.DipCaption = Text("rsdipschalter");
-  const TReportRow blank;
-  page.Rows.insert(page.Rows.end(),
-                   {
-                       blank,
-                       {Text("rssensor"), sensorGroup->ItemText()},
-                       {Text("rskompensation"), compensationGroup->ItemText()},
-                       blank,
-                       {Text("rstemperaturmessbereich"), QString()},
-                       {Text("rsmessbereichsanfang"), rangeStartList->currentText()},
-                       {Text("rsmessbereichsende"), rangeEndList->currentText()},
-                       blank,
-                       {Text("rsausgang"), outputGroup->ItemText()},
-                       {Text("rskennlinie"), characteristicGroup->ItemText()},
-                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
-                   });
+  // The lines come from the record alone, as every other view of the
+  // configuration gets them.
+  AppendReportRows(page.Rows, ReportRows(DescribeConfig(DeviceRow(), Record(), Program().Language,
+                                                        Program().TempUnit)));
 
   // Drawn again for the page rather than copied from the screen, so the PDF
   // and the paper get sharp lines at any size.

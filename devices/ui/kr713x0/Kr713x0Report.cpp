@@ -1,15 +1,17 @@
 // Configuration report of the KR71300 / KR71500 / KR71700 / KR71900 window:
-// the rows of the page and its pictures, from what the window shows.
+// the lines of the configuration and the pictures of what the window shows.
 #include <QComboBox>
 #include <QLabel>
 #include <algorithm>
 
+#include "ConfigReportRows.h"
 #include "DeviceRecord.h"
 #include "DiagramPainter.h"
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
 #include "FrameStrings.h"
 #include "Kr713x0Form.h"
+#include "ProgramState.h"
 #include "RadioGroup.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
@@ -20,24 +22,10 @@
 TReportPage TKr713x0Form::BuildReportPage() const {
   TReportPage page = ReportFrame();
   page.DipCaption = Text("rsdipschalter");
-  const QString unit = " " + TempUnitText();
-  const TReportRow blank;
-  // On paper the spacer between the compensation and the range is left out.
-  const TReportRow closeSpacer("", "", "", 0.0);
-  page.Rows.insert(page.Rows.end(),
-                   {
-                       blank,
-                       {Text("rssensor"), sensorList->currentText()},
-                       {Text("rskompensation"), connectionList->currentText()},
-                       closeSpacer,
-                       {Text("rsmessbereich"), QString()},
-                       {Text("rsmessbereichsanfang"), rangeStartList->currentText() + unit},
-                       {Text("rsmessbereichsende"), rangeEndList->currentText() + unit},
-                       blank,
-                       {Text("rsausgang"), outputGroup->ItemText()},
-                       {Text("rskennlinie"), characteristicGroup->ItemText()},
-                       {Text("rsbeifehler"), errorBehaviourGroup->ItemText()},
-                   });
+  // The lines come from the record alone, as every other view of the
+  // configuration gets them.
+  AppendReportRows(page.Rows, ReportRows(DescribeConfig(DeviceRow(), Record(), Program().Language,
+                                                        Program().TempUnit)));
 
   // The pictures are drawn again for the page rather than copied from the
   // screen, so the PDF and the paper get sharp lines at any size.

@@ -1,0 +1,61 @@
+#pragma once
+// Building blocks of the configuration descriptions (ConfigFields.h): a
+// model's texts in any language without switching the program's units, and
+// the fields every family has.
+
+#include <QString>
+#include <optional>
+
+#include "ConfigFields.h"
+#include "ResourceUnit.h"
+
+// A copy of a model's unit (and of the wiring and frame texts every model
+// shares) translated to one language; the program's own units keep theirs.
+class TConfigTexts {
+ public:
+  TConfigTexts(const ResourceUnit& modelUnit, const QString& language);
+  // A text of the model's unit, or of the wiring texts all models share (as
+  // the window looks them up).
+  QString operator[](const char* key) const;
+  // The frame's text (FrameStrings key, "rsmessstellennummer").
+  QString Frame(const char* key) const;
+
+ private:
+  ResourceUnit model_;
+  ResourceUnit terminal_;
+  ResourceUnit frame_;
+};
+
+// "°C" or "°F".
+QString ConfigTempUnitText(int tempUnit);
+// The measuring-point tag as the window and the report show it.
+TConfigField TagField(const TDeviceRecord& record, const TConfigTexts& texts);
+// A choice among `choices`, `index` selected (-1: none, empty text).
+TConfigField ChoiceField(const QString& key, const QString& label, const QStringList& choices,
+                         int index, const QVariant& value);
+// A number with its text and limits.
+TConfigField NumberField(const QString& key, const QString& label, const QString& text,
+                         double value, std::optional<double> min, std::optional<double> max);
+// A label without the colon it may carry.
+QString BareLabel(const QString& label);
+// A line with a label only.
+TConfigField FixedField(const QString& key, const QString& label, const QString& text = {});
+
+// The report line of field `key`: its label and text (a spacer when the
+// description has no such field).
+TConfigReportRow FieldRow(const TConfigDescription& d, const char* key);
+
+// The families.
+TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
+                                   int tempUnit);
+std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d);
+TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
+                                     const QString& language, int tempUnit);
+std::vector<TConfigReportRow> K38r71400ReportRows(const TConfigDescription& d);
+TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const QString& language,
+                                   int tempUnit);
+std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
+std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription& d);
+TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
+                                     const QString& language, int tempUnit);
+std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d);
