@@ -123,3 +123,42 @@ TEST_F(ConfigFields, ChoicesCarryTheCodeTheDeviceGets) {
     }
   }
 }
+
+TEST_F(ConfigFields, RefusalNamesTheFieldAndWhatIsAllowedAndKeepsTheRecord) {
+  struct Case {
+    int Row;
+    const char* Key;
+    const char* Value;
+    const char* Language;
+    QStringList Expected;  // parts of the message
+  };
+  const Case cases[] = {
+      {kRowKR71300, "colour", "red", "en_EN", {"Unknown field", "colour", "sensor", "on_error"}},
+      {kRowKR71300, "colour", "red", "de_DE", {"Unbekanntes Feld", "colour"}},
+      {kRowKR71300, "range", "1", "en_EN", {"range", "cannot be changed"}},
+      {kRowKR71300, "sensor", "Pt 9999", "en_EN", {"sensor", "Pt 9999", "Pt 100 (Tc 3850)"}},
+      {kRowKR71300, "sensor", "77", "en_EN", {"sensor", "77", "not in the list"}},
+      {kRowKR71300, "range_start", "7", "en_EN", {"range_start", "not in the list", "-200"}},
+      {kRowKR71300, "range_start", "abc", "fr_FR", {"range_start", "abc", "pas un nombre"}},
+      {kRowKR71300, "range_end", "-25", "en_EN", {"range_end", "span", "0 °C", "-25 °C", "25 °C"}},
+      {kRowKR71300, "tag", "12345678901234567", "en_EN", {"tag", "16"}},
+      {kRowKR71300, "output", "4 ... 10 V", "en_EN", {"output", "0 ... 10 V"}},
+      // Only the temperature transmitters' fields can be changed so far.
+      {kRowK38R72100, "sensor", "Pt 100", "en_EN", {"sensor", "cannot be changed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + " = " + c.Value);
+    TDeviceRecord record = RecordFor(c.Row);
+    const TDeviceRecord before = record;
+    const std::optional<QString> refusal =
+        SetConfigField(c.Row, record, c.Key, QString::fromUtf8(c.Value), c.Language, 0);
+    ASSERT_TRUE(refusal.has_value());
+    for (const QString& part : c.Expected)
+      EXPECT_TRUE(refusal->contains(part, Qt::CaseInsensitive))
+          << refusal->toStdString() << " lacks " << part.toStdString();
+    const TConfigDescription now = DescribeConfig(c.Row, record, "en_EN", 0);
+    EXPECT_EQ(Texts(now), Texts(DescribeConfig(c.Row, before, "en_EN", 0)));
+    EXPECT_EQ(record.Pc.StartTemp, before.Pc.StartTemp);
+    EXPECT_EQ(record.Pc.EndTemp, before.Pc.EndTemp);
+  }
+}
