@@ -102,10 +102,13 @@ bool IsKr713x0Row(int row) { return row >= kRowKR71300 && row <= kRowKR71900; }
 TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QString& language,
                                   int tempUnit) {
   if (IsKr713x0Row(row)) return DescribeKr713x0(row, record, language, tempUnit);
-  if (row == kRowK38R71400) return DescribeK38r71400(row, record, language, tempUnit);
-  if (row == kRowKR71100) return DescribeKr71100(row, record, language, tempUnit);
-  if (row == kRowK38R72100) return DescribeK38r72100(row, record, language, tempUnit);
   TConfigDescription d;
+  if (row == kRowK38R71400) d = DescribeK38r71400(row, record, language, tempUnit);
+  if (row == kRowKR71100) d = DescribeKr71100(row, record, language, tempUnit);
+  if (row == kRowK38R72100) d = DescribeK38r72100(row, record, language, tempUnit);
+  // SetConfigField changes the fields of the KR713x0 family only so far.
+  for (TConfigField& f : d.Fields) f.Editable = false;
+  if (d.Row >= 0) return d;
   d.Row = row;
   d.Language = language;
   d.TempUnit = tempUnit;

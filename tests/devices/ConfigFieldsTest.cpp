@@ -116,7 +116,8 @@ TEST_F(ConfigFields, ChoicesCarryTheCodeTheDeviceGets) {
                             "characteristic", "on_error"}) {
       const TConfigField* f = all.Find(key);
       ASSERT_NE(f, nullptr) << key;
-      EXPECT_TRUE(f->Editable) << key;
+      // What SetConfigField can change (the KR713x0 family's fields).
+      EXPECT_EQ(f->Editable, row >= kRowKR71300) << key;
       if (f->Kind == TFieldKind::Choice) {
         EXPECT_TRUE(f->Choices.contains(f->Text)) << key << ": " << f->Text.toStdString();
       }
@@ -143,7 +144,7 @@ TEST_F(ConfigFields, RefusalNamesTheFieldAndWhatIsAllowedAndKeepsTheRecord) {
       {kRowKR71300, "range_end", "-25", "en_EN", {"range_end", "span", "0 °C", "-25 °C", "25 °C"}},
       {kRowKR71300, "tag", "12345678901234567", "en_EN", {"tag", "16"}},
       {kRowKR71300, "output", "4 ... 10 V", "en_EN", {"output", "0 ... 10 V"}},
-      // Only the temperature transmitters' fields can be changed so far.
+      // Only the KR713x0 family's fields can be changed so far.
       {kRowK38R72100, "sensor", "Pt 100", "en_EN", {"sensor", "cannot be changed"}},
   };
   for (const Case& c : cases) {
