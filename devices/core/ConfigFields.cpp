@@ -2,6 +2,9 @@
 // dispatch to the family that describes a model's row.
 #include "ConfigFields.h"
 
+#include <QLocale>
+#include <cmath>
+
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
 #include "FrameStrings.h"
@@ -99,10 +102,13 @@ bool IsKr713x0Row(int row) { return row >= kRowKR71300 && row <= kRowKR71900; }
 TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QString& language,
                                   int tempUnit) {
   if (IsKr713x0Row(row)) return DescribeKr713x0(row, record, language, tempUnit);
-  if (row == kRowK38R71400) return DescribeK38r71400(row, record, language, tempUnit);
-  if (row == kRowKR71100) return DescribeKr71100(row, record, language, tempUnit);
-  if (row == kRowK38R72100) return DescribeK38r72100(row, record, language, tempUnit);
   TConfigDescription d;
+  if (row == kRowK38R71400) d = DescribeK38r71400(row, record, language, tempUnit);
+  if (row == kRowKR71100) d = DescribeKr71100(row, record, language, tempUnit);
+  if (row == kRowK38R72100) d = DescribeK38r72100(row, record, language, tempUnit);
+  // SetConfigField changes the fields of the KR713x0 family only so far.
+  for (TConfigField& f : d.Fields) f.Editable = false;
+  if (d.Row >= 0) return d;
   d.Row = row;
   d.Language = language;
   d.TempUnit = tempUnit;
@@ -120,4 +126,79 @@ std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description) 
 std::vector<TConfigReportRow> ReportExtraRows(const TConfigDescription& description) {
   if (description.Row == kRowKR71100) return Kr71100CharacteristicRows(description);
   return {};
+}
+
+// --- Changing a field ---------------------------------------------------------
+
+ResourceUnit& ConfigFieldStrings() {
+  static ResourceUnit unit(
+      "configfields",
+      {
+          {"rsunbekanntesfeld", "Unbekanntes Feld \"%1\". Moegliche Felder: %2"},
+          {"rsnichtaenderbar", "Das Feld \"%1\" kann nicht geaendert werden."},
+          {"rskeineauswahl", "%1: \"%2\" ist nicht in der Liste. Moeglich: %3"},
+          {"rskeinezahlfeld", "%1: \"%2\" ist keine Zahl."},
+          {"rszulang", "%1: hoechstens %2 Zeichen."},
+          {"rsspannezuklein", "%1: die Spanne von %2 bis %3 ist kleiner als %4."},
+      });
+  return unit;
+}
+
+QString ConfigMessage(const QString& language, const char* key) {
+  ResourceUnit unit = ConfigFieldStrings();
+  unit.Translate(language);
+  return unit[key];
+}
+
+QString UnknownFieldMessage(const TConfigDescription& d, const QString& key) {
+  if (const TConfigField* f = d.Find(key); f && !f->Editable)
+    return ConfigMessage(d.Language, "rsnichtaenderbar").arg(key);
+  QStringList keys;
+  for (const TConfigField& f : d.Fields)
+    if (f.Editable) keys << f.Key;
+  return ConfigMessage(d.Language, "rsunbekanntesfeld").arg(key, keys.join(QStringLiteral(", ")));
+}
+
+int ChoiceIndex(const std::vector<TConfigDescription>& languages, const QString& key,
+                const QString& value, const std::function<int(int)>& codeOf) {
+  // The lists line their texts up with runs of blanks ("Pt 100    (TK 3850)").
+  const QString wanted = value.simplified();
+  for (const TConfigDescription& d : languages) {
+    const TConfigField* f = d.Find(key);
+    if (!f) continue;
+    for (int i = 0; i < f->Choices.size(); ++i)
+      if (f->Choices[i].simplified().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+  }
+  bool isNumber = false;
+  const int code = wanted.toInt(&isNumber);
+  if (!isNumber || languages.empty()) return -1;
+  const TConfigField* f = languages.front().Find(key);
+  for (int i = 0; f && i < f->Choices.size(); ++i)
+    if (codeOf(i) == code) return i;
+  return -1;
+}
+
+QString NoChoiceMessage(const TConfigField& field, const QString& language, const QString& value) {
+  QStringList items;
+  for (const QString& c : field.Choices) items << c.simplified();
+  return ConfigMessage(language, "rskeineauswahl")
+      .arg(field.Key, value.trimmed(), items.join(QStringLiteral("; ")));
+}
+
+std::optional<double> ConfigNumber(const QString& text) {
+  QString t = text.trimmed();
+  t.replace(u',', u'.');
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QString& key,
+                                      const QString& value, const QString& language,
+                                      int tempUnit) {
+  if (IsKr713x0Row(row))
+    return SetKr713x0Field(row, record, key, value, language, tempUnit);
+  // The other models are shown and reported only so far.
+  return ConfigMessage(language, "rsnichtaenderbar").arg(key);
 }

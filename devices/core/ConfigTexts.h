@@ -4,7 +4,9 @@
 // the fields every family has.
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "ConfigFields.h"
 #include "ResourceUnit.h"
@@ -45,10 +47,31 @@ TConfigField FixedField(const QString& key, const QString& label, const QString&
 // description has no such field).
 TConfigReportRow FieldRow(const TConfigDescription& d, const char* key);
 
+// --- Changing a field ------------------------------------------------------
+
+// The refusals of SetConfigField (unit "configfields").
+ResourceUnit& ConfigFieldStrings();
+// Refusal `key` of that unit in `language`.
+QString ConfigMessage(const QString& language, const char* key);
+// The refusal for a key the description does not have or cannot change.
+QString UnknownFieldMessage(const TConfigDescription& d, const QString& key);
+// The item of a choice that `value` names: one of its texts in any of the
+// descriptions (runs of blanks and case ignored), else a whole number that
+// `codeOf` gives for an item. -1 when none does.
+int ChoiceIndex(const std::vector<TConfigDescription>& languages, const QString& key,
+                const QString& value, const std::function<int(int)>& codeOf);
+// The refusal of a value no item matches, listing the items.
+QString NoChoiceMessage(const TConfigField& field, const QString& language, const QString& value);
+// A number written with a decimal point or comma; nothing for anything else.
+std::optional<double> ConfigNumber(const QString& text);
+
 // The families.
 TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d);
+std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QString& key,
+                                       const QString& value, const QString& language,
+                                       int tempUnit);
 TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r71400ReportRows(const TConfigDescription& d);

@@ -7,6 +7,7 @@
 #include "Kr713x0RangeLists.h"
 #include "Kr713x0Strings.h"
 #include "Kr713x0Tables.h"
+#include "RecordHelpers.h"
 
 namespace {
 
@@ -124,4 +125,120 @@ std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d) {
   return {blank,          row("sensor"),    row("connection"), closeSpacer,
           row("range"),   row("range_start"), row("range_end"), blank,
           row("output"),  row("characteristic"), row("on_error")};
+}
+
+// --- Changing a field ---------------------------------------------------------
+
+namespace {
+
+// The record as the window holds it once it shows it: the DIP set of a device
+// running on its switches taken over, the connection of the entry shown, the
+// range moved into the lists, the codes as the items show them.
+void HoldAsShown(const TKr713x0ModelInfo& info, TDeviceRecord& r, int tempUnit) {
+  if (r.Mode == 0) {
+    r.Pc.SensorCode = r.DipSet.SensorCode;
+    r.Pc.Connection = r.DipSet.Connection;
+    r.Pc.StartTemp = r.DipSet.StartTemp;
+    r.Pc.EndTemp = r.DipSet.EndTemp;
+    r.Pc.Kennlinie = r.DipSet.Kennlinie;
+    r.Pc.Ausgang = r.DipSet.Ausgang;
+    r.Pc.Fehler = r.DipSet.Fehler;
+  }
+  r.Pc.Connection = ConnectionCodeForIndex(info, ConnectionIndexForCode(info, r.Pc.Connection));
+  const int sensor = SensorIndexForCode(info, r.Pc.SensorCode);
+  if (sensor >= 0) {
+    const TRangeSelection sel = BuildRangeLists(info, info.Sensors[sensor], tempUnit,
+                                                r.Pc.StartTemp, r.Pc.EndTemp);
+    r.Pc.StartTemp = sel.StartTemp;
+    r.Pc.EndTemp = sel.EndTemp;
+  }
+  r.Pc.Ausgang = static_cast<uint8_t>(Kr713x0OutputIndex(r.Pc.Ausgang & 0x0F));
+  r.Pc.Kennlinie &= 1;
+  r.Pc.Fehler &= 1;
+}
+
+}  // namespace
+
+std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QString& key,
+                                       const QString& value, const QString& language,
+                                       int tempUnit) {
+  const TKr713x0ModelInfo& info = InfoForRow(row);
+  TDeviceRecord r = record;
+  HoldAsShown(info, r, tempUnit);
+  const TConfigDescription d = DescribeKr713x0(row, r, language, tempUnit);
+  const TConfigField* field = d.Find(key);
+  if (!field || !field->Editable) return UnknownFieldMessage(d, key);
+
+  if (key == QLatin1String("tag")) {
+    if (value.size() > field->MaxLength)
+      return ConfigMessage(language, "rszulang").arg(key).arg(field->MaxLength);
+    SetFixedText(r.Messstelle, value);
+    record = r;
+    return std::nullopt;
+  }
+
+  const int sensorIndex = SensorIndexForCode(info, r.Pc.SensorCode);
+  if (key == QLatin1String("range_start") || key == QLatin1String("range_end")) {
+    const std::optional<double> number = ConfigNumber(value);
+    if (!number) return ConfigMessage(language, "rskeinezahlfeld").arg(key, value.trimmed());
+    // The lists offer whole numbers in the shown unit; only their entries
+    // can be chosen.
+    int entry = -1;
+    for (int i = 0; i < field->Choices.size(); ++i)
+      if (field->Choices[i].toDouble() == *number) entry = i;
+    if (entry < 0 || sensorIndex < 0) return NoChoiceMessage(*field, language, value);
+    const float celsius = FromDisplayTempF(field->Choices[entry].toFloat(), tempUnit);
+    float start = r.Pc.StartTemp, end = r.Pc.EndTemp;
+    (key == QLatin1String("range_start") ? start : end) = celsius;
+    // A span exactly equal to the minimum is accepted.
+    const TSensorEntry& sensor = info.Sensors[sensorIndex];
+    if (sensor.MinSpan > end - start) {
+      const QString unit = " " + ConfigTempUnitText(tempUnit);
+      return ConfigMessage(language, "rsspannezuklein")
+          .arg(key, DisplayTempText(start, tempUnit) + unit, DisplayTempText(end, tempUnit) + unit,
+               QString::number(ToDisplaySpanF(sensor.MinSpan, tempUnit)) + unit);
+    }
+    r.Pc.StartTemp = start;
+    r.Pc.EndTemp = end;
+    record = r;
+    return std::nullopt;
+  }
+
+  // The lists: a text in any of the three languages, or the code.
+  std::vector<TConfigDescription> languages;
+  for (const char* l : {"de_DE", "en_EN", "fr_FR"})
+    languages.push_back(DescribeKr713x0(row, r, QString::fromLatin1(l), tempUnit));
+  std::function<int(int)> codeOf = [](int i) { return i; };
+  if (key == QLatin1String("sensor"))
+    codeOf = [&info](int i) { return int(info.Sensors[static_cast<size_t>(i)].Code); };
+  if (key == QLatin1String("connection"))
+    codeOf = [&info](int i) { return int(ConnectionCodeForIndex(info, i)); };
+  const int item = ChoiceIndex(languages, key, value, codeOf);
+  if (item < 0) return NoChoiceMessage(*field, language, value);
+
+  if (key == QLatin1String("sensor")) {
+    // As the window's sensor change: the connection list is filled again
+    // and keeps its entry, the range lists offer what the sensor measures.
+    const TSensorEntry& sensor = info.Sensors[static_cast<size_t>(item)];
+    r.Pc.SensorCode = sensor.Code;
+    const TConnectionRestore restore =
+        RestoreConnection(info, ConnectionIndexForCode(info, r.Pc.Connection));
+    if (restore.SetCode) r.Pc.Connection = restore.Code;
+    const TRangeSelection sel =
+        BuildRangeLists(info, sensor, tempUnit, r.Pc.StartTemp, r.Pc.EndTemp);
+    r.Pc.StartTemp = sel.StartTemp;
+    r.Pc.EndTemp = sel.EndTemp;
+  } else if (key == QLatin1String("connection")) {
+    r.Pc.Connection = ConnectionCodeForIndex(info, item);
+  } else if (key == QLatin1String("output")) {
+    r.Pc.Ausgang = static_cast<uint8_t>(item);
+  } else if (key == QLatin1String("characteristic")) {
+    r.Pc.Kennlinie = static_cast<uint8_t>(item);
+  } else if (key == QLatin1String("on_error")) {
+    r.Pc.Fehler = static_cast<uint8_t>(item);
+  } else {
+    return UnknownFieldMessage(d, key);
+  }
+  record = r;
+  return std::nullopt;
 }
