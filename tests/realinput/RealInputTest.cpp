@@ -230,13 +230,19 @@ TEST_P(RealInput, QuestionBeforeATransferIsInFrontOfTheLastOutcome) {
   ASSERT_TRUE(sim->control("silent on"));
   RunAsUser([&](TRealUser& user) {
     ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
-    ASSERT_TRUE(Press(user, &TDeviceForm::loadFromDeviceButton));
-    ASSERT_TRUE(user.WaitFor([&] { return Popup()->ImageName() == "IDB_NOUSB"; }, 60000));
+    ASSERT_TRUE(Press(user, &TDeviceForm::loadFromDeviceButton)) << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return Popup()->ImageName() == "IDB_NOUSB"; }, 60000))
+        << "the silent device's read did not fail";
     // The device is back, and the window holds an edit not yet saved.
     ASSERT_TRUE(user.Gui([&] { return sim->control("silent off"); }));
     user.Gui([] { State().FileModified = true; });
-    ASSERT_TRUE(Press(user, &TDeviceForm::loadFromDeviceButton));
-    ASSERT_TRUE(user.WaitFor([&] { return qobject_cast<TDialogForm*>(BoxInFront()) != nullptr; }));
+    ASSERT_TRUE(Press(user, &TDeviceForm::loadFromDeviceButton)) << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return qobject_cast<TDialogForm*>(BoxInFront()) != nullptr; }))
+        << "no save question in front; in front: "
+        << user.Gui([&] {
+             QWidget* w = QApplication::activeModalWidget();
+             return w ? w->metaObject()->className() + (" " + w->objectName()) : QString("nothing");
+           }).toStdString();
     EXPECT_TRUE(user.Gui([&] {
       QWidget* box = BoxInFront();
       return Popup()->isVisible() && box &&
