@@ -92,23 +92,20 @@ class TCoreForm : public QMainWindow {
   void FormShow();
   void FormResize();
   bool FormCloseQuery();
-  void ListView1SelectItem();
-  void ListView1DblClick();
-  void ButtonStartClick() { ListView1DblClick(); }
-  void ButtonAutoStartClick();
-  void ButtonCloseClick() { close(); }
-  void MBeendenClick() { close(); }
-  void MDateiOpenClick();
-  void N1DateiAltClick(int index);  // all four recent-file entries, 0 = N1DateiAlt
-  void MEinstellungenKommunikationClick();
-  void MSpracheClick(int tag);
-  void MHilfeAboutClick();
-  void MHilfeThemenClick();
-  void MZurWebsiteClick() {}
-  void MUpdatesSuchenClick() {}
-  void Timer1Timer();
+  void describeSelectedModel();
+  void openSelectedModel();
+  void detectAndOpenModel();
+  void openDatasetFile();
+  void openRecentFile(int index);  // all four recent-file entries, 0 = N1DateiAlt
+  void showCommunicationSettings();
+  void chooseLanguage(int tag);
+  void showAbout();
+  void showHelpTopics();
+  void openWebsite() {}
+  void checkForUpdates() {}
+  void onSelectionTick();
   // Device1Click ... Device7Click: open the model window of row 0 ... 6.
-  void DeviceClick(int row);
+  void openModel(int row);
 
  signals:
   // The window was closed: the program ends.

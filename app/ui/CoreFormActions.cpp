@@ -42,7 +42,7 @@ QString MenuText(const QString& text) {
 
 // --- Models ----------------------------------------------------------------------
 
-void TCoreForm::ListView1SelectItem() {
+void TCoreForm::describeSelectedModel() {
   const QList<QListWidgetItem*> selected = ListView1->selectedItems();
   int found = -1;
   if (!selected.isEmpty()) {
@@ -61,26 +61,26 @@ void TCoreForm::ListView1SelectItem() {
                         selected.first()->text());
 }
 
-void TCoreForm::ListView1DblClick() {
+void TCoreForm::openSelectedModel() {
   if (ListView1->selectedItems().isEmpty()) return;
   const auto& table = State().DeviceTable;
   for (int row = 0; row < static_cast<int>(table.size()); ++row) {
     // Read again after every window: the selection may have changed meanwhile.
     const QList<QListWidgetItem*> selected = ListView1->selectedItems();
     if (selected.isEmpty()) break;
-    if (selected.first()->text() == table[row].Name) DeviceClick(row);
+    if (selected.first()->text() == table[row].Name) openModel(row);
   }
   ButtonAutoStart->setVisible(State().ComConfirmed);
 }
 
-void TCoreForm::DeviceClick(int row) {
+void TCoreForm::openModel(int row) {
   // Only one model window at a time: a second start while one runs (a stray
   // queued click) is ignored.
   if (modelWindow_ || !factory_) return;
   TModbusForm* modbus = Forms().ModbusForm;
   if (modbus && modbus->PortName == QLatin1String("-") && modbus->CheckBox1 &&
       modbus->CheckBox1->isChecked())
-    MEinstellungenKommunikationClick();
+    showCommunicationSettings();
 
   // The model window is a top-level window of its own, so it keeps a task-bar
   // entry while this window is hidden.
@@ -135,19 +135,19 @@ bool TCoreForm::AutoDetectDevice() {
   return result;
 }
 
-void TCoreForm::ButtonAutoStartClick() {
-  if (AutoDetectDevice()) ButtonStartClick();
+void TCoreForm::detectAndOpenModel() {
+  if (AutoDetectDevice()) openSelectedModel();
 }
 
 // --- Dataset files -----------------------------------------------------------------
 
-void TCoreForm::MDateiOpenClick() {
+void TCoreForm::openDatasetFile() {
   if (!ExecuteOpenDialog(this, OpenDialog1)) return;
   State().CurrentFile = OpenDialog1.FileName;
   OpenDataset(State().CurrentFile);
 }
 
-void TCoreForm::N1DateiAltClick(int index) {
+void TCoreForm::openRecentFile(int index) {
   if (index < 0 || index >= 4 || recent_[index].isEmpty()) return;
   State().CurrentFile = recent_[index];
   OpenDataset(State().CurrentFile);
@@ -170,7 +170,7 @@ void TCoreForm::OpenDataset(const QString& path) {
     return;
   }
   State().OpenFromFile = true;
-  ListView1DblClick();
+  openSelectedModel();
 }
 
 int TCoreForm::DetectFileDevice(const QString& path) {
@@ -258,12 +258,12 @@ void TCoreForm::ShowPortInStatus() {
   StatusPanel1->setText(' ' + (port == QLatin1String("-") ? MainStrings()["rskeincom"] : port));
 }
 
-void TCoreForm::MEinstellungenKommunikationClick() {
+void TCoreForm::showCommunicationSettings() {
   if (TModbusForm* modbus = Forms().ModbusForm) modbus->exec();
   ShowPortInStatus();
 }
 
-void TCoreForm::MSpracheClick(int tag) {
+void TCoreForm::chooseLanguage(int tag) {
   TProgramState& st = State();
   st.Language = LanguageForMenuTag(tag);
   TranslateUnit(st.Language);
@@ -275,7 +275,7 @@ void TCoreForm::MSpracheClick(int tag) {
   }
 }
 
-void TCoreForm::MHilfeAboutClick() {
+void TCoreForm::showAbout() {
   TAboutForm* about = Forms().AboutForm;
   if (!about) return;
   about->setWindowTitle(kProgramTitle);
@@ -286,17 +286,17 @@ void TCoreForm::MHilfeAboutClick() {
   State().ShowStartInfo = about->CheckBoxStartinfo->isChecked();
 }
 
-void TCoreForm::MHilfeThemenClick() { ShowHelp(QStringLiteral("HTML/"), this); }
+void TCoreForm::showHelpTopics() { ShowHelp(QStringLiteral("HTML/"), this); }
 
 // --- Timer1 -------------------------------------------------------------------------
 
-void TCoreForm::Timer1Timer() {
+void TCoreForm::onSelectionTick() {
   switch (Timer1->Tag) {
     case TSelectionTick::StartUp: {  // once
       Timer1->Tag = TSelectionTick::None;
       Timer1->stop();
       const TProgramState& st = State();
-      if (st.ShowStartInfo) MHilfeAboutClick();
+      if (st.ShowStartInfo) showAbout();
       ButtonAutoStart->setVisible(st.ComConfirmed);
       if (st.ComAutoStart && st.ComConfirmed) AutoDetectDevice();
       if (!StartFile.isEmpty()) {

@@ -107,11 +107,11 @@ class TPopupForm : public QDialog {
   void SetText(const QString& text);
 
   // Event handlers.
-  void FormShow();
-  void FormHide();
-  void Timer1Timer();
-  void Button1Click();
-  void Button2Click();
+  void prepareForTransfer();
+  void onHidden();
+  void onTick();
+  void cancelOrClose();
+  void confirmStart();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,7 +121,7 @@ class TPopupForm : public QDialog {
 
  private:
   void ShowImage(const QString& name);
-  void SetButton1Finished();
+  void offerClose();
   QString OutcomeText() const;
   void SetOpen(bool open);
   void TakeOwner(QWidget* owner);

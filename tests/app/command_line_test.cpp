@@ -243,7 +243,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     // File -> Open with the same file, for comparison.
     messages.clear();
     dialogAnswer = c.path;
-    core->MDateiOpenClick();
+    core->openDatasetFile();
     const QStringList fromMenu = messages;
     ASSERT_FALSE(fromMenu.isEmpty());
     EXPECT_EQ(core->ModelWindow(), nullptr);
@@ -252,7 +252,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     messages.clear();
     core->StartFile = ParseCommandLine({"vestrin", c.path}).DatasetFile;
     core->Timer1->Tag = TSelectionTick::StartUp;  // the start-up tick, which takes the file
-    core->Timer1Timer();
+    core->onSelectionTick();
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, fromMenu);
     EXPECT_EQ(core->ModelWindow(), nullptr);

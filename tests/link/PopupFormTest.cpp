@@ -1,4 +1,4 @@
-// The progress popup: its 500 ms ticks are driven by hand (Timer1Timer), so
+// The progress popup: its 500 ms ticks are driven by hand (onTick), so
 // the tests read the outcome of each tick and the interval of the next one.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class PopupFormTest : public ::testing::Test {
     return popup.Begin("Geraetedaten lesen ...", true);
   }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) popup.Timer1Timer();
+    for (int i = 0; i < n; ++i) popup.onTick();
   }
   // What the popup added below the caller's text.
   QString Outcome() const {
@@ -158,7 +158,7 @@ TEST_F(PopupFormTest, ButtonTextsFollowTheLanguage) {
   StartAsking([this] {
     EXPECT_EQ(popup.Button1->text(), "Annuler");
     EXPECT_EQ(popup.Button2->text(), QString::fromUtf8("Démarrer"));
-    popup.Button1Click();
+    popup.cancelOrClose();
   });
   EXPECT_EQ(popup.Button1->text(), "Fermer");
 }
