@@ -19,9 +19,13 @@ TProgram::TProgram() : Session(State(), DeviceRecord()) {
   Core = new TCoreForm;
   Modbus = new TModbusForm(Session, Core);
   ProgressPopup = new TPopupForm(Core);
+  // The popup translates itself when shown; it follows the language the
+  // selection window chose, also while it belongs to a model window.
+  ProgressPopup->SetLanguage(State().Language);
+  QObject::connect(Core, &TCoreForm::LanguageChosen, ProgressPopup, &TPopupForm::SetLanguage);
   Dialog = new TDialogForm(Core);
   Diagnosis = new TFormDiag(Session, *this, Core);
-  About = new TAboutForm(Core);
+  About = new TAboutForm(State(), Core);
   ReportPage = new TPDFExportForm(Core);
   Core->SetModelWindowFactory([this](int row, QWidget* parent) {
     return CreateModelWindow(row, Session, *this, parent);

@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "AboutForm.h"
 #include "AppStrings.h"
-#include "Forms.h"
 #include "Help.h"
 #include "LanguageTags.h"
 #include "LazyIcon.h"
@@ -45,14 +45,19 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 TCoreForm::TCoreForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("CoreForm");
-  Forms().CoreForm = this;
   CreateMenus();
   CreateControls();
   FormCreate();
 }
 
-TCoreForm::~TCoreForm() {
-  if (Forms().CoreForm == this) Forms().CoreForm = nullptr;
+TCoreForm::~TCoreForm() = default;
+
+TModbusForm* TCoreForm::ModbusWindow() const {
+  return findChild<TModbusForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TAboutForm* TCoreForm::AboutWindow() const {
+  return findChild<TAboutForm*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TCoreForm::SetModelWindowFactory(ModelWindowFactory factory) { factory_ = std::move(factory); }
@@ -274,7 +279,7 @@ bool TCoreForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCoreForm::TranslateUnit(const QString& language) {
-  SetHelpBaseFolder(HelpFolderFor(language));
+  SetHelpLanguage(language);
   MainStrings().Translate(language);
   UseQtTranslations(language);
 }
@@ -300,7 +305,7 @@ void TCoreForm::ApplyCaptions() {
   ButtonClose->setText(s["rsprogrammbeenden"]);
   OpenDialog1.Filter = SaveDialog1.Filter = s["rsopendialogfilter"];
   SavePDFDialog.Filter = s["rssavepdfdialogfilter"];
-  if (TModbusForm* modbus = Forms().ModbusForm) {
+  if (TModbusForm* modbus = ModbusWindow()) {
     modbus->setWindowTitle(s["rseinstellungenkommuni"]);
     if (modbus->Label1) modbus->Label1->setText(s["rsanschluss"]);
     if (modbus->CheckBox1) modbus->CheckBox1->setText(s["rscomportauswa"]);

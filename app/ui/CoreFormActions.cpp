@@ -20,13 +20,10 @@
 #include "AppStrings.h"
 #include "CoreForm.h"
 #include "DatasetProbe.h"
-#include "Forms.h"
 #include "Help.h"
 #include "LanguageTags.h"
-#include "LinkStrings.h"
 #include "Messages.h"
 #include "ModbusForm.h"
-#include "PopupForm.h"
 #include "PresenceCheck.h"
 #include "ProgramState.h"
 #include "ProgramSettings.h"
@@ -77,7 +74,7 @@ void TCoreForm::openModel(int row) {
   // Only one model window at a time: a second start while one runs (a stray
   // queued click) is ignored.
   if (modelWindow_ || !factory_) return;
-  TModbusForm* modbus = Forms().ModbusForm;
+  TModbusForm* modbus = ModbusWindow();
   if (modbus && modbus->PortName == QLatin1String("-") && modbus->CheckBox1 &&
       modbus->CheckBox1->isChecked())
     showCommunicationSettings();
@@ -114,7 +111,7 @@ void TCoreForm::SelectEntriesOfRow(int row) {
 }
 
 bool TCoreForm::CheckDevicePresent() {
-  TModbusForm* modbus = Forms().ModbusForm;
+  TModbusForm* modbus = ModbusWindow();
   return modbus && RunPresenceCheck(modbus->Session(), *Timer1);
 }
 
@@ -130,7 +127,7 @@ bool TCoreForm::AutoDetectDevice() {
       result = true;
     }
   }
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
+  if (TModbusForm* modbus = ModbusWindow()) modbus->Session().ClosePort();
   QGuiApplication::restoreOverrideCursor();
   return result;
 }
@@ -237,7 +234,7 @@ void TCoreForm::SaveSettings() {
 
 bool TCoreForm::FormCloseQuery() {
   SaveSettings();
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
+  if (TModbusForm* modbus = ModbusWindow()) modbus->Session().ClosePort();
   return true;
 }
 
@@ -253,13 +250,13 @@ void TCoreForm::closeEvent(QCloseEvent* event) {
 // --- Communication, language, help ------------------------------------------------
 
 void TCoreForm::ShowPortInStatus() {
-  const TModbusForm* modbus = Forms().ModbusForm;
+  const TModbusForm* modbus = ModbusWindow();
   const QString port = modbus ? modbus->PortName : QStringLiteral("-");
   StatusPanel1->setText(' ' + (port == QLatin1String("-") ? MainStrings()["rskeincom"] : port));
 }
 
 void TCoreForm::showCommunicationSettings() {
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->exec();
+  if (TModbusForm* modbus = ModbusWindow()) modbus->exec();
   ShowPortInStatus();
 }
 
@@ -268,15 +265,11 @@ void TCoreForm::chooseLanguage(int tag) {
   st.Language = LanguageForMenuTag(tag);
   TranslateUnit(st.Language);
   ApplyCaptions();
-  PopupStrings().Translate(st.Language);
-  if (TPopupForm* popup = Forms().PopupForm) {
-    if (popup->Button1) popup->Button1->setText(PopupStrings()["rsabbrechen"]);
-    popup->setWindowTitle(kProgramTitle);
-  }
+  emit LanguageChosen(st.Language);
 }
 
 void TCoreForm::showAbout() {
-  TAboutForm* about = Forms().AboutForm;
+  TAboutForm* about = AboutWindow();
   if (!about) return;
   about->setWindowTitle(kProgramTitle);
   about->LabelTitle->setText(kProgramTitle);
@@ -288,7 +281,7 @@ void TCoreForm::showAbout() {
 
 void TCoreForm::showHelpTopics() { ShowHelp(QStringLiteral("HTML/"), this); }
 
-// --- Timer1 -------------------------------------------------------------------------
+// --- Timer1: start-up tick and presence-check guard ------------------------------
 
 void TCoreForm::onSelectionTick() {
   switch (Timer1->Tag) {

@@ -32,7 +32,6 @@
 #include "CoreForm.h"
 #include "DialogForm.h"
 #include "FormDiag.h"
-#include "Forms.h"
 #include "Kr713x0Form.h"
 #include "Program.h"
 #include "Kr713x0Transfer.h"

@@ -12,9 +12,8 @@
 #include <algorithm>
 
 #include "Bitmaps.h"
-#include "Forms.h"
 #include "LinkStrings.h"
-#include "ProgramState.h"
+#include "ProgramState.h"  // kProgramTitle
 
 namespace {
 constexpr int kTickMs = 500;
@@ -75,14 +74,18 @@ TPopupForm::TPopupForm(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   home_ = parent;
-  Forms().PopupForm = this;
-  // FormCreate
   Button2->hide();
 }
 
 TPopupForm::~TPopupForm() {
   if (owner_) owner_->removeEventFilter(this);
-  if (Forms().PopupForm == this) Forms().PopupForm = nullptr;
+}
+
+void TPopupForm::SetLanguage(const QString& language) {
+  language_ = language;
+  PopupStrings().Translate(language_);
+  Button1->setText(PopupStrings()["rsabbrechen"]);
+  setWindowTitle(kProgramTitle);
 }
 
 void TPopupForm::TakeOwner(QWidget* owner) {
@@ -139,7 +142,7 @@ void TPopupForm::reject() {
 }
 
 void TPopupForm::prepareForTransfer() {
-  PopupStrings().Translate(State().Language);
+  PopupStrings().Translate(language_);
   finished_ = false;
   Button1->setText(PopupStrings()["rsabbrechen"]);
   setWindowTitle(kProgramTitle);

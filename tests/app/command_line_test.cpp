@@ -22,7 +22,6 @@
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "FormDiag.h"
-#include "Forms.h"
 #include "Help.h"
 #include "Kr713x0Form.h"
 #include "Messages.h"
@@ -153,7 +152,6 @@ class StartFile : public ::testing::Test {
   }
   void TearDown() override {
     program.reset();
-    Forms() = TForms{};
     SetMessageHook(nullptr);
     SetFileDialogHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
