@@ -5,19 +5,33 @@
 # --model KR71500 (etc.) to simulate another model.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh" release
 
+models="KR71300 KR71500 KR71700 KR71900 KR71100 K38R71400 K38R72100"
+usage() {
+  echo "usage: ./run.sh [--hardware] [--model ${models// /|}]" >&2
+  exit 2
+}
+
+# The command line first: a mistake should not wait for a build.
 model=KR71300
 hardware=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --hardware) hardware=1 ;;
-    --model) model=$2; shift ;;
-    *) echo "usage: ./run.sh [--hardware] [--model KR71300|KR71500|KR71700|KR71900|KR71100|K38R71400|K38R72100]" >&2; exit 2 ;;
+    --model)
+      [ $# -ge 2 ] || usage
+      model=${2^^}
+      known=0
+      for m in $models; do [ "$m" = "$model" ] && known=1; done
+      [ "$known" = 1 ] || usage
+      shift ;;
+    *) usage ;;
   esac
   shift
 done
+
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" release
 
 bin="$top/build/release/bin"
 if [ "$hardware" = 1 ]; then

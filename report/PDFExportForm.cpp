@@ -5,7 +5,6 @@
 #include <QPen>
 #include <algorithm>
 
-#include "Forms.h"
 #include "ReportFont.h"
 #include "ReportLayout.h"
 #include "ReportPictures.h"

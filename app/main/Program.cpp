@@ -19,9 +19,13 @@ TProgram::TProgram() : Session(State(), DeviceRecord()) {
   Core = new TCoreForm;
   Modbus = new TModbusForm(Session, Core);
   ProgressPopup = new TPopupForm(Core);
+  // The popup translates itself when shown; it follows the language the
+  // selection window chose, also while it belongs to a model window.
+  ProgressPopup->SetLanguage(State().Language);
+  QObject::connect(Core, &TCoreForm::LanguageChosen, ProgressPopup, &TPopupForm::SetLanguage);
   Dialog = new TDialogForm(Core);
   Diagnosis = new TFormDiag(Session, *this, Core);
-  About = new TAboutForm(Core);
+  About = new TAboutForm(State(), Core);
   ReportPage = new TPDFExportForm(Core);
   Core->SetModelWindowFactory([this](int row, QWidget* parent) {
     return CreateModelWindow(row, Session, *this, parent);
@@ -36,16 +40,16 @@ TFileDialog& TProgram::DatasetOpenDialog() { return Core->OpenDialog1; }
 TFileDialog& TProgram::DatasetSaveDialog() { return Core->SaveDialog1; }
 void TProgram::UpdateRecentFiles() { Core->UpdateRecentFiles(); }
 void TProgram::ChooseLanguage(int tag) {
-  Core->MSpracheClick(tag);
+  Core->chooseLanguage(tag);
   // Chosen in a model window: the selection window is hidden and shows the
   // selected model's description in the new language when it comes back.
   // (Chosen in the selection window itself, the text follows the next
   // selection, as the user sees it being chosen.)
-  Core->ListView1SelectItem();
+  Core->describeSelectedModel();
 }
-void TProgram::ShowHelpTopics() { Core->MHilfeThemenClick(); }
-void TProgram::OpenWebsite() { Core->MZurWebsiteClick(); }
-void TProgram::ShowAbout() { Core->MHilfeAboutClick(); }
+void TProgram::ShowHelpTopics() { Core->showHelpTopics(); }
+void TProgram::OpenWebsite() { Core->openWebsite(); }
+void TProgram::ShowAbout() { Core->showAbout(); }
 
 QString TProgram::PortStatusText() {
   if (Core->StatusPanel1) return Core->StatusPanel1->text();

@@ -9,7 +9,6 @@
 #include "AboutText.h"
 #include "AppStrings.h"
 #include "Bitmaps.h"
-#include "Forms.h"
 #include "ProgramState.h"
 
 namespace {
@@ -34,7 +33,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry) {
 }
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+TAboutForm::TAboutForm(const TProgramState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
   setObjectName("AboutForm");
   setWindowTitle(kProgramTitle);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -71,17 +71,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Button1->setGeometry(344, 352, 120, 30);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-
-  Forms().AboutForm = this;
-}
-
-TAboutForm::~TAboutForm() {
-  if (Forms().AboutForm == this) Forms().AboutForm = nullptr;
 }
 
 void TAboutForm::FormActivate() {
   ResourceUnit& s = AboutStrings();
-  s.Translate(State().Language);
+  s.Translate(state_.Language);
   Image1->setPixmap(LoadBitmap("IDB_ABOUT", QSize(64, 64), devicePixelRatioF()));
   // The description is shown as translated; the source text's placeholder is
   // not filled (the catalogs carry a text without one).
@@ -89,12 +83,12 @@ void TAboutForm::FormActivate() {
   Label2->setText(s["rsbildnachweis"]);
   Button1->setText(s["rscloseinfo"]);
   Memo1->setPlainText(
-      AboutNoticeLines(s["rsrechtehinweis"], State().OemCompany, State().OemAddress).join('\n'));
+      AboutNoticeLines(s["rsrechtehinweis"], state_.OemCompany, state_.OemAddress).join('\n'));
   Label1->setText(FormatText(s["rsverwendungshinweis"], kProgramTitle));
   Memo2->setPlainText(QStringList{s["rsverwendungshinweis1"], s["rsverwendungshinweis2"],
                                   s["rsverwendungshinweis3"], s["rsverwendungshinweis4"]}
                           .join('\n'));
-  CheckBoxStartinfo->setChecked(State().ShowStartInfo);
+  CheckBoxStartinfo->setChecked(state_.ShowStartInfo);
   CheckBoxStartinfo->setText(s["rscbstartinfo"]);
 }
 

@@ -2,9 +2,11 @@
 // The About window: title, version, what the program is for, the OEM lines
 // and the choice whether it appears at every start. Created once at start;
 // its texts are set each time it is shown, so a language change takes effect
-// at the next showing.
+// at the next showing. It shows the program state it is given (language,
+// OEM lines, the start-up choice); the selection window takes the choice back.
 #include <QDialog>
 
+struct TProgramState;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -13,8 +15,7 @@ class QPushButton;
 class TAboutForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TAboutForm(QWidget* parent = nullptr);
-  ~TAboutForm() override;
+  explicit TAboutForm(const TProgramState& state, QWidget* parent = nullptr);
 
   QLabel* LabelTitle;
   QLabel* LabelDescription;
@@ -27,9 +28,12 @@ class TAboutForm : public QDialog {
   QCheckBox* CheckBoxStartinfo;
   QPushButton* Button1;
 
-  // Translates the unit and fills every text from the current state.
+  // Translates the unit and fills every text from the state.
   void FormActivate();
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  const TProgramState& state_;
 };

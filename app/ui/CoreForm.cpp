@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "AboutForm.h"
 #include "AppStrings.h"
-#include "Forms.h"
 #include "Help.h"
 #include "LanguageTags.h"
 #include "LazyIcon.h"
@@ -45,14 +45,19 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 TCoreForm::TCoreForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("CoreForm");
-  Forms().CoreForm = this;
   CreateMenus();
   CreateControls();
   FormCreate();
 }
 
-TCoreForm::~TCoreForm() {
-  if (Forms().CoreForm == this) Forms().CoreForm = nullptr;
+TCoreForm::~TCoreForm() = default;
+
+TModbusForm* TCoreForm::ModbusWindow() const {
+  return findChild<TModbusForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TAboutForm* TCoreForm::AboutWindow() const {
+  return findChild<TAboutForm*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TCoreForm::SetModelWindowFactory(ModelWindowFactory factory) { factory_ = std::move(factory); }
@@ -70,11 +75,11 @@ void TCoreForm::CreateMenus() {
   N2DateiAlt = AddAction(MDatei, "N2DateiAlt", "");
   N3DateiAlt = AddAction(MDatei, "N3DateiAlt", "");
   N4DateiAlt = AddAction(MDatei, "N4DateiAlt", "");
-  connect(MenuItem9, &QAction::triggered, this, &TCoreForm::MDateiOpenClick);
-  connect(MenuItem3, &QAction::triggered, this, &TCoreForm::MBeendenClick);
+  connect(MenuItem9, &QAction::triggered, this, &TCoreForm::openDatasetFile);
+  connect(MenuItem3, &QAction::triggered, this, &QWidget::close);
   const auto recent = RecentActions();
   for (int i = 0; i < 4; ++i)
-    connect(recent[i], &QAction::triggered, this, [this, i] { N1DateiAltClick(i); });
+    connect(recent[i], &QAction::triggered, this, [this, i] { openRecentFile(i); });
 
   MEinstellungen = menuBar()->addMenu("Einstellungen");
   MEinstellungen->setObjectName("MEinstellungen");
@@ -86,9 +91,9 @@ void TCoreForm::CreateMenus() {
   int tag = 0;
   for (QAction* a : {MenuItem21, MenuItem22, MenuItem23}) {
     a->setData(tag++);
-    connect(a, &QAction::triggered, this, [this, a] { MSpracheClick(a->data().toInt()); });
+    connect(a, &QAction::triggered, this, [this, a] { chooseLanguage(a->data().toInt()); });
   }
-  connect(MenuItem12, &QAction::triggered, this, &TCoreForm::MEinstellungenKommunikationClick);
+  connect(MenuItem12, &QAction::triggered, this, &TCoreForm::showCommunicationSettings);
 
   MHilfe = menuBar()->addMenu("Hilfe");
   MHilfe->setObjectName("MHilfe");
@@ -98,10 +103,10 @@ void TCoreForm::CreateMenus() {
   MenuItem19 = AddAction(MHilfe, "MenuItem19", "Nach Updates suchen");
   MenuItem6 = AddSeparator(MHilfe, "MenuItem6");
   MenuItem7 = AddAction(MHilfe, "MenuItem7", "Über VESTRIN ...", kIconAbout);
-  connect(MHilfeThemen, &QAction::triggered, this, &TCoreForm::MHilfeThemenClick);
-  connect(MZurWebsite, &QAction::triggered, this, &TCoreForm::MZurWebsiteClick);
-  connect(MenuItem19, &QAction::triggered, this, &TCoreForm::MUpdatesSuchenClick);
-  connect(MenuItem7, &QAction::triggered, this, &TCoreForm::MHilfeAboutClick);
+  connect(MHilfeThemen, &QAction::triggered, this, &TCoreForm::showHelpTopics);
+  connect(MZurWebsite, &QAction::triggered, this, &TCoreForm::openWebsite);
+  connect(MenuItem19, &QAction::triggered, this, &TCoreForm::checkForUpdates);
+  connect(MenuItem7, &QAction::triggered, this, &TCoreForm::showAbout);
 }
 
 void TCoreForm::CreateControls() {
@@ -120,8 +125,8 @@ void TCoreForm::CreateControls() {
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->installEventFilter(this);
-  connect(ListView1, &QListWidget::itemSelectionChanged, this, &TCoreForm::ListView1SelectItem);
-  connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
+  connect(ListView1, &QListWidget::itemSelectionChanged, this, &TCoreForm::describeSelectedModel);
+  connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openSelectedModel(); });
 
   ButtonStart = new QPushButton("Gerät auswählen", central);
   ButtonStart->setObjectName("ButtonStart");
@@ -132,9 +137,9 @@ void TCoreForm::CreateControls() {
   ButtonAutoStart->setVisible(false);
   ButtonClose = new QPushButton("Programm beenden", central);
   ButtonClose->setObjectName("ButtonClose");
-  connect(ButtonStart, &QPushButton::clicked, this, &TCoreForm::ButtonStartClick);
-  connect(ButtonAutoStart, &QPushButton::clicked, this, &TCoreForm::ButtonAutoStartClick);
-  connect(ButtonClose, &QPushButton::clicked, this, &TCoreForm::ButtonCloseClick);
+  connect(ButtonStart, &QPushButton::clicked, this, &TCoreForm::openSelectedModel);
+  connect(ButtonAutoStart, &QPushButton::clicked, this, &TCoreForm::detectAndOpenModel);
+  connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
@@ -151,7 +156,7 @@ void TCoreForm::CreateControls() {
   Timer1 = new TSelectionTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(3000);
-  connect(Timer1, &QTimer::timeout, this, &TCoreForm::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, &TCoreForm::onSelectionTick);
 
   setMinimumSize(520, 300);
   SetHelpKeyword(this, "HTML/common/select-device.html");
@@ -266,7 +271,7 @@ bool TCoreForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ListView1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ListView1DblClick();
+      openSelectedModel();
       return true;
     }
   }
@@ -274,7 +279,7 @@ bool TCoreForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCoreForm::TranslateUnit(const QString& language) {
-  SetHelpBaseFolder(HelpFolderFor(language));
+  SetHelpLanguage(language);
   MainStrings().Translate(language);
   UseQtTranslations(language);
 }
@@ -300,7 +305,7 @@ void TCoreForm::ApplyCaptions() {
   ButtonClose->setText(s["rsprogrammbeenden"]);
   OpenDialog1.Filter = SaveDialog1.Filter = s["rsopendialogfilter"];
   SavePDFDialog.Filter = s["rssavepdfdialogfilter"];
-  if (TModbusForm* modbus = Forms().ModbusForm) {
+  if (TModbusForm* modbus = ModbusWindow()) {
     modbus->setWindowTitle(s["rseinstellungenkommuni"]);
     if (modbus->Label1) modbus->Label1->setText(s["rsanschluss"]);
     if (modbus->CheckBox1) modbus->CheckBox1->setText(s["rscomportauswa"]);

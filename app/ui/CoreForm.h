@@ -22,6 +22,8 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class TAboutForm;
+class TModbusForm;
 
 class TCoreForm : public QMainWindow {
   Q_OBJECT
@@ -92,27 +94,33 @@ class TCoreForm : public QMainWindow {
   void FormShow();
   void FormResize();
   bool FormCloseQuery();
-  void ListView1SelectItem();
-  void ListView1DblClick();
-  void ButtonStartClick() { ListView1DblClick(); }
-  void ButtonAutoStartClick();
-  void ButtonCloseClick() { close(); }
-  void MBeendenClick() { close(); }
-  void MDateiOpenClick();
-  void N1DateiAltClick(int index);  // all four recent-file entries, 0 = N1DateiAlt
-  void MEinstellungenKommunikationClick();
-  void MSpracheClick(int tag);
-  void MHilfeAboutClick();
-  void MHilfeThemenClick();
-  void MZurWebsiteClick() {}
-  void MUpdatesSuchenClick() {}
-  void Timer1Timer();
-  // Device1Click ... Device7Click: open the model window of row 0 ... 6.
-  void DeviceClick(int row);
+  // The selected model's description in the status bar; Start only with a
+  // model selected.
+  void describeSelectedModel();
+  // Start, double click or Enter: the selected model's window.
+  void openSelectedModel();
+  // "Automatisch auswählen": selects the connected device's model and opens it.
+  void detectAndOpenModel();
+  // "Öffnen ...": a dataset file chosen in the open dialog.
+  void openDatasetFile();
+  void openRecentFile(int index);  // the four recent-file entries, 0 = newest
+  void showCommunicationSettings();
+  void chooseLanguage(int tag);  // 0 German, 1 English, 2 French
+  void showAbout();
+  void showHelpTopics();
+  void openWebsite() {}
+  void checkForUpdates() {}
+  // Timer1: the start-up tick once, then the presence check's guard.
+  void onSelectionTick();
+  // Opens the window of model-table row 0 ... 6.
+  void openModel(int row);
 
  signals:
   // The window was closed: the program ends.
   void Closed();
+  // The user chose another language (also from a model window); the windows
+  // that translate themselves when shown (the progress popup) take it from here.
+  void LanguageChosen(const QString& language);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -126,6 +134,10 @@ class TCoreForm : public QMainWindow {
   void FormCreate();
   void FillDeviceList();
   void SelectEntriesOfRow(int row);
+  // The lasting windows this window needs, created with it as their parent;
+  // nullptr while there is none.
+  TModbusForm* ModbusWindow() const;
+  TAboutForm* AboutWindow() const;
   std::array<QAction*, 4> RecentActions() const;
 
   ModelWindowFactory factory_;

@@ -20,13 +20,10 @@
 #include "AppStrings.h"
 #include "CoreForm.h"
 #include "DatasetProbe.h"
-#include "Forms.h"
 #include "Help.h"
 #include "LanguageTags.h"
-#include "LinkStrings.h"
 #include "Messages.h"
 #include "ModbusForm.h"
-#include "PopupForm.h"
 #include "PresenceCheck.h"
 #include "ProgramState.h"
 #include "ProgramSettings.h"
@@ -42,7 +39,7 @@ QString MenuText(const QString& text) {
 
 // --- Models ----------------------------------------------------------------------
 
-void TCoreForm::ListView1SelectItem() {
+void TCoreForm::describeSelectedModel() {
   const QList<QListWidgetItem*> selected = ListView1->selectedItems();
   int found = -1;
   if (!selected.isEmpty()) {
@@ -61,26 +58,26 @@ void TCoreForm::ListView1SelectItem() {
                         selected.first()->text());
 }
 
-void TCoreForm::ListView1DblClick() {
+void TCoreForm::openSelectedModel() {
   if (ListView1->selectedItems().isEmpty()) return;
   const auto& table = State().DeviceTable;
   for (int row = 0; row < static_cast<int>(table.size()); ++row) {
     // Read again after every window: the selection may have changed meanwhile.
     const QList<QListWidgetItem*> selected = ListView1->selectedItems();
     if (selected.isEmpty()) break;
-    if (selected.first()->text() == table[row].Name) DeviceClick(row);
+    if (selected.first()->text() == table[row].Name) openModel(row);
   }
   ButtonAutoStart->setVisible(State().ComConfirmed);
 }
 
-void TCoreForm::DeviceClick(int row) {
+void TCoreForm::openModel(int row) {
   // Only one model window at a time: a second start while one runs (a stray
   // queued click) is ignored.
   if (modelWindow_ || !factory_) return;
-  TModbusForm* modbus = Forms().ModbusForm;
+  TModbusForm* modbus = ModbusWindow();
   if (modbus && modbus->PortName == QLatin1String("-") && modbus->CheckBox1 &&
       modbus->CheckBox1->isChecked())
-    MEinstellungenKommunikationClick();
+    showCommunicationSettings();
 
   // The model window is a top-level window of its own, so it keeps a task-bar
   // entry while this window is hidden.
@@ -114,7 +111,7 @@ void TCoreForm::SelectEntriesOfRow(int row) {
 }
 
 bool TCoreForm::CheckDevicePresent() {
-  TModbusForm* modbus = Forms().ModbusForm;
+  TModbusForm* modbus = ModbusWindow();
   return modbus && RunPresenceCheck(modbus->Session(), *Timer1);
 }
 
@@ -130,24 +127,24 @@ bool TCoreForm::AutoDetectDevice() {
       result = true;
     }
   }
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
+  if (TModbusForm* modbus = ModbusWindow()) modbus->Session().ClosePort();
   QGuiApplication::restoreOverrideCursor();
   return result;
 }
 
-void TCoreForm::ButtonAutoStartClick() {
-  if (AutoDetectDevice()) ButtonStartClick();
+void TCoreForm::detectAndOpenModel() {
+  if (AutoDetectDevice()) openSelectedModel();
 }
 
 // --- Dataset files -----------------------------------------------------------------
 
-void TCoreForm::MDateiOpenClick() {
+void TCoreForm::openDatasetFile() {
   if (!ExecuteOpenDialog(this, OpenDialog1)) return;
   State().CurrentFile = OpenDialog1.FileName;
   OpenDataset(State().CurrentFile);
 }
 
-void TCoreForm::N1DateiAltClick(int index) {
+void TCoreForm::openRecentFile(int index) {
   if (index < 0 || index >= 4 || recent_[index].isEmpty()) return;
   State().CurrentFile = recent_[index];
   OpenDataset(State().CurrentFile);
@@ -170,7 +167,7 @@ void TCoreForm::OpenDataset(const QString& path) {
     return;
   }
   State().OpenFromFile = true;
-  ListView1DblClick();
+  openSelectedModel();
 }
 
 int TCoreForm::DetectFileDevice(const QString& path) {
@@ -237,7 +234,7 @@ void TCoreForm::SaveSettings() {
 
 bool TCoreForm::FormCloseQuery() {
   SaveSettings();
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->Session().ClosePort();
+  if (TModbusForm* modbus = ModbusWindow()) modbus->Session().ClosePort();
   return true;
 }
 
@@ -253,30 +250,26 @@ void TCoreForm::closeEvent(QCloseEvent* event) {
 // --- Communication, language, help ------------------------------------------------
 
 void TCoreForm::ShowPortInStatus() {
-  const TModbusForm* modbus = Forms().ModbusForm;
+  const TModbusForm* modbus = ModbusWindow();
   const QString port = modbus ? modbus->PortName : QStringLiteral("-");
   StatusPanel1->setText(' ' + (port == QLatin1String("-") ? MainStrings()["rskeincom"] : port));
 }
 
-void TCoreForm::MEinstellungenKommunikationClick() {
-  if (TModbusForm* modbus = Forms().ModbusForm) modbus->exec();
+void TCoreForm::showCommunicationSettings() {
+  if (TModbusForm* modbus = ModbusWindow()) modbus->exec();
   ShowPortInStatus();
 }
 
-void TCoreForm::MSpracheClick(int tag) {
+void TCoreForm::chooseLanguage(int tag) {
   TProgramState& st = State();
   st.Language = LanguageForMenuTag(tag);
   TranslateUnit(st.Language);
   ApplyCaptions();
-  PopupStrings().Translate(st.Language);
-  if (TPopupForm* popup = Forms().PopupForm) {
-    if (popup->Button1) popup->Button1->setText(PopupStrings()["rsabbrechen"]);
-    popup->setWindowTitle(kProgramTitle);
-  }
+  emit LanguageChosen(st.Language);
 }
 
-void TCoreForm::MHilfeAboutClick() {
-  TAboutForm* about = Forms().AboutForm;
+void TCoreForm::showAbout() {
+  TAboutForm* about = AboutWindow();
   if (!about) return;
   about->setWindowTitle(kProgramTitle);
   about->LabelTitle->setText(kProgramTitle);
@@ -286,17 +279,17 @@ void TCoreForm::MHilfeAboutClick() {
   State().ShowStartInfo = about->CheckBoxStartinfo->isChecked();
 }
 
-void TCoreForm::MHilfeThemenClick() { ShowHelp(QStringLiteral("HTML/"), this); }
+void TCoreForm::showHelpTopics() { ShowHelp(QStringLiteral("HTML/"), this); }
 
-// --- Timer1 -------------------------------------------------------------------------
+// --- Timer1: start-up tick and presence-check guard ------------------------------
 
-void TCoreForm::Timer1Timer() {
+void TCoreForm::onSelectionTick() {
   switch (Timer1->Tag) {
     case TSelectionTick::StartUp: {  // once
       Timer1->Tag = TSelectionTick::None;
       Timer1->stop();
       const TProgramState& st = State();
-      if (st.ShowStartInfo) MHilfeAboutClick();
+      if (st.ShowStartInfo) showAbout();
       ButtonAutoStart->setVisible(st.ComConfirmed);
       if (st.ComAutoStart && st.ComConfirmed) AutoDetectDevice();
       if (!StartFile.isEmpty()) {

@@ -5,9 +5,8 @@
 #include <QResizeEvent>
 
 #include "Bitmaps.h"
-#include "Forms.h"
 #include "Messages.h"
-#include "ProgramState.h"
+#include "ProgramState.h"  // kProgramTitle
 
 namespace {
 std::function<int(TDialogForm&)>& AnswerHook() {
@@ -51,12 +50,9 @@ TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {
   SetDefaultButton(ButtonYes);
 
   resize(kClientWidth, kClientHeight);
-  Forms().DialogForm = this;
 }
 
-TDialogForm::~TDialogForm() {
-  if (Forms().DialogForm == this) Forms().DialogForm = nullptr;
-}
+TDialogForm::~TDialogForm() = default;
 
 void TDialogForm::SetAnswerHook(std::function<int(TDialogForm&)> hook) {
   AnswerHook() = std::move(hook);

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "LanguageTags.h"
 #include "Messages.h"
-#include "ProgramState.h"
 #include "ResourceUnit.h"
 
 namespace {
@@ -20,6 +20,11 @@ const char kKeywordProperty[] = "helpKeyword";
 QString& BaseFolder() {
   static QString folder = QStringLiteral("de/");
   return folder;
+}
+
+QString& Language() {
+  static QString language;
+  return language;
 }
 
 HelpHook& Hook() {
@@ -72,7 +77,10 @@ QString HelpRootFor(const QString& programFolder) {
   return besideProgram;  // named in the message about a missing page
 }
 
-void SetHelpBaseFolder(const QString& folder) { BaseFolder() = folder; }
+void SetHelpLanguage(const QString& language) {
+  Language() = language;
+  BaseFolder() = HelpFolderFor(language);
+}
 QString HelpBaseFolder() { return BaseFolder(); }
 
 QString HelpPagePath(const QString& keyword) {
@@ -92,7 +100,7 @@ QString HelpPagePath(const QString& keyword) {
 bool ShowHelp(const QString& keyword, QWidget* parent) {
   const QString path = HelpPagePath(keyword);
   auto complain = [&](const QString& what) {
-    HelpStrings().Translate(State().Language);
+    HelpStrings().Translate(Language());
     ShowMessage(parent, HelpStrings()["rshilfefehlt"] + '\n' + what, QMessageBox::Warning);
   };
   if (path.isEmpty()) {

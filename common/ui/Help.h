@@ -17,9 +17,12 @@
 
 class QWidget;
 
-// Language folder used for help pages ("de/", "en/", "fr/"), set whenever the
-// selection window translates its texts.
-void SetHelpBaseFolder(const QString& folder);
+// The user's language ("de_DE", "en_EN", "fr_FR" or the system's tag), handed
+// in whenever the selection window translates its texts: it picks the
+// language folder of the pages and the language of the help's messages.
+void SetHelpLanguage(const QString& language);
+// Language folder used for help pages ("de/", "en/", "fr/"); "de/" until a
+// language is handed in.
 QString HelpBaseFolder();
 
 // Folder holding the language folders for a program in `programFolder`:

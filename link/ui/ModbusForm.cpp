@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "ComSettings.h"
-#include "Forms.h"
 #include "LinkStrings.h"
 #include "Messages.h"
 #include "ProgramState.h"
@@ -69,18 +68,13 @@ TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
   };
   SetComPort(new TSerialComPort(&session_));
 
-  Forms().ModbusForm = this;
-  // FormCreate
   Master().OnResponse = nullptr;
   Master().SavedResponse = nullptr;
   PortName = QStringLiteral("-");
   LoadComSettings();
 }
 
-TModbusForm::~TModbusForm() {
-  Master().OnOpenFailed = nullptr;
-  if (Forms().ModbusForm == this) Forms().ModbusForm = nullptr;
-}
+TModbusForm::~TModbusForm() { Master().OnOpenFailed = nullptr; }
 
 QStringList TModbusForm::PortList() const {
   QStringList ports;
@@ -111,7 +105,7 @@ void TModbusForm::LoadComSettings() {
   // is the slowest part of start-up.
   if (PortName != QStringLiteral("-") && !PortList().contains(PortName)) PortName = QStringLiteral("-");
   if (ComPort()) ComPort()->SetPortName(PortName);
-  State().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
+  session_.Program().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
   Master().FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);
 }
 
@@ -151,7 +145,7 @@ void TModbusForm::ReportOpenFailure(const QString& port, const QString& reason) 
   static bool showing = false;
   if (showing) return;
   showing = true;
-  ModbusStrings().Translate(State().Language);
+  ModbusStrings().Translate(session_.Program().Language);
   const QString text =
       FormatCatalogText(ModbusStrings()["rsportnichtoffen"], {port}) + '\n' + reason;
   ShowMessage(isVisible() ? this : parentWidget(), text, QMessageBox::Warning);

@@ -1,7 +1,7 @@
 #pragma once
 // The communication settings window: choice of the serial port of the
 // device session, whose master it opens at once to show a wrong choice.
-// Created once at start (see app/main/main.cpp) and kept until the end.
+// Created once at start (see app/main/Program.cpp) and kept until the end.
 
 #include <QDialog>
 #include <QString>

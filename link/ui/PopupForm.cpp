@@ -12,9 +12,8 @@
 #include <algorithm>
 
 #include "Bitmaps.h"
-#include "Forms.h"
 #include "LinkStrings.h"
-#include "ProgramState.h"
+#include "ProgramState.h"  // kProgramTitle
 
 namespace {
 constexpr int kTickMs = 500;
@@ -53,13 +52,13 @@ TPopupForm::TPopupForm(QWidget* parent)
   Button1->setObjectName("Button1");
   Button2 = new QPushButton(QStringLiteral("starten"), this);
   Button2->setObjectName("Button2");
-  connect(Button1, &QPushButton::clicked, this, &TPopupForm::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TPopupForm::Button2Click);
+  connect(Button1, &QPushButton::clicked, this, &TPopupForm::cancelOrClose);
+  connect(Button2, &QPushButton::clicked, this, &TPopupForm::confirmStart);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kTickMs);
-  connect(Timer1, &QTimer::timeout, this, &TPopupForm::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, &TPopupForm::onTick);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Image1, 0, Qt::AlignTop);
@@ -75,14 +74,18 @@ TPopupForm::TPopupForm(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   home_ = parent;
-  Forms().PopupForm = this;
-  // FormCreate
   Button2->hide();
 }
 
 TPopupForm::~TPopupForm() {
   if (owner_) owner_->removeEventFilter(this);
-  if (Forms().PopupForm == this) Forms().PopupForm = nullptr;
+}
+
+void TPopupForm::SetLanguage(const QString& language) {
+  language_ = language;
+  PopupStrings().Translate(language_);
+  Button1->setText(PopupStrings()["rsabbrechen"]);
+  setWindowTitle(kProgramTitle);
 }
 
 void TPopupForm::TakeOwner(QWidget* owner) {
@@ -123,23 +126,23 @@ void TPopupForm::SetOpen(bool open) {
 
 void TPopupForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FormShow();
+  prepareForTransfer();
 }
 
 void TPopupForm::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  FormHide();
+  onHidden();
   SetOpen(false);
 }
 
 void TPopupForm::reject() {
   // Never hide behind the caller's back: closing is Button1's job, which
   // finishes the bar first.
-  if (isVisible()) Button1Click();
+  if (isVisible()) cancelOrClose();
 }
 
-void TPopupForm::FormShow() {
-  PopupStrings().Translate(State().Language);
+void TPopupForm::prepareForTransfer() {
+  PopupStrings().Translate(language_);
   finished_ = false;
   Button1->setText(PopupStrings()["rsabbrechen"]);
   setWindowTitle(kProgramTitle);
@@ -190,7 +193,7 @@ bool TPopupForm::Begin(const QString& text, bool askToStart, TransferFailure ifN
   // cancelled write, the next read ends without the OK picture.
   if (askToStart) mode_ = PopupMode::AwaitingStart;
   if (takeOver)
-    FormShow();
+    prepareForTransfer();
   else
     show();
   raise();
@@ -223,15 +226,15 @@ void TPopupForm::Resume() { Timer1->start(); }
 
 void TPopupForm::SlowDown() { Timer1->setInterval(1000); }
 
-void TPopupForm::FormHide() { Button2->hide(); }
+void TPopupForm::onHidden() { Button2->hide(); }
 
-void TPopupForm::Button2Click() {
+void TPopupForm::confirmStart() {
   if (mode_ == PopupMode::AwaitingStart) mode_ = PopupMode::Running;
   Button2->hide();
   Timer1->start();
 }
 
-void TPopupForm::Button1Click() {
+void TPopupForm::cancelOrClose() {
   if (mode_ == PopupMode::AwaitingStart) mode_ = PopupMode::Cancelled;
   SetOpen(false);
   Button2->hide();
@@ -239,10 +242,10 @@ void TPopupForm::Button1Click() {
   QCoreApplication::processEvents();
   busy_ = false;
   Timer1->start();
-  Timer1Timer();
+  onTick();
 }
 
-void TPopupForm::Timer1Timer() {
+void TPopupForm::onTick() {
   const int max = ProgressBar1->maximum();
   const int pos = ProgressBar1->value();
   if (pos < max) {
@@ -259,20 +262,20 @@ void TPopupForm::Timer1Timer() {
       ShowImage(QStringLiteral("IDB_OKUSB"));
       Timer1->setInterval(1000);
     }
-    SetButton1Finished();
+    offerClose();
     emit Finished(true);
   } else {
     // Still busy with the bar full: the transfer failed or never answered.
     Timer1->stop();
     ShowImage(QStringLiteral("IDB_NOUSB"));
     Memo1->appendPlainText(OutcomeText());
-    SetButton1Finished();
+    offerClose();
     SetOpen(false);
     emit Finished(false);
   }
 }
 
-void TPopupForm::SetButton1Finished() {
+void TPopupForm::offerClose() {
   Button1->setText(PopupStrings()["rsschlieen"]);
   finished_ = true;
 }

@@ -3,8 +3,9 @@
 // bar and one or two buttons, always on top and never modal. It does not
 // talk to the device: the model window tells it how the transfer goes, and
 // the popup's own 500 ms timer fills the bar and shows the outcome when the
-// bar is full. Created once at start (see app/main/main.cpp) and kept until
-// the end.
+// bar is full. Created once at start (see app/main/Program.cpp) and kept
+// until the end. Whoever switches the program's language hands it on with
+// SetLanguage().
 //
 // How a caller drives it:
 //  1. Begin(transfer text, whether to ask for "Starten" first, the failure
@@ -56,7 +57,11 @@ class TPopupForm : public QDialog {
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Button1 = nullptr;  // "Abbrechen" while running, "Schliessen" when finished
   QPushButton* Button2 = nullptr;  // "starten", only while waiting for confirmation
-  QTimer* Timer1 = nullptr;
+  QTimer* Timer1 = nullptr;        // the bar's tick (onTick)
+
+  // The language of its texts ("de_DE", "en_EN", ...): translates them now,
+  // the cancel caption and the title at once, the rest when next shown.
+  void SetLanguage(const QString& language);
 
   // --- Driving a transfer -------------------------------------------------
   // Shows the popup for a transfer. With `askToStart` it waits, processing
@@ -107,21 +112,28 @@ class TPopupForm : public QDialog {
   void SetText(const QString& text);
 
   // Event handlers.
-  void FormShow();
-  void FormHide();
-  void Timer1Timer();
-  void Button1Click();
-  void Button2Click();
+  // Fresh start for a transfer: empty bar, USB picture, the buttons of the
+  // mode; on every showing and when a Begin takes a shown popup over.
+  void prepareForTransfer();
+  void onHidden();
+  // One step of the bar; at its end the outcome (see the class comment).
+  void onTick();
+  // Button1: cancels the transfer, waiting for "Starten" or running, or closes
+  // the popup once it shows the outcome.
+  void cancelOrClose();
+  // Button2: the user lets the transfer start.
+  void confirmStart();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  // Escape and the window's close request act like Button1.
+  // Escape and the window's close request act like Button1 (cancelOrClose).
   void reject() override;
 
  private:
   void ShowImage(const QString& name);
-  void SetButton1Finished();
+  // Button1 reads "Schliessen": the next press closes the popup.
+  void offerClose();
   QString OutcomeText() const;
   void SetOpen(bool open);
   void TakeOwner(QWidget* owner);
@@ -129,6 +141,7 @@ class TPopupForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString imageName_;
+  QString language_;
   bool finished_ = false;  // Button1 reads "Schliessen"
   bool busy_ = false;
   bool open_ = false;

@@ -48,10 +48,10 @@ TEST_F(AboutAndHelp, WithoutOemValuesTheNoticeHasAnEmptyCompanyLine) {
 
 TEST_F(AboutAndHelp, HelpPagesFollowTheLanguageFolder) {
   CreateWindows("[General]\nVersion=3.0.4\nLanguage=fr_FR\n");
-  core->MHilfeThemenClick();
+  core->showHelpTopics();
   ASSERT_EQ(helpPages.size(), 1);
   EXPECT_TRUE(helpPages[0].toLocalFile().endsWith("/help/fr/index.html"));
-  core->MSpracheClick(1);
+  core->chooseLanguage(1);
   EXPECT_TRUE(ShowHelp("HTML/common/select-device.html"));
   EXPECT_TRUE(helpPages[1].toLocalFile().endsWith("/help/en/common/select-device.html"));
   EXPECT_TRUE(QFile::exists(helpPages[1].toLocalFile()));

@@ -22,7 +22,6 @@
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "FormDiag.h"
-#include "Forms.h"
 #include "Help.h"
 #include "Kr713x0Form.h"
 #include "Messages.h"
@@ -153,7 +152,6 @@ class StartFile : public ::testing::Test {
   }
   void TearDown() override {
     program.reset();
-    Forms() = TForms{};
     SetMessageHook(nullptr);
     SetFileDialogHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
@@ -243,7 +241,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     // File -> Open with the same file, for comparison.
     messages.clear();
     dialogAnswer = c.path;
-    core->MDateiOpenClick();
+    core->openDatasetFile();
     const QStringList fromMenu = messages;
     ASSERT_FALSE(fromMenu.isEmpty());
     EXPECT_EQ(core->ModelWindow(), nullptr);
@@ -252,7 +250,7 @@ TEST_F(StartFile, BadFilesGiveTheMessagesOfFileOpenAndTheProgramStaysUsable) {
     messages.clear();
     core->StartFile = ParseCommandLine({"vestrin", c.path}).DatasetFile;
     core->Timer1->Tag = TSelectionTick::StartUp;  // the start-up tick, which takes the file
-    core->Timer1Timer();
+    core->onSelectionTick();
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, fromMenu);
     EXPECT_EQ(core->ModelWindow(), nullptr);

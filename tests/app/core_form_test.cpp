@@ -104,7 +104,7 @@ TEST_F(SelectionWindow, LanguageSwitchRetitlesMenusAndButtonsAtOnce) {
   core->MenuItem23->trigger();  // French
   EXPECT_EQ(core->MDatei->title(), "Fichier");
   EXPECT_EQ(cancel(), "Annuler");
-  core->MSpracheClick(0);
+  core->chooseLanguage(0);
   EXPECT_EQ(State().Language, "de_DE");
   EXPECT_EQ(core->MHilfe->title(), "Hilfe");
   EXPECT_EQ(cancel(), "Abbrechen");
@@ -147,7 +147,7 @@ TEST_F(SelectionWindow, EnterAndDoubleClickStartTheSelectedModel) {
   CreateWindows();
   FakeModels models;
   core->SetModelWindowFactory(models.Factory(core));
-  core->ListView1DblClick();  // nothing selected: nothing happens
+  core->openSelectedModel();  // nothing selected: nothing happens
   EXPECT_TRUE(models.runs.empty());
   Select(core->ListView1, "71900");
   QTest::keyClick(core->ListView1, Qt::Key_Return);
@@ -168,12 +168,12 @@ TEST_F(SelectionWindow, WithoutPortTheCommunicationWindowComesFirstWhenAsked) {
     modbus->reject();
   });
   Select(core->ListView1, "71100");
-  core->ButtonStartClick();
+  core->openSelectedModel();
   EXPECT_TRUE(commShown);
   ASSERT_EQ(models.runs.size(), 1u);
 
   modbus->CheckBox1->setChecked(false);
-  core->ButtonStartClick();  // a stray modal would make this test hang
+  core->openSelectedModel();  // a stray modal would make this test hang
   EXPECT_EQ(models.runs.size(), 2u);
 }
 
@@ -244,7 +244,7 @@ TEST_F(SelectionWindow, FirstStartWritesSettingsAndCloseKeepsTheRun) {
     EXPECT_EQ(s->value("PosX").toString(), "10");
     EXPECT_FALSE(s->contains("ComAutoStart"));
   }
-  core->MSpracheClick(2);
+  core->chooseLanguage(2);
   State().TempUnit = 1;
   State().CurrentFile = "/x/y/z.dat";
   core->UpdateRecentFiles();
@@ -276,7 +276,7 @@ TEST_F(SelectionWindow, StartupTickShowsAboutAndOffersAutomaticSelection) {
     about->reject();
   });
   core->Timer1->Tag = TSelectionTick::StartUp;
-  core->Timer1Timer();
+  core->onSelectionTick();
   EXPECT_TRUE(aboutShown);
   EXPECT_FALSE(State().ShowStartInfo);
   EXPECT_TRUE(core->ButtonAutoStart->isVisibleTo(core));

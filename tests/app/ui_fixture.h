@@ -19,7 +19,6 @@
 #include "CoreForm.h"
 #include "DialogForm.h"
 #include "FileDialogs.h"
-#include "Forms.h"
 #include "Help.h"
 #include "DeviceRecord.h"
 #include "DeviceSession.h"
@@ -59,7 +58,6 @@ class ShellWindows : public ::testing::Test {
   }
   void TearDown() override {
     delete core;  // owns the other windows
-    Forms() = TForms{};
     SetMessageHook(nullptr);
     SetFileDialogHook(nullptr);
     TDialogForm::SetAnswerHook(nullptr);
@@ -84,7 +82,7 @@ class ShellWindows : public ::testing::Test {
     modbus->CheckBox1->setChecked(false);
     popup = new TPopupForm(core);
     dialog = new TDialogForm(core);
-    about = new TAboutForm(core);
+    about = new TAboutForm(State(), core);
   }
 
   QTemporaryDir configDir;

@@ -54,7 +54,7 @@ class DeviceModifiedE2e : public ::testing::TestWithParam<TFamilyCase> {
   }
   bool Write() {
     if (ModelForRow(GetParam().Row)->Write.AskToStart)
-      QTimer::singleShot(50, env->popup, [this] { env->popup->Button2Click(); });
+      QTimer::singleShot(50, env->popup, [this] { env->popup->confirmStart(); });
     form->saveInDeviceButton->click();
     return WaitUntil([&] { return State().ComStep == 0 && !env->popup->IsBusy(); });
   }

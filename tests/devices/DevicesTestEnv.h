@@ -45,6 +45,7 @@ class TDevicesTestEnv {
     popup = program->ProgressPopup;
     dialog = program->Dialog;
     State().Language = QStringLiteral("de_DE");
+    popup->SetLanguage(State().Language);  // as a language switch hands it on
     State().ShowStartInfo = false;
     SetMessageHook([this](const QString& text, QMessageBox::Icon) { messages.push_back(text); });
     TDialogForm::SetAnswerHook([this](TDialogForm& d) {

@@ -174,6 +174,6 @@ TEST_F(K38r71400E2e, SaveWithoutAPortReportsTheFailure) {
   ASSERT_TRUE(WaitUntil([&] { return PopupText().contains("Kommunikationsfehler!"); }, 60000))
       << PopupText().toStdString();
   EXPECT_EQ(State().TransferState, TTransferState::Idle);
-  env->popup->Button1Click();
+  env->popup->cancelOrClose();
   EXPECT_TRUE(WaitUntil([&] { return !env->popup->isVisible(); }));
 }

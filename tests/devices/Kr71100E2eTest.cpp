@@ -54,7 +54,7 @@ class Kr71100E2e : public ::testing::Test {
   }
   // Presses "Im Gerät speichern" and starts the write in the popup.
   void Write() {
-    QTimer::singleShot(50, env->popup, [this] { env->popup->Button2Click(); });
+    QTimer::singleShot(50, env->popup, [this] { env->popup->confirmStart(); });
     form->saveInDeviceButton->click();
   }
   bool WriteDone() {
@@ -285,7 +285,7 @@ TEST_F(Kr71100E2e, DeviceStoppingInTheCharacteristicLeavesTheWindowAsItWas) {
   EXPECT_EQ(form->sensorList->currentText(), "Pt 100");
 
   // The window stays usable: the next read works.
-  env->popup->Button1Click();
+  env->popup->cancelOrClose();
   ASSERT_TRUE(sim.control("answer-first off"));
   ASSERT_TRUE(Read());
   EXPECT_EQ(form->tagEdit->text(), "REMOTE");

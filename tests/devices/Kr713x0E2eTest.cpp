@@ -73,7 +73,7 @@ class Kr713x0E2e : public ::testing::Test {
   // Presses "Im Gerät speichern" and answers the popup's question.
   void Write(bool start) {
     QTimer::singleShot(50, env->popup, [this, start] {
-      start ? env->popup->Button2Click() : env->popup->Button1Click();
+      start ? env->popup->confirmStart() : env->popup->cancelOrClose();
     });
     form->saveInDeviceButton->click();
   }
@@ -272,7 +272,7 @@ TEST_F(Kr713x0E2e, DeviceStoppingMidReadLeavesTheWindowAsItWas) {
   EXPECT_EQ(form->sensorList->currentIndex(), 0);
 
   // The window stays usable: the next read works.
-  env->popup->Button1Click();
+  env->popup->cancelOrClose();
   ASSERT_TRUE(sim.control("answer-first off"));
   ASSERT_TRUE(Read());
   EXPECT_EQ(form->tagEdit->text(), "REMOTE");

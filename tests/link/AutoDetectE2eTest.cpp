@@ -7,7 +7,6 @@
 
 #include "ComPort.h"
 #include "CoreForm.h"
-#include "Forms.h"
 #include "LinkTestEnv.h"
 #include "Messages.h"
 #include "DeviceRecord.h"

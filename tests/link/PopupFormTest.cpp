@@ -1,4 +1,4 @@
-// The progress popup: its 500 ms ticks are driven by hand (Timer1Timer), so
+// The progress popup: its 500 ms ticks are driven by hand (onTick), so
 // the tests read the outcome of each tick and the interval of the next one.
 #include <gtest/gtest.h>
 
@@ -11,16 +11,12 @@
 
 #include "LinkTestEnv.h"
 #include "PopupForm.h"
-#include "ProgramState.h"
 
 namespace {
 
 class PopupFormTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    State().Reset();
-    State().Language = "de_DE";
-  }
+  void SetUp() override { popup.SetLanguage("de_DE"); }
   void Start() { ASSERT_TRUE(popup.Begin("Geraetedaten lesen ...", false)); }
   // Begins a transfer that asks for "Starten" first; `whileWaiting` runs
   // while the popup waits for the user. Returns what Begin returned.
@@ -29,7 +25,7 @@ class PopupFormTest : public ::testing::Test {
     return popup.Begin("Geraetedaten lesen ...", true);
   }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) popup.Timer1Timer();
+    for (int i = 0; i < n; ++i) popup.onTick();
   }
   // What the popup added below the caller's text.
   QString Outcome() const {
@@ -83,7 +79,7 @@ TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.status) << " " << c.language);
-    State().Language = c.language;
+    popup.SetLanguage(c.language);
     Start();
     // The caller knows of the failure: the bar jumps near its end.
     popup.Fail(TransferFailureFromMatchState(static_cast<TMatchState>(c.status)));
@@ -154,11 +150,11 @@ TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
 }
 
 TEST_F(PopupFormTest, ButtonTextsFollowTheLanguage) {
-  State().Language = "fr_FR";
+  popup.SetLanguage("fr_FR");
   StartAsking([this] {
     EXPECT_EQ(popup.Button1->text(), "Annuler");
     EXPECT_EQ(popup.Button2->text(), QString::fromUtf8("Démarrer"));
-    popup.Button1Click();
+    popup.cancelOrClose();
   });
   EXPECT_EQ(popup.Button1->text(), "Fermer");
 }
