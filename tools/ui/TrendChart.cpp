@@ -1,9 +1,10 @@
 #include "TrendChart.h"
 
+#include <QGraphicsItem>
+#include <QPainter>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 const QColor kPrimaryColor(0x1f, 0x5f, 0xbf);
 const QColor kOutputColor(0xd0, 0x70, 0x10);
 const QColor kErrorColor(230, 60, 60, 70);
-const QColor kGapColor(120, 120, 120, 70);
+const QColor kGapColor(120, 120, 120, 90);
 
 // Axis limits around [lo, hi] with a little room; a flat line gets a band.
 void Fit(QValueAxis* axis, double lo, double hi) {
@@ -28,14 +29,58 @@ void Fit(QValueAxis* axis, double lo, double hi) {
   axis->applyNiceNumbers();
 }
 
-QAreaSeries* MakeBand(QLineSeries* upper, const QColor& color) {
-  auto* band = new QAreaSeries(upper);
-  band->setColor(color);
-  band->setBorderColor(Qt::transparent);
-  return band;
-}
-
 }  // namespace
+
+// The data over the plot area, in axis values; mapped to pixels when painted.
+class TTrendPlot : public QGraphicsItem {
+ public:
+  explicit TTrendPlot(QChart* chart) : QGraphicsItem(chart), chart_(chart) { setZValue(10); }
+
+  std::vector<QList<QPointF>> primaryRuns, outputRuns;
+  std::vector<std::pair<double, double>> errorBands, gapBands;  // x from, to
+  double xMin = 0, xMax = 1, pMin = 0, pMax = 1, oMin = 0, oMax = 1;
+
+  void Changed() {
+    prepareGeometryChange();
+    update();
+  }
+  QRectF boundingRect() const override { return chart_->plotArea(); }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const QRectF area = chart_->plotArea();
+    if (area.width() <= 0 || xMax <= xMin) return;
+    painter->save();
+    painter->setClipRect(area);
+    // A thousand short strokes: antialiasing would cost more than it shows.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    auto px = [&](double x) { return area.left() + (x - xMin) / (xMax - xMin) * area.width(); };
+    for (const auto& [bands, color] : {std::pair{&gapBands, kGapColor}, std::pair{&errorBands, kErrorColor}})
+      for (const auto& [from, to] : *bands) {
+        const double x0 = px(from);
+        painter->fillRect(QRectF(x0, area.top(), std::max(px(to) - x0, 1.0), area.height()), color);
+      }
+    auto lines = [&](const std::vector<QList<QPointF>>& runs, double lo, double hi, const QColor& color) {
+      QPen pen(color);
+      pen.setWidth(1);
+      pen.setCosmetic(true);
+      painter->setPen(pen);
+      const double span = hi > lo ? hi - lo : 1;
+      QPolygonF line;
+      for (const QList<QPointF>& run : runs) {
+        line.resize(run.size());
+        for (qsizetype i = 0; i < run.size(); ++i)
+          line[i] = {px(run[i].x()), area.bottom() - (run[i].y() - lo) / span * area.height()};
+        if (line.size() == 1) painter->drawPoint(line[0]);
+        else painter->drawPolyline(line);
+      }
+    };
+    lines(outputRuns, oMin, oMax, kOutputColor);
+    lines(primaryRuns, pMin, pMax, kPrimaryColor);
+    painter->restore();
+  }
+
+ private:
+  QChart* chart_;
+};
 
 TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent) {
   setObjectName("TrendChart");
@@ -43,36 +88,37 @@ TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent) {
   chart_->setMargins(QMargins(2, 2, 2, 2));
   chart_->legend()->setAlignment(Qt::AlignBottom);
   setChart(chart_);
-  setRenderHint(QPainter::Antialiasing, false);  // cheaper with thousands of points
 
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
   timeAxis_->setTickCount(5);
   primaryAxis_ = new QValueAxis;
-  primaryAxis_->setLinePenColor(kPrimaryColor);
-  primaryAxis_->setLabelsColor(kPrimaryColor);
-  primaryAxis_->setTitleBrush(kPrimaryColor);
   outputAxis_ = new QValueAxis;
-  outputAxis_->setLinePenColor(kOutputColor);
-  outputAxis_->setLabelsColor(kOutputColor);
-  outputAxis_->setTitleBrush(kOutputColor);
-  bandAxis_ = new QValueAxis;
-  bandAxis_->setRange(0, 1);
-  bandAxis_->setVisible(false);
+  for (auto [axis, color] : {std::pair{primaryAxis_, kPrimaryColor}, std::pair{outputAxis_, kOutputColor}}) {
+    axis->setLinePenColor(color);
+    axis->setLabelsColor(color);
+    axis->setTitleBrush(color);
+  }
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(primaryAxis_, Qt::AlignLeft);
   chart_->addAxis(outputAxis_, Qt::AlignRight);
-  chart_->addAxis(bandAxis_, Qt::AlignLeft);
 
-  errorUpper_ = new QLineSeries(this);
-  gapUpper_ = new QLineSeries(this);
-  errorBand_ = MakeBand(errorUpper_, kErrorColor);
-  gapBand_ = MakeBand(gapUpper_, kGapColor);
-  for (QAreaSeries* band : {errorBand_, gapBand_}) {
-    chart_->addSeries(band);
-    band->attachAxis(timeAxis_);
-    band->attachAxis(bandAxis_);
+  primaryKey_ = new QLineSeries;
+  primaryKey_->setColor(kPrimaryColor);
+  outputKey_ = new QLineSeries;
+  outputKey_->setColor(kOutputColor);
+  errorKey_ = new QAreaSeries(new QLineSeries(this));
+  errorKey_->setColor(kErrorColor);
+  gapKey_ = new QAreaSeries(new QLineSeries(this));
+  gapKey_->setColor(kGapColor);
+  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{primaryKey_, outputKey_, errorKey_, gapKey_}) {
+    chart_->addSeries(s);
+    s->attachAxis(timeAxis_);
+    s->attachAxis(s == outputKey_ ? outputAxis_ : primaryAxis_);
   }
+
+  plot_ = new TTrendPlot(chart_);
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { plot_->Changed(); });
   Clear();
 }
 
@@ -80,55 +126,29 @@ void TTrendChart::SetTexts(const QString& primaryName, const QString& outputName
                            const QString& errorName, const QString& gapName) {
   primaryName_ = primaryName;
   outputName_ = outputName;
-  errorBand_->setName(errorName);
-  gapBand_->setName(gapName);
+  primaryKey_->setName(primaryName);
+  outputKey_->setName(outputName);
+  errorKey_->setName(errorName);
+  gapKey_->setName(gapName);
 }
 
 void TTrendChart::SetUnits(const QString& primaryUnit, const QString& outputUnit) {
-  auto title = [](const QString& name, const QString& unit) {
-    return unit.isEmpty() ? name : name + " [" + unit + "]";
-  };
-  primaryAxis_->setTitleText(title(primaryName_, primaryUnit));
-  outputAxis_->setTitleText(title(outputName_, outputUnit));
-}
-
-QLineSeries* TTrendChart::Segment(std::vector<QLineSeries*>& pool, size_t index, bool primary) {
-  if (index < pool.size()) {
-    pool[index]->setVisible(true);
-    return pool[index];
-  }
-  auto* s = new QLineSeries;
-  QPen pen(primary ? kPrimaryColor : kOutputColor);
-  pen.setWidthF(1.5);
-  s->setPen(pen);
-  chart_->addSeries(s);
-  s->attachAxis(timeAxis_);
-  s->attachAxis(primary ? primaryAxis_ : outputAxis_);
-  // The axes' titles name the lines; the legend is for the bands.
-  for (QLegendMarker* m : chart_->legend()->markers(s)) m->setVisible(false);
-  pool.push_back(s);
-  return s;
-}
-
-void TTrendChart::HideRest(std::vector<QLineSeries*>& pool, size_t used) {
-  for (size_t i = used; i < pool.size(); ++i) {
-    if (!pool[i]->isVisible()) continue;
-    pool[i]->clear();
-    pool[i]->setVisible(false);
-  }
+  if (primaryAxis_->titleText() == primaryUnit && outputAxis_->titleText() == outputUnit) return;
+  primaryAxis_->setTitleText(primaryUnit);
+  outputAxis_->setTitleText(outputUnit);
 }
 
 void TTrendChart::Clear() {
-  primaryUsed_ = outputUsed_ = 0;
-  HideRest(primaryLines_, 0);
-  HideRest(outputLines_, 0);
-  errorUpper_->clear();
-  gapUpper_->clear();
+  plot_->primaryRuns.clear();
+  plot_->outputRuns.clear();
+  plot_->errorBands.clear();
+  plot_->gapBands.clear();
   errorColumns_ = gapColumns_ = 0;
   const QDateTime now = QDateTime::currentDateTime();
   timeAxis_->setRange(now.addSecs(-60), now);
   primaryAxis_->setRange(0, 1);
   outputAxis_->setRange(0, 1);
+  plot_->Changed();
 }
 
 void TTrendChart::Redraw(const TTrendHistory& history, TTrendHistory::TWindow window,
@@ -146,86 +166,83 @@ void TTrendChart::Redraw(const TTrendHistory& history, TTrendHistory::TWindow wi
   auto ms = [&](double seconds) { return startMs + seconds * 1000.0; };
   const double columnMs = (to - from) * 1000.0 / columns;
 
-  // One run of a value: its columns as vertical strokes from one extreme to
-  // the other, starting with the one nearer the previous column.
-  struct TRun {
-    QList<QPointF> points;
-    void Add(double x0, double x1, double lo, double hi) {
-      const double x = (x0 + x1) / 2;
-      if (lo == hi) {
-        points.append({x, lo});
-        return;
-      }
-      const bool down = !points.isEmpty() && std::abs(points.last().y() - hi) < std::abs(points.last().y() - lo);
-      points.append({x, down ? hi : lo});
-      points.append({x, down ? lo : hi});
-    }
-  };
-  auto draw = [&](std::vector<QLineSeries*>& pool, size_t& used, bool primary) {
-    used = 0;
-    double lo = NAN, hi = NAN;
-    TRun run;
-    auto flush = [&] {
-      if (run.points.isEmpty()) return;
-      Segment(pool, used++, primary)->replace(run.points);
-      run.points.clear();
-    };
+  // The runs of a value: each column a stroke from one extreme to the other,
+  // starting with the one nearer the previous column; a column without the
+  // value ends the run.
+  auto runs = [&](bool primary, std::vector<QList<QPointF>>& out, double& lo, double& hi) {
+    out.clear();
+    lo = hi = NAN;
+    QList<QPointF> run;
     for (const TTrendSpan& s : spans) {
-      const bool has = primary ? s.HasPrimary() : s.HasOutput();
-      if (!has || s.Gap) {
-        // A failed poll in the column breaks the line even when the column
-        // also has values.
-        if (has) run.Add(ms(s.Begin), ms(s.End), primary ? s.PrimaryMin : s.OutputMin,
-                         primary ? s.PrimaryMax : s.OutputMax);
-        flush();
-        if (!has) continue;
-      } else {
-        run.Add(ms(s.Begin), ms(s.End), primary ? s.PrimaryMin : s.OutputMin,
-                primary ? s.PrimaryMax : s.OutputMax);
-      }
       const double a = primary ? s.PrimaryMin : s.OutputMin;
       const double b = primary ? s.PrimaryMax : s.OutputMax;
+      if (std::isnan(a)) {
+        if (!run.isEmpty()) out.push_back(std::move(run));
+        run = {};
+        continue;
+      }
+      const double x = ms((s.Begin + s.End) / 2);
+      if (a == b) {
+        run.append({x, a});
+      } else {
+        const bool down = !run.isEmpty() && std::abs(run.last().y() - b) < std::abs(run.last().y() - a);
+        run.append({x, down ? b : a});
+        run.append({x, down ? a : b});
+      }
       lo = std::isnan(lo) ? a : std::min(lo, a);
       hi = std::isnan(hi) ? b : std::max(hi, b);
     }
-    flush();
-    HideRest(pool, used);
-    Fit(primary ? primaryAxis_ : outputAxis_, lo, hi);
+    if (!run.isEmpty()) out.push_back(std::move(run));
   };
-  draw(primaryLines_, primaryUsed_, true);
-  draw(outputLines_, outputUsed_, false);
+  double lo = NAN, hi = NAN;
+  runs(true, plot_->primaryRuns, lo, hi);
+  Fit(primaryAxis_, lo, hi);
+  runs(false, plot_->outputRuns, lo, hi);
+  Fit(outputAxis_, lo, hi);
 
-  // Bands: full height over each marked column, at least one column wide.
-  QList<QPointF> error, gap;
+  // Bands: from a marked column until the next poll (the state the device
+  // reported holds until then), at least one column wide.
+  plot_->errorBands.clear();
+  plot_->gapBands.clear();
   errorColumns_ = gapColumns_ = 0;
-  for (const TTrendSpan& s : spans) {
-    const double x0 = ms(s.Begin) - columnMs / 2;
-    const double x1 = std::max(ms(s.End), ms(s.Begin)) + columnMs / 2;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const TTrendSpan& s = spans[i];
+    const double x0 = ms(s.Begin);
+    const double next = i + 1 < spans.size() ? ms(spans[i + 1].Begin) : ms(s.End);
+    const double x1 = std::max(next, x0 + columnMs);
     if (s.Error) {
-      error << QPointF(x0, 0) << QPointF(x0, 1) << QPointF(x1, 1) << QPointF(x1, 0);
+      plot_->errorBands.emplace_back(x0, x1);
       ++errorColumns_;
     }
     if (s.Gap) {
-      gap << QPointF(x0, 0) << QPointF(x0, 1) << QPointF(x1, 1) << QPointF(x1, 0);
+      plot_->gapBands.emplace_back(x0, x1);
       ++gapColumns_;
     }
   }
-  errorUpper_->replace(error);
-  gapUpper_->replace(gap);
 
   timeAxis_->setFormat(to - from > 86400 ? QStringLiteral("dd. HH:mm") : QStringLiteral("HH:mm:ss"));
-  timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms(from))),
-                      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms(to))));
+  const QDateTime t0 = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms(from)));
+  const QDateTime t1 = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms(to)));
+  timeAxis_->setRange(t0, t1);
+  plot_->xMin = static_cast<double>(t0.toMSecsSinceEpoch());
+  plot_->xMax = static_cast<double>(t1.toMSecsSinceEpoch());
+  plot_->pMin = primaryAxis_->min();
+  plot_->pMax = primaryAxis_->max();
+  plot_->oMin = outputAxis_->min();
+  plot_->oMax = outputAxis_->max();
+  plot_->Changed();
 }
 
 QList<QPointF> TTrendChart::PrimaryPoints() const {
   QList<QPointF> all;
-  for (size_t i = 0; i < primaryUsed_; ++i) all += primaryLines_[i]->points();
+  for (const auto& r : plot_->primaryRuns) all += r;
   return all;
 }
 
 QList<QPointF> TTrendChart::OutputPoints() const {
   QList<QPointF> all;
-  for (size_t i = 0; i < outputUsed_; ++i) all += outputLines_[i]->points();
+  for (const auto& r : plot_->outputRuns) all += r;
   return all;
 }
+
+int TTrendChart::PrimaryRuns() const { return static_cast<int>(plot_->primaryRuns.size()); }
