@@ -1,7 +1,9 @@
 // The diagnosis window's polling against vestrin-sim --paced (a KR71300, the
 // line paced like 9600 baud), without and with recording to a CSV file:
 // the interval between two complete polling cycles as the window sees them
-// (a cycle is three transactions; the window starts one every 500 ms).
+// (a cycle is three transactions; the window starts one every 500 ms), and
+// the cycle itself, from the timer tick that sends the first request to the
+// values of the last answer in the history (and the file).
 // Blocks of --count cycles alternate (without, with, without, with) so a slow
 // phase of the machine hits both alike.
 //
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -37,11 +40,15 @@ constexpr double kTargetMs = 1.0;
 
 struct TSeries {
   const char* name;
-  std::vector<double> ms;
+  std::vector<double> ms;     // intervals
+  std::vector<double> cycle;  // tick to values
 };
 
+QElapsedTimer lastTick;  // restarted by every tick of the diagnosis timer
+
 // Waits for `cycles` more complete polling cycles and adds the intervals.
-bool Measure(TFormDiag& diag, int cycles, std::vector<double>& out) {
+bool Measure(TFormDiag& diag, int cycles, TSeries& series) {
+  std::vector<double>& out = series.ms;
   size_t seen = diag.History.Polls();
   QElapsedTimer t, guard;
   guard.start();
@@ -55,6 +62,7 @@ bool Measure(TFormDiag& diag, int cycles, std::vector<double>& out) {
       return false;
     }
     if (started) out.push_back(t.nsecsElapsed() / 1e6);
+    series.cycle.push_back(lastTick.nsecsElapsed() / 1e6);
     t.start();
     started = true;
     ++n;
@@ -100,26 +108,29 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  TSeries plain{"without recording", {}}, recording{"with recording", {}};
+  QObject::connect(diag.DiagTimer, &QTimer::timeout, [] { lastTick.start(); });
+  TSeries plain{"without recording", {}, {}}, recording{"with recording", {}, {}};
   for (int block = 0; block < 4; ++block) {
     const bool rec = block % 2 == 1;
     if (rec) diag.recordButton->click();
     if (rec && !diag.Recording()) return 2;
-    if (!Measure(diag, count, rec ? recording.ms : plain.ms)) return 2;
+    if (!Measure(diag, count, rec ? recording : plain)) return 2;
     if (rec) diag.stopButton->click();
   }
 
   std::printf("diagnosis polling of a KR71300 (3 transactions per cycle, 500 ms tick)\n");
-  std::printf("%-18s %6s %10s %10s %10s\n", "", "cycles", "median ms", "mean ms", "max ms");
+  std::printf("%-18s %6s %10s %10s %10s %14s\n", "", "cycles", "median ms", "mean ms", "max ms",
+              "cycle median");
   double medians[2] = {};
   int i = 0;
   for (TSeries* s : {&plain, &recording}) {
     std::vector<double>& ms = s->ms;
     std::sort(ms.begin(), ms.end());
     medians[i++] = ms[ms.size() / 2];
-    std::printf("%-18s %6zu %10.2f %10.2f %10.2f\n", s->name, ms.size(), ms[ms.size() / 2],
+    std::sort(s->cycle.begin(), s->cycle.end());
+    std::printf("%-18s %6zu %10.2f %10.2f %10.2f %14.2f\n", s->name, ms.size(), ms[ms.size() / 2],
                 std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size()),
-                ms.back());
+                ms.back(), s->cycle[s->cycle.size() / 2]);
   }
   const double diff = medians[1] - medians[0];
   std::printf("recording adds %.2f ms to the median interval (target < %.0f ms): %s\n", diff,
