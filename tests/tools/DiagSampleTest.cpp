@@ -120,6 +120,33 @@ TEST(DiagSample, UnknownConfigurationLeavesTheValueOut) {
   }
 }
 
+// The device's "no value" markers show as 0.0 on screen; the sample leaves
+// them out instead of recording a zero nobody measured.
+TEST(DiagSample, MarkerValuesAreLeftOutNotZero) {
+  struct TCase {
+    uint16_t hi, lo;
+    bool kept;
+  };
+  const TCase cases[] = {{0x7FC0, 0, false},   // not a number
+                         {0xFF00, 0, false},   // high byte 0xFF
+                         {0x7E96, 0x7699, false},  // 1e38
+                         {0, 0, true},         // a real zero
+                         {FloatHi(-0.5f), FloatLo(-0.5f), true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.hi);
+    TDiagSteps s;
+    Configure(s, s.Begin(Kr71300()));
+    TDiagAction a = Answer(s, TDiagSteps::Poll(), TAnswerFrame::Read({c.hi, c.lo, 0, 0}));
+    a = Answer(s, a, TAnswerFrame::Read({0}));
+    const TDiagAction out = Answer(s, a, TAnswerFrame::Read({c.hi, c.lo}));
+    ASSERT_TRUE(out.Sample);
+    EXPECT_EQ(out.Sample->Primary.has_value(), c.kept);
+    EXPECT_EQ(out.Sample->OutputPercent.has_value(), c.kept);
+    EXPECT_EQ(out.Sample->Output.has_value(), c.kept);
+    EXPECT_EQ(out.Sample->Status, 0);
+  }
+}
+
 TEST(DiagSample, BrokenCycleGivesNoSample) {
   TDiagSteps s;
   Configure(s, s.Begin(Kr71300()));

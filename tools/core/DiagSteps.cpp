@@ -1,5 +1,7 @@
 #include "DiagSteps.h"
 
+#include <bit>
+
 #include "DiagTables.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
@@ -43,6 +45,18 @@ int RegistersOf(int step, bool adjustableOutput) {
     default:
       return -1;
   }
+}
+
+// The value of a single as a number for the trend and the recording, or none
+// where DecodeFloat shows 0 for a marker (high byte 0xFF, not a number, or
+// beyond 1e30): the display keeps its 0, the file gets no made-up number.
+std::optional<double> MeasuredValue(const uint8_t* p) {
+  const double shown = DecodeFloat(p);
+  if (shown != 0.0) return shown;
+  if (p[0] == 0xFF) return std::nullopt;
+  const float raw = std::bit_cast<float>(GetU32BE(p));
+  if (raw != 0.0f) return std::nullopt;
+  return 0.0;
 }
 
 }  // namespace
@@ -163,7 +177,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       // unknown; the K38R71400 always measures a temperature.
       const bool unitKnown = SensorKnown || ident_.CodeLo == 0;
       pollPrimary_.reset();
-      if (unitKnown) pollPrimary_ = inputInF ? ToDisplayTemp(p, 1) : p;
+      if (unitKnown && MeasuredValue(b + 3)) pollPrimary_ = inputInF ? ToDisplayTemp(p, 1) : p;
       pollUnit_ = InputUnit.trimmed();
       a.Temp = unitKnown
                    ? QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit
@@ -187,7 +201,7 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       TTrendSample& sample = a.Sample.emplace();
       sample.Primary = pollPrimary_;
       sample.PrimaryUnit = pollUnit_;
-      sample.OutputPercent = v;
+      sample.OutputPercent = MeasuredValue(b + 3);
       sample.Status = LastStatus;
       if (!OutputKnown || (errorOut && !ErrorModeKnown)) {
         a.Out = QStringLiteral("-");
@@ -195,8 +209,9 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       }
       const TDiagOutput out = DiagOutput(OutputType, ErrorMode, v, OutLo, OutHi);
       a.Out = FormatDiagOutput(out, v, errorOut, errorText);
-      // What the output carries: its error value while held there.
-      sample.Output = errorOut ? out.ErrorValue : out.Value;
+      // What the output carries: its error value while held there (known
+      // without the percentage).
+      if (errorOut || sample.OutputPercent) sample.Output = errorOut ? out.ErrorValue : out.Value;
       sample.OutputUnit = out.Unit;
       return a;
     }
