@@ -26,6 +26,7 @@
 
 #include "BenchSim.h"
 #include "CoreForm.h"
+#include "DeviceTable.h"
 #include "FileDialogs.h"
 #include "FormDiag.h"
 #include "Messages.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   SetFileDialogHook([&](FileDialogKind, const TFileDialog&) { return csv; });
 
   TFormDiag& diag = *program.Diagnosis;
-  if (!PrepareDiagnosis(diag, 3)) return 2;  // the KR71300 row
+  if (!PrepareDiagnosis(diag, kRowKR71300)) return 2;
   diag.show();
   QElapsedTimer wait;
   wait.start();

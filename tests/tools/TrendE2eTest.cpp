@@ -6,10 +6,14 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtCharts/QDateTimeAxis>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "FileDialogs.h"
@@ -203,6 +207,41 @@ TEST_F(TrendE2eTest, UnwritableFileGivesAMessageAndPollingGoesOn) {
   const size_t polls = d.History.Polls();
   ASSERT_TRUE(WaitUntil([&] { return d.History.Polls() > polls + 1; }));
   EXPECT_TRUE(d.isVisible());
+}
+
+// The disk fills while recording: the file-size limit of this process stands
+// in for it (writes beyond it fail with EFBIG instead of a signal).
+TEST_F(TrendE2eTest, FullDiskWhileRecordingStopsTheRecordingNotThePolling) {
+  Start({"--model", "KR71300", "--primary", "40", "--output", "1"});
+  TFormDiag& d = Diag();
+  chosen = dir.filePath("full.csv");
+  d.recordButton->click();
+  ASSERT_TRUE(d.Recording());
+  ASSERT_TRUE(WaitUntil([&] { return d.Recorder.Lines() >= 2; }));
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit full = old;
+  full.rlim_cur = static_cast<rlim_t>(QFileInfo(chosen).size() + 10);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool stopped = WaitUntil([&] { return !d.Recording(); });
+  const qint64 lines = d.Recorder.Lines();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(stopped);
+
+  ASSERT_TRUE(WaitUntil([&] { return forms->messages.size() == 1; }));
+  EXPECT_TRUE(forms->messages[0].Text.startsWith(DiagStrings()["rsaufzeichnungfehler"].section('\n', 0, 0)))
+      << forms->messages[0].Text.toStdString();
+  EXPECT_FALSE(d.stopButton->isVisible());
+  EXPECT_TRUE(d.recordButton->isVisible());
+  // Only complete lines in the file; polling goes on without it.
+  EXPECT_EQ(static_cast<qint64>(ReadCsv(chosen).size()), lines);
+  const size_t polls = d.History.Polls();
+  ASSERT_TRUE(WaitUntil([&] { return d.History.Polls() > polls + 1; }));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(static_cast<qint64>(ReadCsv(chosen).size()), lines);
 }
 
 TEST_F(TrendE2eTest, DeviceThatStopsAnsweringLeavesErrorLinesAndAGap) {

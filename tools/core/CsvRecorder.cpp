@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -81,7 +83,8 @@ QString TCsvRecorder::DefaultFileName(const QString& model, const QString& tag,
 bool TCsvRecorder::Open(const QString& path, const TRecordIdentity& identity) {
   Close();
   auto file = std::make_unique<QFile>(path);
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Unbuffered: each line goes to the operating system in one write.
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
     error_ = file->errorString();
     return false;
   }
@@ -105,6 +108,7 @@ bool TCsvRecorder::Open(QIODevice* device, const TRecordIdentity& identity) {
 bool TCsvRecorder::Start(const TRecordIdentity& identity) {
   identity_ = identity;
   lines_ = 0;
+  complete_ = 0;
   start_ = QDateTime();
   error_.clear();
   return Write(HeaderLine());
@@ -129,9 +133,14 @@ bool TCsvRecorder::Write(const QString& line) {
   }
   if (!ok) {
     error_ = device_->errorString();
+    if (error_.isEmpty() || error_ == QLatin1String("Unknown error")) error_ = QString::fromLocal8Bit(strerror(errno));
+    // A line the disk took only part of is cut off again, so that the file
+    // ends with a complete line (best effort: truncating needs no space).
+    if (auto* f = qobject_cast<QFile*>(file_.get())) f->resize(complete_);
     Close();
     return false;
   }
+  complete_ += bytes.size();
   return true;
 }
 

@@ -59,7 +59,8 @@ class TCsvRecorder {
   // recorder does not close it.
   bool Open(QIODevice* device, const TRecordIdentity& identity);
   // Writes and flushes one line. False when the write failed (full disk,
-  // file gone): the recorder is then closed and ErrorString() says why.
+  // file gone): the recorder is then closed and ErrorString() says why; a
+  // file opened by path is cut back to its last complete line.
   bool Append(const TTrendSample& sample);
   void Close();
 
@@ -88,4 +89,5 @@ class TCsvRecorder {
   QString error_;
   QDateTime start_;
   qint64 lines_ = 0;
+  qint64 complete_ = 0;  // bytes of complete lines written
 };

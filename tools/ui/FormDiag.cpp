@@ -431,10 +431,12 @@ void TFormDiag::AddSample(TTrendSample sample) {
 
   if (!Recorder.IsOpen()) return;
   if (!Recorder.Append(sample)) {
-    // The disk is full or the file went away: recording ends, polling goes on.
-    const QString why = Recorder.ErrorString();
+    // The disk is full or the file went away: recording ends, polling goes
+    // on. The message waits until the master has handed this answer over.
+    const QString text = DiagStrings()["rsaufzeichnungfehler"].arg(Recorder.ErrorString());
     StopRecording();
-    ShowMessage(this, DiagStrings()["rsaufzeichnungfehler"].arg(why), QMessageBox::Warning);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowMessage(this, text, QMessageBox::Warning); }, Qt::QueuedConnection);
     return;
   }
   UpdateRecordLabel();
