@@ -84,7 +84,10 @@ TEST_F(TrendE2eTest, ChartHistoryAndFileHoldTheSimulatedValuesThroughASensorBrea
          "TT-7", "--serial", "20240017"});
   TFormDiag& d = Diag();
   chosen = dir.filePath("trend.csv");
+  const QSize size = d.size();
   d.recordButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(d.size(), size);
   EXPECT_TRUE(proposed.startsWith("KR71300_TT-7_")) << proposed.toStdString();
   EXPECT_TRUE(proposed.endsWith(".csv"));
   ASSERT_TRUE(d.Recording());
@@ -107,7 +110,7 @@ TEST_F(TrendE2eTest, ChartHistoryAndFileHoldTheSimulatedValuesThroughASensorBrea
   EXPECT_TRUE(d.recordLabel->text().contains(QString::number(d.Recorder.Lines())));
   d.stopButton->click();
   EXPECT_FALSE(d.Recording());
-  EXPECT_FALSE(d.recordLabel->isVisible());
+  EXPECT_TRUE(d.recordLabel->text().isEmpty());
 
   const auto rows = ReadCsv(chosen);
   ASSERT_GE(rows.size(), 5u);

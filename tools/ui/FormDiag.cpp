@@ -156,7 +156,9 @@ TFormDiag::TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget
   recordLabel = MakeLabel(this, "recordLabel");
   recordLabel->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
   recordLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  recordLabel->hide();
+  // Its line is kept while not recording, so the window does not change
+  // size when a recording starts or ends.
+  recordLabel->setMinimumHeight(recordLabel->fontMetrics().height());
   recordClock = new QTimer(this);
   recordClock->setInterval(1000);
   connect(recordClock, &QTimer::timeout, this, &TFormDiag::UpdateRecordLabel);
@@ -469,7 +471,6 @@ void TFormDiag::onRecordClicked() {
   }
   recordButton->hide();
   stopButton->show();
-  recordLabel->show();
   recordStart_ = QDateTime::currentDateTime();
   recordClock->start();
   UpdateRecordLabel();
@@ -480,7 +481,8 @@ void TFormDiag::onStopClicked() { StopRecording(); }
 void TFormDiag::StopRecording() {
   Recorder.Close();
   recordClock->stop();
-  recordLabel->hide();
+  recordLabel->clear();
+  recordLabel->setToolTip(QString());
   stopButton->hide();
   recordButton->show();
 }

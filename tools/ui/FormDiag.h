@@ -70,7 +70,7 @@ class TFormDiag : public QDialog {
   QPushButton* pauseButton = nullptr;   // checked: the chart stands still, polling goes on
   QPushButton* recordButton = nullptr;
   QPushButton* stopButton = nullptr;
-  QLabel* recordLabel = nullptr;  // file name, elapsed time, lines while recording
+  QLabel* recordLabel = nullptr;  // file name, elapsed time, lines while recording; else empty
   QTimer* recordClock = nullptr;  // ticks the elapsed time once a second
 
   // --- Set by the caller before showing ----------------------------------------
