@@ -18,13 +18,18 @@ const QColor kErrorColor(230, 60, 60, 70);
 const QColor kGapColor(120, 120, 120, 90);
 
 // Axis limits around [lo, hi] with a little room; a flat line gets a band.
+// The axis keeps its limits while the values stay inside and fill a fair
+// part of them: it does not twitch with every poll, and its labels (the
+// larger part of a redraw) are laid out again only when it moves.
 void Fit(QValueAxis* axis, double lo, double hi) {
   if (std::isnan(lo)) {
-    axis->setRange(0, 1);
+    if (axis->min() != 0 || axis->max() != 1) axis->setRange(0, 1);
     return;
   }
   double pad = (hi - lo) * 0.05;
   if (pad <= 0) pad = std::max(std::abs(hi) * 0.01, 0.5);
+  const double need = hi - lo + 2 * pad;
+  if (lo >= axis->min() && hi <= axis->max() && axis->max() - axis->min() <= 4 * need) return;
   axis->setRange(lo - pad, hi + pad);
   axis->applyNiceNumbers();
 }
