@@ -12,7 +12,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "Bitmaps.h"
 #include "DiagTables.h"
