@@ -14,7 +14,7 @@ TEST(ToolStrings, EveryTextIsTranslatedInEveryLanguage) {
         EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
             << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();
   }
-  EXPECT_EQ(DiagStrings().Items().size(), 15u);
+  EXPECT_EQ(DiagStrings().Items().size(), 31u);
   EXPECT_EQ(SimulationStrings().Items().size(), 15u);
 }
 

@@ -1,9 +1,13 @@
 #include "DiagSteps.h"
 
+#include <bit>
+
 #include "DiagTables.h"
+#include "RecordHelpers.h"
 #include "RegisterHelpers.h"
 #include "Temperature.h"
 #include "ToolOpeners.h"
+#include "TransferSteps.h"
 
 namespace {
 
@@ -27,7 +31,10 @@ int RegistersOf(int step, bool adjustableOutput) {
     case kDiagInfoWord2:
     case kDiagSensorBlock:
     case kDiagOutputPercent:
+    case kDiagSerial:
       return 2;
+    case kDiagTag:
+      return 8;
     case kDiagOutputBlock:
       return adjustableOutput ? 5 : 1;
     case kDiagErrorMode:
@@ -40,6 +47,18 @@ int RegistersOf(int step, bool adjustableOutput) {
   }
 }
 
+// The value of a single as a number for the trend and the recording, or none
+// where DecodeFloat shows 0 for a marker (high byte 0xFF, not a number, or
+// beyond 1e30): the display keeps its 0, the file gets no made-up number.
+std::optional<double> MeasuredValue(const uint8_t* p) {
+  const double shown = DecodeFloat(p);
+  if (shown != 0.0) return shown;
+  if (p[0] == 0xFF) return std::nullopt;
+  const float raw = std::bit_cast<float>(GetU32BE(p));
+  if (raw != 0.0f) return std::nullopt;
+  return 0.0;
+}
+
 }  // namespace
 
 TDiagAction TDiagSteps::Begin(const TDeviceIdent& ident) {
@@ -50,6 +69,16 @@ TDiagAction TDiagSteps::Begin(const TDeviceIdent& ident) {
   LastStatus = 0;
   infoWord_ = 0;
   SensorKnown = OutputKnown = ErrorModeKnown = false;
+  SerialNo.reset();
+  Tag.clear();
+  pollPrimary_.reset();
+  pollUnit_.clear();
+  if (ReadIdentity) return Send(kDiagSerial, ReadRegistersRequest(3002, 2));
+  return BeginConfiguration();
+}
+
+TDiagAction TDiagSteps::BeginConfiguration() {
+  const TDeviceIdent& ident = ident_;
   // The K38R71400 keeps its output configuration in an info word; every other
   // model has the sensor and output blocks.
   if (ident.CodeLo == 0 && ident.CodeHi == 0) return Send(kDiagInfoWord, ReadRegistersRequest(20, 2));
@@ -74,6 +103,18 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
   // (an exception for a register its firmware lacks, a cut frame): the live
   // values are worth showing, and what could not be read shows as "-".
   switch (step) {
+    case kDiagSerial:
+      if (usable) SerialNo = GetU32BE(b + 3);
+      return Send(kDiagTag, ReadRegistersRequest(5150, 8));
+
+    case kDiagTag:
+      if (usable) {
+        std::array<char, 16> tag{};
+        DecodeTagAnswer(b, tag);
+        Tag = FixedTextToString(tag);
+      }
+      return BeginConfiguration();
+
     case kDiagInfoWord:
       infoWord_ = usable ? GetU32BE(b + 3) : 0;
       OutputKnown = ErrorModeKnown = usable && infoWord_ != 0;
@@ -135,6 +176,9 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       // Without the sensor code the unit, and so the value's meaning, is
       // unknown; the K38R71400 always measures a temperature.
       const bool unitKnown = SensorKnown || ident_.CodeLo == 0;
+      pollPrimary_.reset();
+      if (unitKnown && MeasuredValue(b + 3)) pollPrimary_ = inputInF ? ToDisplayTemp(p, 1) : p;
+      pollUnit_ = InputUnit.trimmed();
       a.Temp = unitKnown
                    ? QString::asprintf("%4.1f", inputInF ? ToDisplayTemp(p, 1) : p) + InputUnit
                    : QStringLiteral("-");
@@ -154,12 +198,21 @@ TDiagAction TDiagSteps::OnAnswer(int step, const uint8_t* b, uint32_t flags, int
       const double v = DecodeFloat(b + 3);
       const bool errorOut = (LastStatus & kStatusErrorOutput) != 0;
       TDiagAction a;
+      TTrendSample& sample = a.Sample.emplace();
+      sample.Primary = pollPrimary_;
+      sample.PrimaryUnit = pollUnit_;
+      sample.OutputPercent = MeasuredValue(b + 3);
+      sample.Status = LastStatus;
       if (!OutputKnown || (errorOut && !ErrorModeKnown)) {
         a.Out = QStringLiteral("-");
         return a;
       }
       const TDiagOutput out = DiagOutput(OutputType, ErrorMode, v, OutLo, OutHi);
       a.Out = FormatDiagOutput(out, v, errorOut, errorText);
+      // What the output carries: its error value while held there (known
+      // without the percentage).
+      if (errorOut || sample.OutputPercent) sample.Output = errorOut ? out.ErrorValue : out.Value;
+      sample.OutputUnit = out.Unit;
       return a;
     }
   }

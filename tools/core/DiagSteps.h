@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "CsvRecorder.h"
 #include "ProgramState.h"
 #include "ToolRequests.h"
 
@@ -21,6 +22,8 @@ enum TDiagStep : int {
   kDiagStatus = 8,         // register 17
   kDiagOutputPercent = 9,  // registers 12-13
   kDiagSensorBlock = 10,   // 5100 / 5120: sensor code
+  kDiagSerial = 11,        // 3002-3003: serial number (when ReadIdentity)
+  kDiagTag = 12,           // 5150-5157: measuring-point tag (when ReadIdentity)
 };
 
 // What the window does after an answer.
@@ -33,6 +36,9 @@ struct TDiagAction {
   std::optional<QString> Out;
   std::optional<uint16_t> Status;  // new status word: panel colour and lamps
   bool Blank = false;              // "-" in the three value labels
+  // A polling cycle ended: its values as numbers, for the trend and the
+  // recording (without the time, which the window adds).
+  std::optional<TTrendSample> Sample;
   // The answer came from another slave address: the device the presence
   // check found does not answer as itself. The window says so and closes.
   bool NoCommunication = false;
@@ -65,7 +71,18 @@ class TDiagSteps {
   bool OutputKnown = false;
   bool ErrorModeKnown = false;
 
+  // Set before Begin(): the run first reads the serial number and the tag,
+  // which the recording writes with every line. A device that refuses them
+  // leaves them unknown.
+  bool ReadIdentity = false;
+  std::optional<uint32_t> SerialNo;
+  QString Tag;
+
  private:
+  TDiagAction BeginConfiguration();
+
   TDeviceIdent ident_;
+  std::optional<double> pollPrimary_;  // of the running cycle, in its display unit
+  QString pollUnit_;
   uint32_t infoWord_ = 0;
 };

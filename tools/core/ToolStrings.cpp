@@ -18,6 +18,22 @@ ResourceUnit& DiagStrings() {
                   {"rsfirmware", "Firmware: "},
                   {"rserrorout", "ERROROUT"},
                   {"rssimulationaktiv", "Simulation aktiv"},
+                  {"rszeitfenster", "Zeitfenster:"},
+                  {"rseineminute", "1 min"},
+                  {"rszehnminuten", "10 min"},
+                  {"rseinestunde", "1 h"},
+                  {"rsalles", "Alles"},
+                  {"rsanhalten", "Anhalten"},
+                  {"rsweiter", "Weiter"},
+                  {"rsaufzeichnen", "Aufzeichnen ..."},
+                  {"rsaufzeichnentitel", "Aufzeichnen"},
+                  {"rsstop", "Stop"},
+                  {"rscsvfilter", "CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*"},
+                  {"rsaufzeichnung", "Aufzeichnung: %1, %2, %3 Zeilen"},
+                  {"rsaufzeichnungfehler", "Aufzeichnung beendet, die Datei kann nicht geschrieben werden:\n%1"},
+                  {"rsmesswert", "Messwert"},
+                  {"rsfehler", "Fehler"},
+                  {"rskeineantwort", "Keine Antwort"},
               });
   return unit;
 }

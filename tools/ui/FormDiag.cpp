@@ -1,5 +1,8 @@
 #include "FormDiag.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Bitmaps.h"
@@ -21,6 +25,7 @@
 #include "ToolLink.h"
 #include "ToolOpeners.h"
 #include "ToolStrings.h"
+#include "TrendChart.h"
 
 namespace {
 
@@ -31,6 +36,21 @@ constexpr char kLampOn[] = "IDB_LED_RT";
 // The configuration reads of a run have no tick of their own; if an answer
 // never comes, this guard ends the wait like a missed polling tick would.
 constexpr int kConfigGuardMs = kMasterGiveUpMs;
+
+constexpr int kChartWidth = 640;
+constexpr int kChartHeight = 300;
+
+// Steps of a polling cycle: an answer that fails in one of them is a failed poll.
+bool IsPollStep(int step) {
+  return step == kDiagPollValues || step == kDiagStatus || step == kDiagOutputPercent;
+}
+
+QString Elapsed(qint64 seconds) {
+  return QStringLiteral("%1:%2:%3")
+      .arg(seconds / 3600)
+      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
   auto* l = new QLabel(text, parent);
@@ -107,11 +127,57 @@ TFormDiag::TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget
   bottom->addWidget(Label4, 1);
   bottom->addWidget(Button1);
 
+  // The trend: window choice, pause, recording; the chart below them.
+  trendChart = new TTrendChart(this);
+  trendChart->setMinimumSize(kChartWidth, kChartHeight);
+  trendWindowLabel = MakeLabel(this, "trendWindowLabel");
+  trendWindowBox = new QComboBox(this);
+  trendWindowBox->setObjectName("trendWindowBox");
+  for (int i = 0; i < 4; ++i) trendWindowBox->addItem(QString());
+  trendWindowBox->setCurrentIndex(static_cast<int>(TTrendHistory::TWindow::TenMinutes));
+  connect(trendWindowBox, &QComboBox::currentIndexChanged, this, &TFormDiag::onTrendWindowChanged);
+  trendWindowLabel->setBuddy(trendWindowBox);
+  pauseButton = new QPushButton(this);
+  pauseButton->setObjectName("pauseButton");
+  pauseButton->setCheckable(true);
+  pauseButton->setAutoDefault(false);
+  connect(pauseButton, &QPushButton::toggled, this, &TFormDiag::onPauseToggled);
+  recordButton = new QPushButton(this);
+  recordButton->setObjectName("recordButton");
+  recordButton->setAutoDefault(false);
+  recordButton->setEnabled(false);  // once the device is identified
+  connect(recordButton, &QPushButton::clicked, this, &TFormDiag::onRecordClicked);
+  stopButton = new QPushButton(this);
+  stopButton->setObjectName("stopButton");
+  stopButton->setAutoDefault(false);
+  stopButton->hide();
+  connect(stopButton, &QPushButton::clicked, this, &TFormDiag::onStopClicked);
+  recordLabel = MakeLabel(this, "recordLabel");
+  recordLabel->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+  recordLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Its line is kept while not recording, so the window does not change
+  // size when a recording starts or ends.
+  recordLabel->setMinimumHeight(recordLabel->fontMetrics().height());
+  recordClock = new QTimer(this);
+  recordClock->setInterval(1000);
+  connect(recordClock, &QTimer::timeout, this, &TFormDiag::UpdateRecordLabel);
+  auto* trendBar = new QHBoxLayout;
+  trendBar->addWidget(trendWindowLabel);
+  trendBar->addWidget(trendWindowBox);
+  trendBar->addWidget(pauseButton);
+  trendBar->addStretch(1);
+  trendBar->addWidget(recordButton);
+  trendBar->addWidget(stopButton);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(SimulationLabel);
   layout->addWidget(Panel1);
   layout->addSpacing(8);
   layout->addLayout(lamps);
+  layout->addSpacing(8);
+  layout->addLayout(trendBar);
+  layout->addWidget(recordLabel);
+  layout->addWidget(trendChart, 1);
   layout->addSpacing(8);
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -122,6 +188,7 @@ TFormDiag::TFormDiag(TDeviceSession& session, IWindowServices& services, QWidget
   DiagTimer->setSingleShot(false);
   connect(DiagTimer, &QTimer::timeout, this, &TFormDiag::DiagTimerTimer);
 
+  Steps.ReadIdentity = true;  // serial number and tag for the recording
   ApplyTexts();
   SetLamps(0);
 }
@@ -149,6 +216,15 @@ void TFormDiag::ApplyTexts() {
   for (size_t i = 0; i < kStatusLamps.size(); ++i) texts[i]->setText(s[kStatusLamps[i].TextKey]);
   Button1->setText(s["rsschliessen"]);
   SimulationLabel->setText(s["rssimulationaktiv"]);
+  trendWindowLabel->setText(s["rszeitfenster"]);
+  const char* windows[] = {"rseineminute", "rszehnminuten", "rseinestunde", "rsalles"};
+  for (int i = 0; i < 4; ++i) trendWindowBox->setItemText(i, s[windows[i]]);
+  pauseButton->setText(s[pauseButton->isChecked() ? "rsweiter" : "rsanhalten"]);
+  recordButton->setText(s["rsaufzeichnen"]);
+  stopButton->setText(s["rsstop"]);
+  trendChart->SetTexts(s["rsmesswert"], s["rsausgang"], s["rsfehler"], s["rskeineantwort"]);
+  trendChart->SetUnits(Steps.InputUnit.trimmed(), QString());
+  UpdateRecordLabel();
 }
 
 void TFormDiag::showEvent(QShowEvent* event) {
@@ -172,12 +248,19 @@ void TFormDiag::FormShow() {
   Panel1->setPalette(QPalette());  // neutral until the first status arrives
   MissCount = 0;
   SetLamps(0);
+  History.Clear();
+  TrendStart = QDateTime();
+  trendChart->Clear();
+  pauseButton->setChecked(false);
+  recordButton->setEnabled(false);
   DiagTimer->Tag = TTick::StartRun;
   DiagTimer->start(kTickMs);
 }
 
 void TFormDiag::FormHide() {
   DiagTimer->stop();
+  // The file ends with the last poll the window made.
+  StopRecording();
   ModelName.clear();
   if (checking_) return;  // the presence check's own wait is still running; the tick cleans up
   session_.SetResponseHandler(nullptr);
@@ -200,6 +283,7 @@ void TFormDiag::DiagTimerTimer() {
   TProgramState& st = session_.Program();
 
   if (st.ComStep != 0) {
+    if (IsPollStep(st.ComStep)) AddFailure(kNoAnswer);
     // The previous cycle has not finished: start again from identification.
     // Twice in a row without a polling tick between means the values shown
     // are stale.
@@ -249,8 +333,9 @@ void TFormDiag::DiagTimerTimer() {
 
 void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length) {
   TProgramState& st = session_.Program();
+  const int step = st.ComStep;
   const TDiagAction a =
-      Steps.OnAnswer(st.ComStep, frame, flags, length, st.TempUnit, DiagStrings()["rserrorout"]);
+      Steps.OnAnswer(step, frame, flags, length, st.TempUnit, DiagStrings()["rserrorout"]);
   if (a.NoCommunication) {
     // Treated as a device that does not answer. The message waits until the
     // master has finished handing this answer over.
@@ -270,12 +355,18 @@ void TFormDiag::OnDiagResponse(const uint8_t* frame, uint32_t flags, int length)
   if (a.StartPolling) {
     DiagTimer->Tag = TTick::Polling;
     DiagTimer->start(kTickMs);
+    recordButton->setEnabled(true);
   }
+  // Before sending: a failed write may show a message, which runs events.
+  const bool failedPoll = a.Blank && IsPollStep(step) && !a.NoCommunication;
   Send(a);
+  if (a.Sample) AddSample(*a.Sample);
+  if (failedPoll) AddFailure(kInvalidAnswer);
 }
 
 void TFormDiag::ReportNoCommunication() {
   if (!isVisible()) return;
+  AddFailure(kNoCommunication);
   // The device has gone: the last values must not stay on screen behind the
   // message as if they were still current.
   BlankValues();
@@ -312,4 +403,95 @@ void TFormDiag::BlankValues() {
   mwTemp->setText("-");
   mwVergl->setText("-");
   mwOut->setText("-");
+}
+
+TTrendHistory::TWindow TFormDiag::TrendWindow() const {
+  return static_cast<TTrendHistory::TWindow>(trendWindowBox->currentIndex());
+}
+
+void TFormDiag::AddFailure(const char* reason) {
+  TTrendSample failed;
+  failed.Failure = QString::fromLatin1(reason);
+  AddSample(failed);
+}
+
+void TFormDiag::AddSample(TTrendSample sample) {
+  sample.Time = QDateTime::currentDateTime();
+  if (!TrendStart.isValid()) TrendStart = sample.Time;
+  TTrendPoint p;
+  p.Seconds = TrendStart.msecsTo(sample.Time) / 1000.0;
+  p.Gap = sample.Failed();
+  if (!p.Gap) {
+    if (sample.Primary) p.Primary = *sample.Primary;
+    if (sample.Output) p.Output = *sample.Output;
+    p.Error = sample.Status.value_or(0) != 0;
+    trendChart->SetUnits(sample.PrimaryUnit, sample.OutputUnit);
+  }
+  History.Add(p);
+  if (!pauseButton->isChecked()) RedrawTrend();
+
+  if (!Recorder.IsOpen()) return;
+  if (!Recorder.Append(sample)) {
+    // The disk is full or the file went away: recording ends, polling goes
+    // on. The message waits until the master has handed this answer over.
+    const QString text = DiagStrings()["rsaufzeichnungfehler"].arg(Recorder.ErrorString());
+    StopRecording();
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowMessage(this, text, QMessageBox::Warning); }, Qt::QueuedConnection);
+    return;
+  }
+  UpdateRecordLabel();
+}
+
+void TFormDiag::RedrawTrend() { trendChart->Redraw(History, TrendWindow(), TrendStart); }
+
+void TFormDiag::onTrendWindowChanged() {
+  if (!pauseButton->isChecked()) RedrawTrend();
+}
+
+void TFormDiag::onPauseToggled(bool paused) {
+  pauseButton->setText(DiagStrings()[paused ? "rsweiter" : "rsanhalten"]);
+  if (!paused) RedrawTrend();
+}
+
+void TFormDiag::onRecordClicked() {
+  if (Recorder.IsOpen()) return;
+  ResourceUnit& s = DiagStrings();
+  const TRecordIdentity id{ModelName.toUpper(), Steps.SerialNo, Steps.Tag};
+  CsvDialog.Title = s["rsaufzeichnentitel"];
+  CsvDialog.Filter = s["rscsvfilter"];
+  CsvDialog.DefaultExt = QStringLiteral(".csv");
+  if (CsvDialog.InitialDir.isEmpty()) CsvDialog.InitialDir = QDir::homePath();
+  CsvDialog.FileName = TCsvRecorder::DefaultFileName(id.Model, id.Tag, QDateTime::currentDateTime());
+  if (!ExecuteSaveDialog(this, CsvDialog)) return;
+  if (!Recorder.Open(CsvDialog.FileName, id)) {
+    ShowMessage(this, s["rsaufzeichnungfehler"].arg(Recorder.ErrorString()), QMessageBox::Warning);
+    return;
+  }
+  recordButton->hide();
+  stopButton->show();
+  recordStart_ = QDateTime::currentDateTime();
+  recordClock->start();
+  UpdateRecordLabel();
+}
+
+void TFormDiag::onStopClicked() { StopRecording(); }
+
+void TFormDiag::StopRecording() {
+  Recorder.Close();
+  recordClock->stop();
+  recordLabel->clear();
+  recordLabel->setToolTip(QString());
+  stopButton->hide();
+  recordButton->show();
+}
+
+void TFormDiag::UpdateRecordLabel() {
+  if (!Recorder.IsOpen()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  recordLabel->setText(DiagStrings()["rsaufzeichnung"]
+                           .arg(QFileInfo(Recorder.Path()).fileName())
+                           .arg(Elapsed(recordStart_.secsTo(now)))
+                           .arg(Recorder.Lines()));
+  recordLabel->setToolTip(QDir::toNativeSeparators(Recorder.Path()));
 }

@@ -5,15 +5,22 @@
 // ShowDiagnosis() (Tools.h) after setting the four fields below. While shown
 // it owns the master's completion handler.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
 
+#include "CsvRecorder.h"
 #include "DiagSteps.h"
+#include "FileDialogs.h"
 #include "TaggedTimer.h"
+#include "TrendHistory.h"
 
+class QComboBox;
 class QFrame;
+class QTimer;
+class TTrendChart;
 class IWindowServices;
 class QLabel;
 class TDeviceSession;
@@ -56,6 +63,15 @@ class TFormDiag : public QDialog {
   QLabel* Label4 = nullptr;  // firmware
   QPushButton* Button1 = nullptr;
   TTaggedTimer<TTick>* DiagTimer = nullptr;
+  // The trend below the values and lamps, and the recording to a CSV file.
+  TTrendChart* trendChart = nullptr;
+  QLabel* trendWindowLabel = nullptr;
+  QComboBox* trendWindowBox = nullptr;  // 1 min, 10 min, 1 h, all (TTrendHistory::TWindow)
+  QPushButton* pauseButton = nullptr;   // checked: the chart stands still, polling goes on
+  QPushButton* recordButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QLabel* recordLabel = nullptr;  // file name, elapsed time, lines while recording; else empty
+  QTimer* recordClock = nullptr;  // ticks the elapsed time once a second
 
   // --- Set by the caller before showing ----------------------------------------
   uint8_t ExpectedCodeLo = 0;
@@ -66,6 +82,20 @@ class TFormDiag : public QDialog {
   // --- Read from the device ------------------------------------------------------
   TDiagSteps Steps;  // OutputType, ErrorMode, SensorCode, OutLo, OutHi, InputUnit
   uint8_t MissCount = 0;
+  // Every poll since the window was shown; second 0 is TrendStart.
+  TTrendHistory History;
+  QDateTime TrendStart;
+  TCsvRecorder Recorder;
+  TFileDialog CsvDialog;  // folder and name of the last recording
+
+  // What a failed poll's line says (the file is data, not a display: the
+  // same words in every language).
+  static constexpr char kNoAnswer[] = "no answer";
+  static constexpr char kInvalidAnswer[] = "invalid answer";
+  static constexpr char kNoCommunication[] = "no communication";
+
+  TTrendHistory::TWindow TrendWindow() const;
+  bool Recording() const { return Recorder.IsOpen(); }
 
   // The lamps in the order of kStatusLamps, and whether each is lit.
   std::array<QLabel*, 5> Lamps() const;
@@ -76,6 +106,10 @@ class TFormDiag : public QDialog {
   void FormHide();
   void DiagTimerTimer();
   void OnDiagResponse(const uint8_t* frame, uint32_t flags, int length);
+  void onRecordClicked();
+  void onStopClicked();
+  void onPauseToggled(bool paused);
+  void onTrendWindowChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -91,7 +125,14 @@ class TFormDiag : public QDialog {
   // values, say "no communication" and close.
   void ReportNoCommunication();
   void InstallHandler();
+  // A poll's outcome into the history, the chart and the recording.
+  void AddSample(TTrendSample sample);
+  void AddFailure(const char* reason);
+  void RedrawTrend();
+  void StopRecording();
+  void UpdateRecordLabel();
 
+  QDateTime recordStart_;
   bool handlerInstalled_ = false;
   bool checking_ = false;  // inside the presence check (it processes events)
  private:
