@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "ReportPage.h"
 
@@ -25,6 +26,10 @@ void PrintReport(QWidget* parent, const TReportPage& page);
 // on failure an existing file keeps its old content, `error` (when given) gets
 // a message for the user, and the result is false.
 bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error = nullptr);
+// Several reports in one PDF, in the given order (the document's title and
+// subject are those of the first). False for no page at all.
+bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path,
+                    QString* error = nullptr);
 
 // Draws the page (and its extra pages) on a printer that is set up but not yet
 // begun. Returns false when the printer could not be started.

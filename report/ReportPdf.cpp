@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <memory>
+#include <span>
 
 #include "AtomicFile.h"
 #include "FileDialogs.h"
@@ -38,7 +39,8 @@ TFileDialog& OwnReportDialog() {
   return own;
 }
 
-QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
+// The pages one after the other, each with its extra pages.
+QByteArray RenderPdf(std::span<const TReportPage> pages, const TReportDocInfo& info) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -55,13 +57,18 @@ QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
-    form->Prepare(page, page.CompanyLine, date);
-    form->Render(painter, kUnitsPerPoint);
-    for (const TReportExtraPage& extra : page.ExtraPages) {
-      writer.newPage();
-      form->PrepareExtraPage(extra);
+    bool first = true;
+    for (const TReportPage& page : pages) {
+      if (!first) writer.newPage();
+      first = false;
+      const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
+      form->Prepare(page, page.CompanyLine, date);
       form->Render(painter, kUnitsPerPoint);
+      for (const TReportExtraPage& extra : page.ExtraPages) {
+        writer.newPage();
+        form->PrepareExtraPage(extra);
+        form->Render(painter, kUnitsPerPoint);
+      }
     }
     painter.end();
   }
@@ -88,8 +95,16 @@ TReportDocInfo ReportDocInfo(const TReportPage& page) {
 }
 
 bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error) {
-  const TReportDocInfo info = ReportDocInfo(page);
-  QByteArray pdf = RenderPdf(page, info);
+  return WriteReportPdf(std::span(&page, 1), path, error);
+}
+
+bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path, QString* error) {
+  if (pages.empty()) return false;
+  const TReportPage& page = pages.front();
+  TReportDocInfo info = ReportDocInfo(page);
+  // A collection vouches for no single measuring point.
+  if (pages.size() > 1) info.Title = page.Title;
+  QByteArray pdf = RenderPdf(pages, info);
   // Qt writes title and creator itself; author and subject come with the
   // update. Should the update ever fail, the file is still a valid report.
   TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator, QString("Qt ") + qVersion(),
