@@ -52,7 +52,12 @@ TRun Report(const QStringList& arguments) {
   return Run(QStringLiteral(VESTRIN_CLI), QStringList{"report"} + arguments);
 }
 
-QString PdfText(const QString& pdf) { return Run("pdftotext", {pdf, "-"}).Out; }
+// The page's text as laid out, each line with its runs of blanks as one.
+QString PdfText(const QString& pdf) {
+  QStringList lines = Run("pdftotext", {"-layout", pdf, "-"}).Out.split('\n');
+  for (QString& line : lines) line = line.simplified();
+  return lines.join('\n');
+}
 
 int PdfPages(const QString& pdf) {
   for (const QString& line : Run("pdfinfo", {pdf}).Out.split('\n'))
@@ -99,15 +104,15 @@ TEST_P(CliReportPerModel, WritesThePageOfTheDescription) {
   const TRun run = Report({file, "--lang", "en"});
   ASSERT_EQ(run.ExitCode, kOk) << run.Err.toStdString();
   EXPECT_EQ(run.Out.trimmed(), Path("plant.pdf"));
-  // pdftotext puts one blank for a run of them.
-  const QString text = PdfText(Path("plant.pdf")).simplified();
+  const QString text = PdfText(Path("plant.pdf"));
   EXPECT_TRUE(text.contains("TT-R4711"));
   EXPECT_TRUE(text.contains("20261214"));
   const TOpenedDataset opened = OpenDataset(file);
   for (const TConfigReportRow& line :
        ReportRows(DescribeConfig(opened.Row, opened.Record, "en_EN", 0))) {
-    EXPECT_TRUE(text.contains(line.Label.simplified())) << line.Label.toStdString();
-    EXPECT_TRUE(text.contains(line.Value.simplified())) << line.Value.toStdString();
+    // Label and value side by side on one line.
+    const QString shown = (line.Label + ' ' + line.Value).simplified();
+    EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
   }
   EXPECT_EQ(PdfPages(Path("plant.pdf")), 1);
   EXPECT_LT(QFileInfo(Path("plant.pdf")).size(), 150 * 1024);
