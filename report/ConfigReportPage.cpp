@@ -224,8 +224,8 @@ TConfigReportPictures ConfigReportPictures(int row, const TDeviceRecord& record,
   return p;
 }
 
-TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QString& language,
-                                  int tempUnit, const TReportContext& context) {
+TReportPage ConfigReportFrame(int row, const TDeviceRecord& record, const QString& language,
+                              const TReportContext& context, bool versionAlways) {
   const TConfigTexts texts(ModelUnit(row), language);
   TReportPage page;
   page.Title = texts.Frame("rskonfigurationsprotok");
@@ -249,8 +249,7 @@ TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QS
   // Written on the page when no tag is set, so one can be filled in by hand.
   const QString noTag(29, '_');
   const QString firmware = ReportFirmwareText(row, record.Firmware);
-  // The K38R71400 names its firmware line even without a version.
-  const bool showVersion = row == kRowK38R71400 || !firmware.isEmpty();
+  const bool showVersion = versionAlways || !firmware.isEmpty();
   page.Rows = {
       {texts.Frame("rsmessstellennummer"), page.Tag.isEmpty() ? noTag : page.Tag},
       TReportRow(),
@@ -262,6 +261,14 @@ TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QS
     page.Rows.push_back(
         {texts.Frame("rsseriennummer"), QString::asprintf("%08u", unsigned(record.SerialNo))});
 
+  return page;
+}
+
+TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QString& language,
+                                  int tempUnit, const TReportContext& context) {
+  const TConfigTexts texts(ModelUnit(row), language);
+  // The K38R71400 names its firmware line even without a version.
+  TReportPage page = ConfigReportFrame(row, record, language, context, row == kRowK38R71400);
   const TConfigDescription description = DescribeConfig(row, record, language, tempUnit);
   for (const TConfigReportRow& l : ReportRows(description))
     page.Rows.emplace_back(l.Label, l.Value, l.Third, l.PrintAdvance);

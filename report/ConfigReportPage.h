@@ -44,5 +44,12 @@ TConfigReportPictures ConfigReportPictures(int row, const TDeviceRecord& record,
 TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QString& language,
                                   int tempUnit, const TReportContext& context);
 
+// What every model's page starts with: the frame's texts, the caption, the
+// tag and the lines of the tag, the device, its firmware and serial number
+// (the last only when the device gave one). The firmware line stays empty
+// for a record without firmware unless `versionAlways`.
+TReportPage ConfigReportFrame(int row, const TDeviceRecord& record, const QString& language,
+                              const TReportContext& context, bool versionAlways);
+
 // The firmware as the model's window shows it (empty: none known).
 QString ReportFirmwareText(int row, uint16_t firmware);

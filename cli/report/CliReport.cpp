@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -154,6 +155,8 @@ TBatch RenderInWorkers(const TCliArgs& args, const QString& language, int jobs,
 
   TBatch batch;
   int done = 0;
+  int running = 0;
+  QEventLoop loop;
   std::vector<std::unique_ptr<QProcess>> workers;
   for (const QStringList& share : shares) {
     if (share.isEmpty()) continue;
@@ -165,32 +168,43 @@ TBatch RenderInWorkers(const TCliArgs& args, const QString& language, int jobs,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kWorkerVariable), QStringLiteral("1"));
     p->setProcessEnvironment(environment);
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [&, p] {
+    auto readLines = [&, p] {
       while (p->canReadLine()) {
         out << QString::fromLocal8Bit(p->readLine());
         out.flush();
         ++batch.Written;
         progress.Done(++done);
       }
-    });
-    QObject::connect(p, &QProcess::readyReadStandardError, p, [&, p] {
+    };
+    auto readMessages = [&, p] {
       const QByteArray text = p->readAllStandardError();
       if (text.isEmpty()) return;
       progress.Clear();
       err << QString::fromLocal8Bit(text);
       err.flush();
+    };
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, readLines);
+    QObject::connect(p, &QProcess::readyReadStandardError, p, readMessages);
+    QObject::connect(p, &QProcess::finished, p, [&, p, readLines, readMessages] {
+      readLines();
+      readMessages();
+      // A worker fails only when it could not write (it skips unreadable
+      // files and says so with its exit code).
+      if (p->exitStatus() != QProcess::NormalExit || p->exitCode() == kCliError)
+        batch.WriteFailed = true;
+      if (--running == 0) loop.quit();
     });
+    QObject::connect(p, &QProcess::errorOccurred, p, [&](QProcess::ProcessError error) {
+      if (error != QProcess::FailedToStart) return;
+      batch.WriteFailed = true;
+      if (--running == 0) loop.quit();
+    });
+    ++running;
     p->start(QCoreApplication::applicationFilePath(), arguments);
     workers.push_back(std::move(worker));
   }
-  for (auto& w : workers) {
-    w->waitForFinished(-1);
-    QCoreApplication::processEvents();
-    // A worker fails only when it could not write (it skips the rest quietly).
-    if (w->exitStatus() != QProcess::NormalExit || w->exitCode() == kCliError)
-      batch.WriteFailed = true;
-  }
-  QCoreApplication::processEvents();
+  // All workers are read while they run, so none waits on a full pipe.
+  if (running > 0) loop.exec();
   batch.Skipped = int(args.Files.size()) - batch.Written;
   return batch;
 }

@@ -537,6 +537,10 @@ TReportContext TDeviceForm::ReportContext() const {
   return context;
 }
 
+TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
+  return ConfigReportFrame(row_, Record(), Program().Language, ReportContext(), versionAlways);
+}
+
 QStringList TDeviceForm::Texts(std::span<const char* const> keys) const {
   QStringList texts;
   for (const char* k : keys) texts << Text(k);

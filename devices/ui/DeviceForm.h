@@ -158,6 +158,11 @@ class TDeviceForm : public QDialog {
   // device holds what it shows, the company, the diagram's background); the
   // page itself is built from the record (ConfigReportPage.h).
   TReportContext ReportContext() const;
+  // What every model's page starts with (ConfigReportFrame): the frame's
+  // texts, the caption, the tag and the lines of the tag, the device, its
+  // firmware and serial number. The firmware line stays empty for a record
+  // without firmware unless `versionAlways`.
+  TReportPage ReportFrame(bool versionAlways = false) const;
   // The firmware as the report prints it ("03.1.2"); empty when unknown.
   virtual QString FirmwareText() const;
 
