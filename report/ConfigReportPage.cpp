@@ -2,6 +2,10 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "ConfigFields.h"
 #include "ConfigTexts.h"
@@ -43,6 +47,19 @@ ResourceUnit& ModelUnit(int row) {
   if (row == kRowK38R72100) return K38r72100Strings();
   if (row == kRowKR71100) return Kr71100Strings();
   return Kr713x0Strings();
+}
+
+// The model's texts in `language`, translated once: the catalogs are built
+// into the program and never change while it runs, and a batch of reports
+// would otherwise read them again for every page.
+const TConfigTexts& TextsFor(int row, const QString& language) {
+  static std::mutex mutex;
+  static std::map<std::pair<const ResourceUnit*, QString>, std::unique_ptr<TConfigTexts>> cache;
+  const ResourceUnit& unit = ModelUnit(row);
+  std::lock_guard lock(mutex);
+  std::unique_ptr<TConfigTexts>& texts = cache[{&unit, language}];
+  if (!texts) texts = std::make_unique<TConfigTexts>(unit, language);
+  return *texts;
 }
 
 int ChoiceIndex(const TConfigDescription& d, const char* key) {
@@ -212,10 +229,11 @@ QString ReportFirmwareText(int row, uint16_t firmware) {
   return QString::asprintf("%02d.%X.%X", firmware >> 8, (firmware >> 4) & 15, firmware & 15);
 }
 
-TConfigReportPictures ConfigReportPictures(int row, const TDeviceRecord& record,
-                                           const QString& language, int tempUnit,
-                                           const QColor& background) {
-  const TConfigDescription d = DescribeConfig(row, record, language, tempUnit);
+namespace {
+
+TConfigReportPictures PicturesOf(int row, const TDeviceRecord& record,
+                                 const TConfigDescription& d, const QString& language,
+                                 int tempUnit, const QColor& background) {
   TConfigReportPictures p;
   if (IsKr713x0(row)) Kr713x0Pictures(row, record, d, tempUnit, background, p);
   if (row == kRowK38R71400) K38r71400Pictures(d, background, p);
@@ -224,9 +242,18 @@ TConfigReportPictures ConfigReportPictures(int row, const TDeviceRecord& record,
   return p;
 }
 
+}  // namespace
+
+TConfigReportPictures ConfigReportPictures(int row, const TDeviceRecord& record,
+                                           const QString& language, int tempUnit,
+                                           const QColor& background) {
+  return PicturesOf(row, record, DescribeConfig(row, record, language, tempUnit), language,
+                    tempUnit, background);
+}
+
 TReportPage ConfigReportFrame(int row, const TDeviceRecord& record, const QString& language,
                               const TReportContext& context, bool versionAlways) {
-  const TConfigTexts texts(ModelUnit(row), language);
+  const TConfigTexts& texts = TextsFor(row, language);
   TReportPage page;
   page.Title = texts.Frame("rskonfigurationsprotok");
   page.VersionText = texts.Frame("rsversion");
@@ -266,7 +293,7 @@ TReportPage ConfigReportFrame(int row, const TDeviceRecord& record, const QStrin
 
 TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QString& language,
                                   int tempUnit, const TReportContext& context) {
-  const TConfigTexts texts(ModelUnit(row), language);
+  const TConfigTexts& texts = TextsFor(row, language);
   // The K38R71400 names its firmware line even without a version.
   TReportPage page = ConfigReportFrame(row, record, language, context, row == kRowK38R71400);
   const TConfigDescription description = DescribeConfig(row, record, language, tempUnit);
@@ -274,7 +301,7 @@ TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QS
     page.Rows.emplace_back(l.Label, l.Value, l.Third, l.PrintAdvance);
 
   const TConfigReportPictures p =
-      ConfigReportPictures(row, record, language, tempUnit, context.Background);
+      PicturesOf(row, record, description, language, tempUnit, context.Background);
   page.ShowDip = p.ShowDip;
   if (p.ShowDip) {
     page.DipCaption = texts["rsdipschalter"];

@@ -98,8 +98,8 @@ bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error
   return WriteReportPdf(std::span(&page, 1), path, error);
 }
 
-bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path, QString* error) {
-  if (pages.empty()) return false;
+QByteArray ReportPdfData(std::span<const TReportPage> pages) {
+  if (pages.empty()) return {};
   const TReportPage& page = pages.front();
   TReportDocInfo info = ReportDocInfo(page);
   // A collection vouches for no single measuring point.
@@ -110,17 +110,24 @@ bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path, QSt
   TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator, QString("Qt ") + qVersion(),
                   {}};
   AppendPdfDocInfo(pdf, doc);
+  return pdf;
+}
 
+QString ReportWriteError(const TReportPage& page, const QString& path, const QString& reason) {
+  const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
+  return text + "\n" + QDir::toNativeSeparators(path) +
+         (reason.isEmpty() ? QString() : "\n" + reason);
+}
+
+bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path, QString* error) {
+  if (pages.empty()) return false;
+  const QByteArray pdf = ReportPdfData(pages);
   // Replaced as a whole, so that a full disk, a vanished folder or a kill
   // never leaves half a report (or destroys an older one).
   QString reason;
   const bool ok = WriteFileAtomically(path, std::span(pdf.constData(), pdf.size()), &reason) ==
                   TAtomicWriteResult::Ok;
-  if (!ok && error) {
-    const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
-    *error = text + "\n" + QDir::toNativeSeparators(path) +
-             (reason.isEmpty() ? QString() : "\n" + reason);
-  }
+  if (!ok && error) *error = ReportWriteError(pages.front(), path, reason);
   return ok;
 }
 

@@ -9,9 +9,14 @@
 #include <QPalette>
 #include <QProcess>
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <span>
+#include <utility>
 #include <memory>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "CliDataset.h"
 #include "CliStrings.h"
 #include "ConfigReportPage.h"
@@ -23,6 +28,8 @@ constexpr int kCelsius = 0;
 // Set in the environment of the worker processes of --jobs: they leave the
 // summary to the parent.
 constexpr char kWorkerVariable[] = "VESTRIN_CLI_REPORT_WORKER";
+// PDFs waiting for their disk at most (their bytes are held meanwhile).
+constexpr size_t kWritesInFlight = 16;
 
 // The bar on a terminal: "[#####.....]  57/200  95.3/s  0:01 left". Redrawn
 // in place; cleared before a message so that messages stay readable.
@@ -95,6 +102,22 @@ struct TBatch {
   bool WriteFailed = false;
 };
 
+// A PDF handed to a writer thread: the file system's flush to disk takes
+// longer than drawing the page, so several wait for their disk at once
+// while the next pages are drawn.
+struct TPendingWrite {
+  QString Target;
+  QString WriteError;  // the page's text for a failed write
+  std::future<std::pair<bool, QString>> Result;  // ok, the system's reason
+};
+
+std::pair<bool, QString> WriteNow(const QString& target, const QByteArray& pdf) {
+  QString reason;
+  const bool ok = WriteFileAtomically(target, std::span(pdf.constData(), pdf.size()), &reason) ==
+                  TAtomicWriteResult::Ok;
+  return {ok, reason};
+}
+
 // Renders the files in this process.
 TBatch RenderHere(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
                   QTextStream& out, QTextStream& err, TProgress& progress) {
@@ -102,36 +125,53 @@ TBatch RenderHere(const TCliArgs& args, const QString& language, const TCliEnvir
   TReportContext context;
   context.Background = QGuiApplication::palette().color(QPalette::Window);
   std::vector<TReportPage> combined;
+  std::deque<TPendingWrite> pending;
   int done = 0;
+  // Waits for the oldest write; false when it failed.
+  auto finishOldest = [&] {
+    TPendingWrite w = std::move(pending.front());
+    pending.pop_front();
+    const auto [ok, reason] = w.Result.get();
+    if (!ok) {
+      progress.Clear();
+      TReportPage page;
+      page.WriteError = w.WriteError;
+      err << env.Program << ": " << ReportWriteError(page, w.Target, reason) << '\n';
+      batch.WriteFailed = true;
+      return false;
+    }
+    out << w.Target << '\n';
+    out.flush();
+    ++batch.Written;
+    progress.Done(++done);
+    return true;
+  };
   for (const QString& file : args.Files) {
+    if (batch.WriteFailed) break;  // the same folder will not take the next one either
     const TOpenedDataset dataset = OpenDataset(file);
     if (dataset.Failure != TOpenFailure::None) {
       progress.Clear();
       err << env.Program << ": " << OpenFailureText(dataset, env.MessageLanguage) << '\n';
       err.flush();
       ++batch.Skipped;
-    } else {
-      TReportPage page =
-          BuildConfigReportPage(dataset.Row, dataset.Record, language, kCelsius, context);
-      if (args.ReportCombine) {
-        combined.push_back(std::move(page));
-      } else {
-        const QString target = TargetFor(file, args);
-        QString error;
-        if (!WriteReportPdf(page, target, &error)) {
-          progress.Clear();
-          err << env.Program << ": " << error << '\n';
-          batch.WriteFailed = true;
-          break;  // the same folder will not take the next one either
-        }
-        out << target << '\n';
-        out.flush();
-        ++batch.Written;
-      }
+      progress.Done(++done);
+      continue;
     }
-    progress.Done(++done);
+    TReportPage page =
+        BuildConfigReportPage(dataset.Row, dataset.Record, language, kCelsius, context);
+    if (args.ReportCombine) {
+      combined.push_back(std::move(page));
+      progress.Done(++done);
+      continue;
+    }
+    const QString target = TargetFor(file, args);
+    QByteArray pdf = ReportPdfData(std::span(&page, 1));
+    pending.push_back({target, page.WriteError,
+                       std::async(std::launch::async, WriteNow, target, std::move(pdf))});
+    if (pending.size() >= kWritesInFlight) finishOldest();
   }
-  if (args.ReportCombine && !combined.empty()) {
+  while (!pending.empty()) finishOldest();
+  if (args.ReportCombine && !combined.empty() && !batch.WriteFailed) {
     QString error;
     if (WriteReportPdf(std::span<const TReportPage>(combined), args.ReportOut, &error)) {
       out << args.ReportOut << '\n';
