@@ -158,6 +158,7 @@ TEST_F(CliReport, SkipsUnreadableFiles) {
     EXPECT_TRUE(run.Err.contains("bad.dat")) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains("missing.dat"));
     EXPECT_TRUE(run.Err.contains("2 of 3 files skipped"));
+    EXPECT_FALSE(run.Err.contains('\r')) << "a progress bar on a pipe";
     EXPECT_TRUE(QFile::exists(Path("good.pdf")));
     EXPECT_FALSE(QFile::exists(Path("bad.pdf")));
   }
