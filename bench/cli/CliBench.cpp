@@ -36,7 +36,17 @@ struct TResult {
   int ExitCode = -1;
   double Seconds = 0;
   long PeakKb = 0;  // of the program itself (not of its workers)
+  // Processor time of the program and its workers: on a machine shared
+  // with other work the wall-clock rate says little, this does.
+  double CpuSeconds = 0;
 };
+
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Runs vestrin-cli with stdout and stderr to /dev/null.
 TResult RunCli(const QStringList& arguments) {
@@ -49,6 +59,7 @@ TResult RunCli(const QStringList& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const double cpuBefore = ChildrenCpuSeconds();
   QElapsedTimer timer;
   timer.start();
   pid_t pid = 0;
@@ -61,6 +72,7 @@ TResult RunCli(const QStringList& arguments) {
   result.Seconds = timer.nsecsElapsed() / 1e9;
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.PeakKb = usage.ru_maxrss;
+  result.CpuSeconds = ChildrenCpuSeconds() - cpuBefore;
   return result;
 }
 
@@ -119,21 +131,23 @@ int main(int argc, char** argv) {
       largest = std::max(largest, pdf.size());
       total += pdf.size();
     }
-    std::printf("  --jobs %d: %.2f s, %.1f reports/s, exit %d, %lld PDFs, largest %.1f KB, "
-                "mean %.1f KB\n",
-                jobs, r.Seconds, files / r.Seconds, r.ExitCode, static_cast<long long>(pdfs.size()),
-                largest / 1024.0, pdfs.isEmpty() ? 0.0 : total / 1024.0 / double(pdfs.size()));
+    std::printf("  --jobs %d: %.2f s, %.1f reports/s, %.1f ms processor time per report, exit %d, "
+                "%lld PDFs, largest %.1f KB, mean %.1f KB\n",
+                jobs, r.Seconds, files / r.Seconds, r.CpuSeconds * 1000 / files, r.ExitCode,
+                static_cast<long long>(pdfs.size()), largest / 1024.0,
+                pdfs.isEmpty() ? 0.0 : total / 1024.0 / double(pdfs.size()));
   }
 
   // show takes one file: a batch is a loop of runs.
-  QElapsedTimer timer;
-  timer.start();
+  QElapsedTimer showTimer;
+  showTimer.start();
   int failures = 0;
   for (int i = 0; i < showFiles; ++i)
     if (RunCli({"show", "--json", datasets[i]}).ExitCode != 0) ++failures;
   std::printf("vestrin-cli show --json, %d files (one run each): %.2f s, %d failed\n", showFiles,
-              timer.nsecsElapsed() / 1e9, failures);
+              showTimer.nsecsElapsed() / 1e9, failures);
 
+  if (rssFiles <= 0) return 0;
   std::printf("peak memory of report --jobs 1\n");
   for (int n : {files, rssFiles}) {
     const QString out = dir.filePath(QStringLiteral("rss%1").arg(n));
