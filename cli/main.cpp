@@ -1,14 +1,26 @@
 // vestrin-cli: dataset files from the command line, without a display.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 #include "CliArgs.h"
 #include "CliCommands.h"
+#include "CliReport.h"
 
 int main(int argc, char* argv[]) {
-  // Qt Core only: the program runs over ssh, in scripts and in containers.
-  QCoreApplication app(argc, argv);
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // `report` draws pages: a GUI application on the offscreen platform, so it
+  // needs no display either. Everything else is Qt Core only: the program
+  // runs over ssh, in scripts and in containers.
+  const bool report = ParseCliArgs(arguments).Command == TCliCommand::Report;
+  if (report) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> application =
+      report ? std::make_unique<QApplication>(argc, argv)
+             : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vestrin-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VESTRIN_VERSION));
 
@@ -23,7 +35,10 @@ int main(int argc, char* argv[]) {
   out.setEncoding(QStringConverter::Utf8);
   err.setEncoding(QStringConverter::Utf8);
   const TCliArgs args = ParseCliArgs(QCoreApplication::arguments().mid(1));
-  const int code = RunCli(args, env, out, err);
+  const bool runReport = args.Command == TCliCommand::Report && !args.Help && !args.Version &&
+                         args.Error == TCliUsageError::None;
+  const int code = runReport ? RunReport(args, env, out, err, isatty(STDERR_FILENO) == 1)
+                             : RunCli(args, env, out, err);
   out.flush();
   err.flush();
   // A full disk or a closed pipe must not pass for success.

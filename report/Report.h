@@ -2,8 +2,10 @@
 // The configuration report: "Export als PDF" and "Drucken ..." of every model
 // window. The window builds a TReportPage; these functions do the rest.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "ReportPage.h"
 
@@ -25,6 +27,16 @@ void PrintReport(QWidget* parent, const TReportPage& page);
 // on failure an existing file keeps its old content, `error` (when given) gets
 // a message for the user, and the result is false.
 bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error = nullptr);
+// Several reports in one PDF, in the given order (the document's title and
+// subject are those of the first). False for no page at all.
+bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path,
+                    QString* error = nullptr);
+
+// The PDF of the pages as WriteReportPdf writes it (empty for no page), for
+// callers that write it themselves.
+QByteArray ReportPdfData(std::span<const TReportPage> pages);
+// The message of a failed write of `page` to `path` (`reason`: the system's).
+QString ReportWriteError(const TReportPage& page, const QString& path, const QString& reason);
 
 // Draws the page (and its extra pages) on a printer that is set up but not yet
 // begun. Returns false when the printer could not be started.

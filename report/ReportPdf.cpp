@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <memory>
+#include <span>
 
 #include "AtomicFile.h"
 #include "FileDialogs.h"
@@ -38,7 +39,8 @@ TFileDialog& OwnReportDialog() {
   return own;
 }
 
-QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
+// The pages one after the other, each with its extra pages.
+QByteArray RenderPdf(std::span<const TReportPage> pages, const TReportDocInfo& info) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -55,13 +57,18 @@ QByteArray RenderPdf(const TReportPage& page, const TReportDocInfo& info) {
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
-    form->Prepare(page, page.CompanyLine, date);
-    form->Render(painter, kUnitsPerPoint);
-    for (const TReportExtraPage& extra : page.ExtraPages) {
-      writer.newPage();
-      form->PrepareExtraPage(extra);
+    bool first = true;
+    for (const TReportPage& page : pages) {
+      if (!first) writer.newPage();
+      first = false;
+      const QDate date = page.Date.isValid() ? page.Date : QDate::currentDate();
+      form->Prepare(page, page.CompanyLine, date);
       form->Render(painter, kUnitsPerPoint);
+      for (const TReportExtraPage& extra : page.ExtraPages) {
+        writer.newPage();
+        form->PrepareExtraPage(extra);
+        form->Render(painter, kUnitsPerPoint);
+      }
     }
     painter.end();
   }
@@ -88,24 +95,39 @@ TReportDocInfo ReportDocInfo(const TReportPage& page) {
 }
 
 bool WriteReportPdf(const TReportPage& page, const QString& path, QString* error) {
-  const TReportDocInfo info = ReportDocInfo(page);
-  QByteArray pdf = RenderPdf(page, info);
+  return WriteReportPdf(std::span(&page, 1), path, error);
+}
+
+QByteArray ReportPdfData(std::span<const TReportPage> pages) {
+  if (pages.empty()) return {};
+  const TReportPage& page = pages.front();
+  TReportDocInfo info = ReportDocInfo(page);
+  // A collection vouches for no single measuring point.
+  if (pages.size() > 1) info.Title = page.Title;
+  QByteArray pdf = RenderPdf(pages, info);
   // Qt writes title and creator itself; author and subject come with the
   // update. Should the update ever fail, the file is still a valid report.
   TPdfDocInfo doc{info.Title, info.Author, info.Subject, info.Creator, QString("Qt ") + qVersion(),
                   {}};
   AppendPdfDocInfo(pdf, doc);
+  return pdf;
+}
 
+QString ReportWriteError(const TReportPage& page, const QString& path, const QString& reason) {
+  const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
+  return text + "\n" + QDir::toNativeSeparators(path) +
+         (reason.isEmpty() ? QString() : "\n" + reason);
+}
+
+bool WriteReportPdf(std::span<const TReportPage> pages, const QString& path, QString* error) {
+  if (pages.empty()) return false;
+  const QByteArray pdf = ReportPdfData(pages);
   // Replaced as a whole, so that a full disk, a vanished folder or a kill
   // never leaves half a report (or destroys an older one).
   QString reason;
   const bool ok = WriteFileAtomically(path, std::span(pdf.constData(), pdf.size()), &reason) ==
                   TAtomicWriteResult::Ok;
-  if (!ok && error) {
-    const QString text = page.WriteError.isEmpty() ? QString(kDefaultWriteError) : page.WriteError;
-    *error = text + "\n" + QDir::toNativeSeparators(path) +
-             (reason.isEmpty() ? QString() : "\n" + reason);
-  }
+  if (!ok && error) *error = ReportWriteError(pages.front(), path, reason);
   return ok;
 }
 

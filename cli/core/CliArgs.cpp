@@ -15,10 +15,11 @@ struct TCommandShape {
   bool TakesFields;  // --fields
 };
 
-constexpr std::array<TCommandShape, 3> kCommands{{
+constexpr std::array<TCommandShape, 4> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
     {TCliCommand::Show, "show", 1, 1, true, true, false},
     {TCliCommand::Diff, "diff", 2, 2, true, true, false},
+    {TCliCommand::Report, "report", 1, 1 << 30, false, true, false},
 }};
 
 const TCommandShape* ShapeFor(TCliCommand command) {
@@ -137,6 +138,16 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
       }
     } else if (name == QLatin1String("--fields") && shape && shape->TakesFields) {
       if (const auto v = value()) args.FieldsModel = *v;
+    } else if (shape && shape->Command == TCliCommand::Report &&
+               (name == QLatin1String("-o") || name == QLatin1String("--output") ||
+                name == QLatin1String("--out-dir") || name == QLatin1String("--jobs"))) {
+      if (const auto v = value())
+        (name == QLatin1String("--out-dir") ? args.ReportOutDir
+         : name == QLatin1String("--jobs")  ? args.ReportJobs
+                                            : args.ReportOut) = *v;
+    } else if (name == QLatin1String("--combine") && shape &&
+               shape->Command == TCliCommand::Report) {
+      flag(args.ReportCombine);
     } else {
       Fail(args, TCliUsageError::UnknownOption, name);
     }

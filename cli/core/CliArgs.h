@@ -10,6 +10,7 @@ enum class TCliCommand {
   Models,  // models [--fields MODEL]
   Show,    // show FILE.dat [--json] [--compact] [--lang de|en|fr]
   Diff,    // diff A.dat B.dat [--json] [--compact] [--lang de|en|fr]
+  Report,  // report FILE.dat ... [-o OUT.pdf | --out-dir DIR] [--lang] [--jobs N] [--combine]
 };
 
 // Why a command line cannot be followed. The text is given in the user's
@@ -36,6 +37,10 @@ struct TCliArgs {
   QString FieldsModel;   // models --fields MODEL, as given
   QStringList Files;
   QStringList Assignments;  // KEY=VALUE, in the given order
+  QString ReportOut;        // report -o/--output FILE.pdf
+  QString ReportOutDir;     // report --out-dir DIR
+  QString ReportJobs;       // report --jobs N, as given (checked by the command)
+  bool ReportCombine = false;  // report --combine
   TCliUsageError Error = TCliUsageError::None;
   QString ErrorDetail;
 };

@@ -199,6 +199,31 @@ QString CliHelp(TCliCommand command) {
                  "\n"
                  "Options:\n") +
              json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
+    case TCliCommand::Report:
+      return QStringLiteral(
+                 "Usage: vestrin-cli report FILE.dat ... [-o OUT.pdf | --out-dir DIR]\n"
+                 "                          [--combine] [--jobs N] [--lang LANG]\n"
+                 "\n"
+                 "Writes the configuration report of each dataset file as PDF, the same page\n"
+                 "the model window exports (a KR71100 with an editable characteristic gets its\n"
+                 "second page). Each PDF is named after its dataset (x.dat -> x.pdf) and written\n"
+                 "next to it, or into DIR; its path is printed on standard output. A file that\n"
+                 "cannot be read is reported and skipped. Files appear complete or not at all.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -o, --output OUT.pdf  the PDF of a single file, or of all files with --combine\n"
+                 "  --out-dir DIR   write the PDFs into DIR (it must exist)\n"
+                 "  --combine       one PDF with all pages in the order of the files (needs -o)\n"
+                 "  --jobs N        render in N processes (default 1; --combine renders in one)\n") +
+             lang + QStringLiteral("  -h, --help      show this help\n\n") +
+             QStringLiteral(
+                 "On a terminal a progress bar on standard error shows the files done, the rate\n"
+                 "and the time left.\n\n"
+                 "Exit codes:\n"
+                 "  0  every report written\n"
+                 "  2  bad usage, an output that cannot be written, or no file could be read\n"
+                 "  3  some files were skipped (unreadable, corrupt, unknown model); the\n"
+                 "     reports of the others are written\n");
     case TCliCommand::None:
       break;
   }
@@ -212,6 +237,7 @@ QString CliHelp(TCliCommand command) {
              "  models          list the models and the keys of their fields\n"
              "  show FILE.dat   print the model and every field of a dataset file\n"
              "  diff A.dat B.dat  print the fields in which two dataset files differ\n"
+             "  report FILE.dat ...  write the configuration reports as PDF\n"
              "\n"
              "Options:\n"
              "  -h, --help      show this help; \"vestrin-cli COMMAND --help\" shows a command's\n"
@@ -363,6 +389,7 @@ int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, Q
       return RunShow(args, language, env, out, err);
     case TCliCommand::Diff:
       return RunDiff(args, language, env, out, err);
+    case TCliCommand::Report:  // needs a display-free GUI: run by main (CliReport.h)
     case TCliCommand::None:
       break;
   }

@@ -23,6 +23,11 @@ ResourceUnit& CliStrings() {
           {"rskeinbekanntesmodell", "Datensatz keines bekannten Modells (Geraetecode %1)"},
           {"rsverschiedenemodelle", "Die Dateien gehoeren zu verschiedenen Modellen: %1 und %2"},
           {"rstextbis", "Text, hoechstens %1 Zeichen"},
+          {"rsuebersprungen", "%1 von %2 Dateien uebersprungen"},
+          {"rsmehreredateien", "Mehrere Dateien brauchen --out-dir oder --combine"},
+          {"rscombinebrauchto", "--combine braucht -o DATEI.pdf"},
+          {"rsordnernichtbeschreibbar", "In den Ordner kann nicht geschrieben werden: %1"},
+          {"rsungueltigerwert", "Ungueltiger Wert fuer %1: %2"},
       });
   return unit;
 }

@@ -528,38 +528,17 @@ void TDeviceForm::UpdateSensorHint(const QPoint& viewportPos, const QPoint& glob
   sensorHint->Hover(text, index.isValid() ? SensorHint(index.row()) : QString(), globalPos);
 }
 
-TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
-  TReportPage page;
-  page.Title = FrameString(FrameText::ReportTitle);
-  page.VersionText = FrameString(FrameText::ReportVersion);
-  page.DateSignature = FrameString(FrameText::ReportDateSignature);
-  page.WriteError = FrameString(FrameText::FileWriteError);
-  page.Subject = windowTitle();
-  // The page must not vouch for a device that does not hold what it shows:
-  // the serial number and firmware below are those of the device last read.
-  if (Program().DeviceModified) {
-    page.Notice = FrameString(FrameText::ReportNotWritten);
-    page.Subject += " - " + page.Notice;
-  }
-  // A fresh record holds a single blank: that is no tag either.
-  page.Tag = FixedTextToString(Record().Messstelle).trimmed();
-  page.CompanyLine = ReportCompanyLine(Program().OemCompany, Program().OemAddress);
+TReportContext TDeviceForm::ReportContext() const {
+  TReportContext context;
+  context.Subject = windowTitle();
+  context.NotWritten = Program().DeviceModified;
+  context.CompanyLine = ReportCompanyLine(Program().OemCompany, Program().OemAddress);
+  context.Background = palette().color(QPalette::Window);
+  return context;
+}
 
-  // Written on the page when no tag is set, so one can be filled in by hand.
-  const QString noTag(29, '_');
-  const QString firmware = FirmwareText();
-  const bool showVersion = versionAlways || !firmware.isEmpty();
-  page.Rows = {
-      {FrameString(FrameText::MeasuringPoint), page.Tag.isEmpty() ? noTag : page.Tag},
-      TReportRow(),
-      {FrameString(FrameText::ReportDevice), titleLabel->text()},
-      {FrameString(FrameText::ReportFirmware),
-       showVersion ? FrameString(FrameText::ReportVersion) + " " + firmware : QString()},
-  };
-  if (Record().SerialNo != 0)
-    page.Rows.push_back({FrameString(FrameText::ReportSerialNumber),
-                         QString::asprintf("%08u", unsigned(Record().SerialNo))});
-  return page;
+TReportPage TDeviceForm::ReportFrame(bool versionAlways) const {
+  return ConfigReportFrame(row_, Record(), Program().Language, ReportContext(), versionAlways);
 }
 
 QStringList TDeviceForm::Texts(std::span<const char* const> keys) const {
@@ -568,7 +547,7 @@ QStringList TDeviceForm::Texts(std::span<const char* const> keys) const {
   return texts;
 }
 
-QString TDeviceForm::FirmwareText() const { return FormatFirmware(Record().Firmware); }
+QString TDeviceForm::FirmwareText() const { return ReportFirmwareText(row_, Record().Firmware); }
 
 QString TDeviceForm::Text(const char* key) const {
   // The wiring texts every model shares live in their own unit.

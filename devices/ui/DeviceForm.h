@@ -19,6 +19,7 @@
 #include "DeviceRecord.h"
 #include "ModelData.h"
 #include "ModelTable.h"
+#include "ConfigReportPage.h"
 #include "ReportPage.h"
 #include "TransferSteps.h"
 
@@ -153,10 +154,14 @@ class TDeviceForm : public QDialog {
   bool LoadDatasetFile(const QString& path);
   // Model: the configuration report of what the window shows.
   virtual TReportPage BuildReportPage() const = 0;
-  // What every model's page starts with: the frame's texts, the caption,
-  // the tag and the lines of the tag, the device, its firmware and serial
-  // number (the last only when the device gave one). The firmware line
-  // stays empty for a record without firmware unless `versionAlways`.
+  // What only the window knows about its report page (caption, whether the
+  // device holds what it shows, the company, the diagram's background); the
+  // page itself is built from the record (ConfigReportPage.h).
+  TReportContext ReportContext() const;
+  // What every model's page starts with (ConfigReportFrame): the frame's
+  // texts, the caption, the tag and the lines of the tag, the device, its
+  // firmware and serial number. The firmware line stays empty for a record
+  // without firmware unless `versionAlways`.
   TReportPage ReportFrame(bool versionAlways = false) const;
   // The firmware as the report prints it ("03.1.2"); empty when unknown.
   virtual QString FirmwareText() const;
