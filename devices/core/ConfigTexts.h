@@ -64,6 +64,10 @@ int ChoiceIndex(const std::vector<TConfigDescription>& languages, const QString&
 QString NoChoiceMessage(const TConfigField& field, const QString& language, const QString& value);
 // A number written with a decimal point or comma; nothing for anything else.
 std::optional<double> ConfigNumber(const QString& text);
+// The entry of a range list ("-50 °C", "100") that `value` names: its text
+// (spacing and case ignored), or the number it starts with, with or without
+// its unit. -1 when none does.
+int RangeEntryIndex(const QStringList& entries, const QString& value);
 
 // The families.
 TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
@@ -75,6 +79,10 @@ std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QSt
 TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r71400ReportRows(const TConfigDescription& d);
+void StartK38r71400Config(TDeviceRecord& record);
+void ShowK38r71400Config(TDeviceRecord& record);
+std::optional<QString> SetK38r71400Field(int row, TDeviceRecord& record, const QString& key,
+                                         const QString& value, const QString& language);
 TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
@@ -82,3 +90,7 @@ std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription
 TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d);
+void StartK38r72100Config(TDeviceRecord& record);
+void ShowK38r72100Config(TDeviceRecord& record);
+std::optional<QString> SetK38r72100Field(int row, TDeviceRecord& record, const QString& key,
+                                         const QString& value, const QString& language);
