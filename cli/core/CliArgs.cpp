@@ -13,12 +13,15 @@ struct TCommandShape {
   bool TakesJson;    // --json, --compact
   bool TakesLang;    // --lang
   bool TakesFields;  // --fields
+  bool TakesEdits = false;  // KEY=VALUE after the files, -o / --output
 };
 
-constexpr std::array<TCommandShape, 3> kCommands{{
+constexpr std::array<TCommandShape, 5> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
     {TCliCommand::Show, "show", 1, 1, true, true, false},
     {TCliCommand::Diff, "diff", 2, 2, true, true, false},
+    {TCliCommand::Set, "set", 1, 1, false, true, false, true},
+    {TCliCommand::New, "new", 1, 1, false, true, false, true},
 }};
 
 const TCommandShape* ShapeFor(TCliCommand command) {
@@ -137,6 +140,9 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
       }
     } else if (name == QLatin1String("--fields") && shape && shape->TakesFields) {
       if (const auto v = value()) args.FieldsModel = *v;
+    } else if ((name == QLatin1String("-o") || name == QLatin1String("--output")) && shape &&
+               shape->TakesEdits) {
+      if (const auto v = value()) args.Output = *v;
     } else {
       Fail(args, TCliUsageError::UnknownOption, name);
     }
@@ -152,6 +158,14 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
   if (!shape) {
     Fail(args, TCliUsageError::NoCommand);
     return args;
+  }
+  if (shape->TakesEdits) {
+    // What follows the file (or the model) are the changes, in their order.
+    for (const QString& a : positional.mid(shape->MaxFiles)) {
+      if (a.indexOf('=') <= 0) Fail(args, TCliUsageError::NotAssignment, a);
+      args.Assignments << a;
+    }
+    positional = positional.mid(0, shape->MaxFiles);
   }
   if (positional.size() < shape->MinFiles) {
     Fail(args, TCliUsageError::MissingFile);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CliEdit.h"
 #include "CliStrings.h"
 #include "ModelTable.h"
 #include "RecordHelpers.h"
@@ -199,19 +200,25 @@ QString CliHelp(TCliCommand command) {
                  "\n"
                  "Options:\n") +
              json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
+    case TCliCommand::Set:
+    case TCliCommand::New:
+      return CliEditHelp(command);
     case TCliCommand::None:
       break;
   }
   return QStringLiteral(
              "Usage: vestrin-cli COMMAND [OPTIONS] [FILES]\n"
              "\n"
-             "Shows and compares VESTRIN dataset files (.dat) without a display.\n"
+             "Shows, compares, changes and makes VESTRIN dataset files (.dat) without a\n"
+             "display.\n"
              "Data goes to standard output, messages to standard error.\n"
              "\n"
              "Commands:\n"
              "  models          list the models and the keys of their fields\n"
              "  show FILE.dat   print the model and every field of a dataset file\n"
              "  diff A.dat B.dat  print the fields in which two dataset files differ\n"
+             "  set FILE.dat KEY=VALUE ... [-o OUT.dat]  change fields of a dataset file\n"
+             "  new MODEL KEY=VALUE ... -o OUT.dat  write a new dataset file\n"
              "\n"
              "Options:\n"
              "  -h, --help      show this help; \"vestrin-cli COMMAND --help\" shows a command's\n"
@@ -249,6 +256,9 @@ QString UsageErrorText(const TCliArgs& args, const QString& language, const QStr
       break;
     case TCliUsageError::TooManyArguments:
       text = CliText("rszuvieleargumente", language).arg(detail);
+      break;
+    case TCliUsageError::NotAssignment:
+      text = CliText("rskeinezuweisung", language).arg(detail);
       break;
   }
   QString help = program;
@@ -363,6 +373,10 @@ int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, Q
       return RunShow(args, language, env, out, err);
     case TCliCommand::Diff:
       return RunDiff(args, language, env, out, err);
+    case TCliCommand::Set:
+      return RunSet(args, language, env, out, err);
+    case TCliCommand::New:
+      return RunNew(args, language, env, out, err);
     case TCliCommand::None:
       break;
   }

@@ -23,6 +23,9 @@ ResourceUnit& CliStrings() {
           {"rskeinbekanntesmodell", "Datensatz keines bekannten Modells (Geraetecode %1)"},
           {"rsverschiedenemodelle", "Die Dateien gehoeren zu verschiedenen Modellen: %1 und %2"},
           {"rstextbis", "Text, hoechstens %1 Zeichen"},
+          {"rskeinezuweisung", "Keine Aenderung SCHLUESSEL=WERT: %1"},
+          {"rsausgabefehlt", "Es fehlt die Ausgabedatei (-o AUSGABE.dat)"},
+          {"rsnichtsgeschrieben", "Nichts geschrieben."},
       });
   return unit;
 }
