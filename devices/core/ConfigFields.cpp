@@ -107,9 +107,6 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
   if (row == kRowK38R71400) d = DescribeK38r71400(row, record, language, tempUnit);
   if (row == kRowKR71100) d = DescribeKr71100(row, record, language, tempUnit);
   if (row == kRowK38R72100) d = DescribeK38r72100(row, record, language, tempUnit);
-  // Families SetConfigField cannot change yet show their fields as fixed.
-  if (row == kRowKR71100)
-    for (TConfigField& f : d.Fields) f.Editable = false;
   if (d.Row >= 0) return d;
   d.Row = row;
   d.Language = language;
@@ -227,12 +224,14 @@ void StartNewConfig(int row, TDeviceRecord& record) {
   // The KR713x0 defaults are what their windows start with.
   if (row == kRowK38R71400) StartK38r71400Config(record);
   if (row == kRowK38R72100) StartK38r72100Config(record);
+  if (row == kRowKR71100) StartKr71100Config(record);
 }
 
 void ShowConfigRecord(int row, TDeviceRecord& record) {
   // The KR713x0 family's setter holds the record as shown with every change.
   if (row == kRowK38R71400) ShowK38r71400Config(record);
   if (row == kRowK38R72100) ShowK38r72100Config(record);
+  if (row == kRowKR71100) ShowKr71100Config(record);
 }
 
 std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QString& key,
@@ -242,6 +241,6 @@ std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QStr
     return SetKr713x0Field(row, record, key, value, language, tempUnit);
   if (row == kRowK38R71400) return SetK38r71400Field(row, record, key, value, language);
   if (row == kRowK38R72100) return SetK38r72100Field(row, record, key, value, language);
-  // The other models are shown and reported only so far.
+  if (row == kRowKR71100) return SetKr71100Field(row, record, key, value, language);
   return ConfigMessage(language, "rsnichtaenderbar").arg(key);
 }

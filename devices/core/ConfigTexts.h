@@ -87,6 +87,10 @@ TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const Q
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
 std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription& d);
+void StartKr71100Config(TDeviceRecord& record);
+void ShowKr71100Config(TDeviceRecord& record);
+std::optional<QString> SetKr71100Field(int row, TDeviceRecord& record, const QString& key,
+                                       const QString& value, const QString& language);
 TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d);

@@ -18,6 +18,7 @@
 
 #include "K38r71400Form.h"
 #include "K38r72100Form.h"
+#include "Kr71100Form.h"
 #include "Kr713x0Form.h"
 #include "RadioGroup.h"
 
@@ -42,6 +43,7 @@ std::function<std::unique_ptr<TDeviceForm>(TDevicesTestEnv&)> Make() {
 TKr713x0Form& Kr(TDeviceForm& f) { return static_cast<TKr713x0Form&>(f); }
 TK38R71400Form& K38(TDeviceForm& f) { return static_cast<TK38R71400Form&>(f); }
 TK38R72100Form& K72(TDeviceForm& f) { return static_cast<TK38R72100Form&>(f); }
+TKR71100Form& K71(TDeviceForm& f) { return static_cast<TKR71100Form&>(f); }
 
 void Tag(QLineEdit* edit, const char* text, const std::function<void()>& edited) {
   edit->setText(QString::fromUtf8(text));
@@ -109,6 +111,30 @@ std::vector<TWindowCase> Cases() {
          k.coldJunctionEdit->setText("21.5");
          k.rangeEndEdit->setValue(1200);
          k.outputGroup->SetItemIndex(1);
+       }},
+      {"KR71100_new_as_a_window_starts", kRowKR71100, false, {}, Make<TKR71100Form>(),
+       [](TDeviceForm&) {}},
+      {"KR71100_new_thermocouple_then_range", kRowKR71100, false,
+       {"sensor=Thermoelement Typ J", "connection=1", "range_end=600,5", "on_error=1"},
+       Make<TKR71100Form>(),
+       [](TDeviceForm& f) {
+         TKR71100Form& k = K71(f);
+         k.sensorList->setCurrentIndex(k.ListedSensors().ItemForCode(3));
+         k.onSensorChanged();
+         k.connectionList->setCurrentIndex(1);
+         k.onConnectionChanged();
+         k.rangeEndEdit->setValue(600.5);
+         k.errorBehaviourList->setCurrentIndex(1);
+         k.onErrorBehaviourChanged();
+       }},
+      {"KR71100_set_adjustable_output", kRowKR71100, true,
+       {"output=9", "output_begin=4", "tag=FT-9"}, Make<TKR71100Form>(),
+       [](TDeviceForm& f) {
+         TKR71100Form& k = K71(f);
+         k.outputList->setCurrentIndex(9);
+         k.onOutputChanged();
+         k.outputBeginEdit->setValue(4);
+         Tag(k.tagEdit, "FT-9", [&k] { k.onTagEdited(); });
        }},
       {"K38R72100_set_on_a_file", kRowK38R72100, true, {"characteristic=falling", "tag=FT-3"},
        Make<TK38R72100Form>(),

@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Kr713x0, ConfigSet, ::testing::ValuesIn(Cases()),
 
 #include "K38r71400Form.h"
 #include "K38r72100Form.h"
+#include "Kr71100Form.h"
 #include "ModelData.h"
 
 namespace {
@@ -175,6 +176,15 @@ TK38R72100Form& K72(TDeviceForm& f) { return static_cast<TK38R72100Form&>(f); }
 void K72Sensor(TDeviceForm& f, int item) {
   K72(f).sensorList->setCurrentIndex(item);
   K72(f).onSensorChanged();
+}
+TKR71100Form& K71(TDeviceForm& f) { return static_cast<TKR71100Form&>(f); }
+void K71Sensor(TDeviceForm& f, uint8_t code) {
+  K71(f).sensorList->setCurrentIndex(K71(f).ListedSensors().ItemForCode(code));
+  K71(f).onSensorChanged();
+}
+void K71Pick(QComboBox* list, int item, const std::function<void()>& changed) {
+  list->setCurrentIndex(item);
+  changed();
 }
 void K72Connection(TDeviceForm& f, int item) {
   K72(f).connectionList->setCurrentIndex(item);
@@ -243,6 +253,52 @@ std::vector<TModelSetCase> ModelCases() {
        [](TDeviceForm& f) { K72(f).characteristicGroup->SetItemIndex(1); }},
       {"K38R72100 on error", kRowK38R72100, Make<TK38R72100Form>(), none, "on_error", "0 mA",
        [](TDeviceForm& f) { K72(f).errorBehaviourGroup->SetItemIndex(1); }},
+      // KR71100: lists for its firmware, spin edits, the adjustable outputs.
+      {"KR71100 thermocouple keeps the compensation it can", kRowKR71100, Make<TKR71100Form>(),
+       [](TDeviceRecord& r) {
+         r.Pc.Connection = 1;
+         r.Pc.StartTemp = -100.0f;
+       },
+       "sensor", "Thermocouple Type K", [](TDeviceForm& f) { K71Sensor(f, 4); }},
+      {"KR71100 millivolt input by its code clamps the range", kRowKR71100, Make<TKR71100Form>(),
+       [](TDeviceRecord& r) { r.Pc.EndTemp = 400.0f; }, "sensor", "6",
+       [](TDeviceForm& f) { K71Sensor(f, 6); }},
+      {"KR71100 connection by its code", kRowKR71100, Make<TKR71100Form>(),
+       [](TDeviceRecord& r) { r.Pc.SensorCode = 3; }, "connection", "1",
+       [](TDeviceForm& f) { K71Pick(K71(f).connectionList, 1, [&f] { K71(f).onConnectionChanged(); }); }},
+      {"KR71100 range start with a comma", kRowKR71100, Make<TKR71100Form>(), none,
+       "range_start", "-50,5", [](TDeviceForm& f) { K71(f).rangeStartEdit->setValue(-50.5); }},
+      {"KR71100 range end", kRowKR71100, Make<TKR71100Form>(), none, "range_end", "400",
+       [](TDeviceForm& f) { K71(f).rangeEndEdit->setValue(400); }},
+      {"KR71100 line resistance", kRowKR71100, Make<TKR71100Form>(),
+       [](TDeviceRecord& r) { r.Pc.Connection = 2; }, "line_resistance", "3.75",
+       [](TDeviceForm& f) {
+         K71(f).lineResistanceEdit->setText("3.75");
+         K71(f).onExtraRowEdited();
+       }},
+      {"KR71100 adjustable output keeps its range within its limits", kRowKR71100,
+       Make<TKR71100Form>(),
+       [](TDeviceRecord& r) {
+         r.OutBegin = 4.0f;
+         r.OutEnd = 20.0f;
+         r.Pc.Fehler = 1;
+       },
+       "output", "9", [](TDeviceForm& f) { K71Pick(K71(f).outputList, 9, [&f] { K71(f).onOutputChanged(); }); }},
+      {"KR71100 adjustable output end", kRowKR71100, Make<TKR71100Form>(),
+       [](TDeviceRecord& r) {
+         r.Pc.Ausgang = 8;
+         r.OutEnd = 5.0f;
+       },
+       "output_end", "7.125", [](TDeviceForm& f) { K71(f).outputEndEdit->setValue(7.125); }},
+      {"KR71100 characteristic", kRowKR71100, Make<TKR71100Form>(), none, "characteristic",
+       "falling", [](TDeviceForm& f) { K71Pick(K71(f).characteristicList, 1, [&f] { K71(f).onCharacteristicChanged(); }); }},
+      {"KR71100 on error", kRowKR71100, Make<TKR71100Form>(), none, "on_error", "1",
+       [](TDeviceForm& f) { K71Pick(K71(f).errorBehaviourList, 1, [&f] { K71(f).onErrorBehaviourChanged(); }); }},
+      {"KR71100 tag", kRowKR71100, Make<TKR71100Form>(), none, "tag", "PT-9",
+       [](TDeviceForm& f) {
+         K71(f).tagEdit->setText("PT-9");
+         K71(f).onTagEdited();
+       }},
       {"K38R72100 tag as typed", kRowK38R72100, Make<TK38R72100Form>(), none, "tag",
        " TT 12 ", [](TDeviceForm& f) {
          K72(f).tagEdit->setText(" TT 12 ");
@@ -315,6 +371,10 @@ TEST(ConfigSetRefusal, NamesTheKeyAndWhatIsAllowed) {
       {kRowK38R72100, "range_start", "abc", {"range_start", "abc", "not a number"}},
       {kRowK38R72100, "line_resistance", "3", {"line_resistance", "range_start"}},
       {kRowK38R72100, "connection", "manual", {"connection", "4-wire", "2-wire"}},
+      {kRowKR71100, "range_end", "2000", {"range_end", "2000", "850.0"}},
+      {kRowKR71100, "range_end", "5", {"range_end", "0.0 °C", "5.0 °C", "below 10 °C"}},
+      {kRowKR71100, "output_begin", "1", {"output_begin", "output"}},
+      {kRowKR71100, "sensor", "Pt 9", {"sensor", "\"Pt 9\"", "Pt 1000", "Thermocouple Type K"}},
   };
   for (const TRefusal& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
