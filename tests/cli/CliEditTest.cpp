@@ -185,3 +185,21 @@ TEST_F(CliEdit, ModelsFilesAndOutputsThatCannotBeUsed) {
   }
   EXPECT_FALSE(QFile::exists(Path("x.dat")));
 }
+
+TEST(CliEditHelp, NamesUsageOptionsAndExitCodes) {
+  const struct {
+    const char* Command;
+    const char* Usage;
+  } cases[] = {{"set", "Usage: vestrin-cli set FILE.dat KEY=VALUE ... [-o OUT.dat]"},
+               {"new", "Usage: vestrin-cli new MODEL KEY=VALUE ... -o OUT.dat"}};
+  for (const auto& c : cases) {
+    const TRun run = RunCli({c.Command, "--help"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.startsWith(c.Usage)) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("-o, --output")) << c.Command;
+    EXPECT_TRUE(run.Out.contains("Exit codes:")) << c.Command;
+  }
+  const TRun global = RunCli({"--help"});
+  EXPECT_TRUE(global.Out.contains("  set FILE.dat KEY=VALUE")) << global.Out.toStdString();
+  EXPECT_TRUE(global.Out.contains("  new MODEL KEY=VALUE")) << global.Out.toStdString();
+}
