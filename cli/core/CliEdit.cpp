@@ -136,7 +136,7 @@ QString CliEditHelp(TCliCommand command) {
                "\n"
                "Example: a template and a list of tags turned into dataset files:\n"
                "  vestrin-cli new KR71300 sensor=\"Pt 100 (TK 3850)\" range_end=150 -o tpl.dat\n"
-               "  while read tag; do\n"
+               "  while read -r tag; do\n"
                "    vestrin-cli set tpl.dat \"tag=$tag\" -o \"$tag.dat\"\n"
                "  done < tags.txt\n");
   return QStringLiteral(

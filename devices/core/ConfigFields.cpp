@@ -228,7 +228,7 @@ void StartNewConfig(int row, TDeviceRecord& record) {
 }
 
 void ShowConfigRecord(int row, TDeviceRecord& record) {
-  // The KR713x0 family's setter holds the record as shown with every change.
+  if (IsKr713x0Row(row)) ShowKr713x0Config(row, record);
   if (row == kRowK38R71400) ShowK38r71400Config(record);
   if (row == kRowK38R72100) ShowK38r72100Config(record);
   if (row == kRowKR71100) ShowKr71100Config(record);

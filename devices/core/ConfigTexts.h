@@ -73,6 +73,7 @@ int RangeEntryIndex(const QStringList& entries, const QString& value);
 TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d);
+void ShowKr713x0Config(int row, TDeviceRecord& record);
 std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QString& key,
                                        const QString& value, const QString& language,
                                        int tempUnit);

@@ -31,6 +31,8 @@ struct TWindowCase {
   QStringList Assignments;
   std::function<std::unique_ptr<TDeviceForm>(TDevicesTestEnv&)> Create;
   std::function<void(TDeviceForm&)> Change;  // the same changes through the controls
+  // What the file holds beyond a fresh record's settings (set only).
+  std::function<void(TDeviceRecord&)> File = [](TDeviceRecord&) {};
 };
 
 template <typename Window>
@@ -136,6 +138,43 @@ std::vector<TWindowCase> Cases() {
          k.outputBeginEdit->setValue(4);
          Tag(k.tagEdit, "FT-9", [&k] { k.onTagEdited(); });
        }},
+      // Files with what their windows cannot show as it is.
+      {"KR71300_set_on_a_file_with_a_range_off_the_lists", kRowKR71300, true, {"tag=TT-2"},
+       Make<TKR71300Form>(),
+       [](TDeviceForm& f) { Tag(Kr(f).tagEdit, "TT-2", [&f] { Kr(f).onTagEdited(); }); },
+       [](TDeviceRecord& r) {
+         r.Pc.StartTemp = 3.0f;
+         r.Pc.EndTemp = 2000.0f;
+         r.Pc.Ausgang = 0x17;
+       }},
+      {"K38R71400_set_on_a_file_with_switches_set", kRowK38R71400, true, {"output=0 ... 5 V"},
+       Make<TK38R71400Form>(), [](TDeviceForm& f) { K38(f).outputGroup->SetItemIndex(3); },
+       [](TDeviceRecord& r) {
+         r.Info20 = 2u | 1u << 19;
+         r.DipWord = 7u;
+       }},
+      {"K38R72100_set_on_a_file_with_blanks_round_the_tag", kRowK38R72100, true,
+       {"characteristic=1"}, Make<TK38R72100Form>(),
+       [](TDeviceForm& f) { K72(f).characteristicGroup->SetItemIndex(1); },
+       [](TDeviceRecord& r) {
+         SetFixedText(r.Messstelle, QStringLiteral("  TT 4  "));
+         r.Pc.Ofs2Wire = 1.26f;
+         r.Pc.EndTemp = 5000.0f;
+       }},
+      {"KR71100_set_on_a_file_with_an_output_range_off_limits", kRowKR71100, true,
+       {"on_error=0"}, Make<TKR71100Form>(),
+       [](TDeviceForm& f) {
+         TKR71100Form& k = K71(f);
+         k.errorBehaviourList->setCurrentIndex(0);
+         k.onErrorBehaviourChanged();
+       },
+       [](TDeviceRecord& r) {
+         r.Pc.Ausgang = 8;
+         r.OutBegin = -3.0f;
+         r.OutEnd = 20.0f;
+         r.Pc.Fehler = 3;
+         r.Pc.StartTemp = -500.0f;
+       }},
       {"K38R72100_set_on_a_file", kRowK38R72100, true, {"characteristic=falling", "tag=FT-3"},
        Make<TK38R72100Form>(),
        [](TDeviceForm& f) {
@@ -178,7 +217,12 @@ TEST_P(CliWindowSave, WritesTheBytesTheWindowSaves) {
   const QString tpl = dir.filePath("template.dat");
   {
     // A file read from another device: the window that opens it keeps its own identity.
-    const std::vector<uint8_t> image = DatasetOf(c.Row, "TPL-1");
+    TDeviceRecord r = DefaultRecord(c.Row);
+    SetFixedText(r.Messstelle, QStringLiteral("TPL-1"));
+    r.SerialNo = 20261214;
+    r.Firmware = 0x0312;
+    c.File(r);
+    const std::vector<uint8_t> image = DatasetImage(*ModelDataForRow(c.Row), r);
     ASSERT_EQ(WriteDatasetBytes(tpl, image), TDatasetWriteResult::Ok);
   }
   const QByteArray tplBytes = Read(tpl);
