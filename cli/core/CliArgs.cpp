@@ -13,13 +13,16 @@ struct TCommandShape {
   bool TakesJson;    // --json, --compact
   bool TakesLang;    // --lang
   bool TakesFields;  // --fields
+  bool TakesEdits = false;  // KEY=VALUE after the files, -o / --output
 };
 
-constexpr std::array<TCommandShape, 4> kCommands{{
+constexpr std::array<TCommandShape, 6> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
     {TCliCommand::Show, "show", 1, 1, true, true, false},
     {TCliCommand::Diff, "diff", 2, 2, true, true, false},
     {TCliCommand::Report, "report", 1, 1 << 30, false, true, false},
+    {TCliCommand::Set, "set", 1, 1, false, true, false, true},
+    {TCliCommand::New, "new", 1, 1, false, true, false, true},
 }};
 
 const TCommandShape* ShapeFor(TCliCommand command) {
@@ -148,6 +151,9 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
     } else if (name == QLatin1String("--combine") && shape &&
                shape->Command == TCliCommand::Report) {
       flag(args.ReportCombine);
+    } else if ((name == QLatin1String("-o") || name == QLatin1String("--output")) && shape &&
+               shape->TakesEdits) {
+      if (const auto v = value()) args.Output = *v;
     } else {
       Fail(args, TCliUsageError::UnknownOption, name);
     }
@@ -163,6 +169,14 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
   if (!shape) {
     Fail(args, TCliUsageError::NoCommand);
     return args;
+  }
+  if (shape->TakesEdits) {
+    // What follows the file (or the model) are the changes, in their order.
+    for (const QString& a : positional.mid(shape->MaxFiles)) {
+      if (a.indexOf('=') <= 0) Fail(args, TCliUsageError::NotAssignment, a);
+      args.Assignments << a;
+    }
+    positional = positional.mid(0, shape->MaxFiles);
   }
   if (positional.size() < shape->MinFiles) {
     Fail(args, TCliUsageError::MissingFile);

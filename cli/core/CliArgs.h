@@ -11,6 +11,8 @@ enum class TCliCommand {
   Show,    // show FILE.dat [--json] [--compact] [--lang de|en|fr]
   Diff,    // diff A.dat B.dat [--json] [--compact] [--lang de|en|fr]
   Report,  // report FILE.dat ... [-o OUT.pdf | --out-dir DIR] [--lang] [--jobs N] [--combine]
+  Set,     // set FILE.dat KEY=VALUE ... [-o OUT.dat] [--lang de|en|fr]
+  New,     // new MODEL KEY=VALUE ... -o OUT.dat [--lang de|en|fr]
 };
 
 // Why a command line cannot be followed. The text is given in the user's
@@ -25,6 +27,7 @@ enum class TCliUsageError {
   UnknownLanguage,   // Detail: the value of --lang
   MissingFile,       // fewer files than the subcommand needs
   TooManyArguments,  // Detail: the first argument too many
+  NotAssignment,     // Detail: an argument of set/new that is no KEY=VALUE
 };
 
 struct TCliArgs {
@@ -35,12 +38,13 @@ struct TCliArgs {
   bool Compact = false;  // --compact: JSON on one line
   QString Language;      // "de_DE", "en_EN", "fr_FR" from --lang; empty: the user's language
   QString FieldsModel;   // models --fields MODEL, as given
-  QStringList Files;
+  QStringList Files;        // new: the model as given
   QStringList Assignments;  // KEY=VALUE, in the given order
   QString ReportOut;        // report -o/--output FILE.pdf
   QString ReportOutDir;     // report --out-dir DIR
   QString ReportJobs;       // report --jobs N, as given (checked by the command)
   bool ReportCombine = false;  // report --combine
+  QString Output;           // -o / --output
   TCliUsageError Error = TCliUsageError::None;
   QString ErrorDetail;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CliEdit.h"
 #include "CliStrings.h"
 #include "ModelTable.h"
 #include "RecordHelpers.h"
@@ -224,13 +225,17 @@ QString CliHelp(TCliCommand command) {
                  "  2  bad usage, an output that cannot be written, or no file could be read\n"
                  "  3  some files were skipped (unreadable, corrupt, unknown model); the\n"
                  "     reports of the others are written\n");
+    case TCliCommand::Set:
+    case TCliCommand::New:
+      return CliEditHelp(command);
     case TCliCommand::None:
       break;
   }
   return QStringLiteral(
              "Usage: vestrin-cli COMMAND [OPTIONS] [FILES]\n"
              "\n"
-             "Shows and compares VESTRIN dataset files (.dat) without a display.\n"
+             "Shows, compares, changes and makes VESTRIN dataset files (.dat) without a\n"
+             "display.\n"
              "Data goes to standard output, messages to standard error.\n"
              "\n"
              "Commands:\n"
@@ -238,6 +243,8 @@ QString CliHelp(TCliCommand command) {
              "  show FILE.dat   print the model and every field of a dataset file\n"
              "  diff A.dat B.dat  print the fields in which two dataset files differ\n"
              "  report FILE.dat ...  write the configuration reports as PDF\n"
+             "  set FILE.dat KEY=VALUE ... [-o OUT.dat]  change fields of a dataset file\n"
+             "  new MODEL KEY=VALUE ... -o OUT.dat  write a new dataset file\n"
              "\n"
              "Options:\n"
              "  -h, --help      show this help; \"vestrin-cli COMMAND --help\" shows a command's\n"
@@ -275,6 +282,9 @@ QString UsageErrorText(const TCliArgs& args, const QString& language, const QStr
       break;
     case TCliUsageError::TooManyArguments:
       text = CliText("rszuvieleargumente", language).arg(detail);
+      break;
+    case TCliUsageError::NotAssignment:
+      text = CliText("rskeinezuweisung", language).arg(detail);
       break;
   }
   QString help = program;
@@ -389,6 +399,10 @@ int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, Q
       return RunShow(args, language, env, out, err);
     case TCliCommand::Diff:
       return RunDiff(args, language, env, out, err);
+    case TCliCommand::Set:
+      return RunSet(args, language, env, out, err);
+    case TCliCommand::New:
+      return RunNew(args, language, env, out, err);
     case TCliCommand::Report:  // needs a display-free GUI: run by main (CliReport.h)
     case TCliCommand::None:
       break;

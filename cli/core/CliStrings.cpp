@@ -28,6 +28,9 @@ ResourceUnit& CliStrings() {
           {"rscombinebrauchto", "--combine braucht -o DATEI.pdf"},
           {"rsordnernichtbeschreibbar", "In den Ordner kann nicht geschrieben werden: %1"},
           {"rsungueltigerwert", "Ungueltiger Wert fuer %1: %2"},
+          {"rskeinezuweisung", "Keine Aenderung SCHLUESSEL=WERT: %1"},
+          {"rsausgabefehlt", "Es fehlt die Ausgabedatei (-o AUSGABE.dat)"},
+          {"rsnichtsgeschrieben", "Nichts geschrieben."},
       });
   return unit;
 }

@@ -3,6 +3,7 @@
 #include "ConfigFields.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "ConfigTexts.h"
@@ -106,8 +107,6 @@ TConfigDescription DescribeConfig(int row, const TDeviceRecord& record, const QS
   if (row == kRowK38R71400) d = DescribeK38r71400(row, record, language, tempUnit);
   if (row == kRowKR71100) d = DescribeKr71100(row, record, language, tempUnit);
   if (row == kRowK38R72100) d = DescribeK38r72100(row, record, language, tempUnit);
-  // SetConfigField changes the fields of the KR713x0 family only so far.
-  for (TConfigField& f : d.Fields) f.Editable = false;
   if (d.Row >= 0) return d;
   d.Row = row;
   d.Language = language;
@@ -140,6 +139,7 @@ ResourceUnit& ConfigFieldStrings() {
           {"rskeinezahlfeld", "%1: \"%2\" ist keine Zahl."},
           {"rszulang", "%1: hoechstens %2 Zeichen."},
           {"rsspannezuklein", "%1: die Spanne von %2 bis %3 ist kleiner als %4."},
+          {"rsausserhalb", "%1: %2 liegt nicht zwischen %3 und %4."},
       });
   return unit;
 }
@@ -161,13 +161,23 @@ QString UnknownFieldMessage(const TConfigDescription& d, const QString& key) {
 
 int ChoiceIndex(const std::vector<TConfigDescription>& languages, const QString& key,
                 const QString& value, const std::function<int(int)>& codeOf) {
-  // The lists line their texts up with runs of blanks ("Pt 100    (TK 3850)").
+  // The lists line their texts up with runs of blanks ("Pt 100    (TK 3850)"),
+  // and a user types "Pt100": blanks do not count.
+  auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
   const QString wanted = value.simplified();
   for (const TConfigDescription& d : languages) {
     const TConfigField* f = d.Find(key);
     if (!f) continue;
     for (int i = 0; i < f->Choices.size(); ++i)
       if (f->Choices[i].simplified().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+  }
+  for (const TConfigDescription& d : languages) {
+    const TConfigField* f = d.Find(key);
+    if (!f) continue;
+    for (int i = 0; i < f->Choices.size(); ++i)
+      if (!bare(wanted).isEmpty() &&
+          bare(f->Choices[i]).compare(bare(wanted), Qt::CaseInsensitive) == 0)
+        return i;
   }
   bool isNumber = false;
   const int code = wanted.toInt(&isNumber);
@@ -194,11 +204,43 @@ std::optional<double> ConfigNumber(const QString& text) {
   return v;
 }
 
+int RangeEntryIndex(const QStringList& entries, const QString& value) {
+  const QString wanted = value.simplified();
+  for (int i = 0; i < entries.size(); ++i)
+    if (entries[i].simplified().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+  // A number alone, or with the unit the entries carry.
+  QString number = wanted;
+  for (const QString& unit : {QStringLiteral("°C"), QStringLiteral("°F"), QStringLiteral("K")})
+    if (number.endsWith(unit)) number = number.chopped(unit.size()).trimmed();
+  const std::optional<double> v = ConfigNumber(number);
+  if (!v) return -1;
+  for (int i = 0; i < entries.size(); ++i)
+    if (const std::optional<double> e = ConfigNumber(entries[i].section(u' ', 0, 0)); e && *e == *v)
+      return i;
+  return -1;
+}
+
+void StartNewConfig(int row, TDeviceRecord& record) {
+  // The KR713x0 defaults are what their windows start with.
+  if (row == kRowK38R71400) StartK38r71400Config(record);
+  if (row == kRowK38R72100) StartK38r72100Config(record);
+  if (row == kRowKR71100) StartKr71100Config(record);
+}
+
+void ShowConfigRecord(int row, TDeviceRecord& record) {
+  if (IsKr713x0Row(row)) ShowKr713x0Config(row, record);
+  if (row == kRowK38R71400) ShowK38r71400Config(record);
+  if (row == kRowK38R72100) ShowK38r72100Config(record);
+  if (row == kRowKR71100) ShowKr71100Config(record);
+}
+
 std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QString& key,
                                       const QString& value, const QString& language,
                                       int tempUnit) {
   if (IsKr713x0Row(row))
     return SetKr713x0Field(row, record, key, value, language, tempUnit);
-  // The other models are shown and reported only so far.
+  if (row == kRowK38R71400) return SetK38r71400Field(row, record, key, value, language);
+  if (row == kRowK38R72100) return SetK38r72100Field(row, record, key, value, language);
+  if (row == kRowKR71100) return SetKr71100Field(row, record, key, value, language);
   return ConfigMessage(language, "rsnichtaenderbar").arg(key);
 }

@@ -68,6 +68,16 @@ std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QStr
                                       const QString& value, const QString& language,
                                       int tempUnit);
 
+// Makes `record`, which holds the model's defaults, the record a new window
+// of the model holds once it has started (its first sensor selected, the
+// range preset as far as the window presets it).
+void StartNewConfig(int row, TDeviceRecord& record);
+
+// Makes `record` the record the model's window holds once it has shown it
+// (after opening a file): what the window cannot show is replaced by what it
+// shows instead.
+void ShowConfigRecord(int row, TDeviceRecord& record);
+
 // --- The report's lines ---------------------------------------------------
 
 // One line of a report page's label and value columns (and the third

@@ -64,21 +64,38 @@ int ChoiceIndex(const std::vector<TConfigDescription>& languages, const QString&
 QString NoChoiceMessage(const TConfigField& field, const QString& language, const QString& value);
 // A number written with a decimal point or comma; nothing for anything else.
 std::optional<double> ConfigNumber(const QString& text);
+// The entry of a range list ("-50 °C", "100") that `value` names: its text
+// (spacing and case ignored), or the number it starts with, with or without
+// its unit. -1 when none does.
+int RangeEntryIndex(const QStringList& entries, const QString& value);
 
 // The families.
 TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr713x0ReportRows(const TConfigDescription& d);
+void ShowKr713x0Config(int row, TDeviceRecord& record);
 std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QString& key,
                                        const QString& value, const QString& language,
                                        int tempUnit);
 TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r71400ReportRows(const TConfigDescription& d);
+void StartK38r71400Config(TDeviceRecord& record);
+void ShowK38r71400Config(TDeviceRecord& record);
+std::optional<QString> SetK38r71400Field(int row, TDeviceRecord& record, const QString& key,
+                                         const QString& value, const QString& language);
 TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit);
 std::vector<TConfigReportRow> Kr71100ReportRows(const TConfigDescription& d);
 std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription& d);
+void StartKr71100Config(TDeviceRecord& record);
+void ShowKr71100Config(TDeviceRecord& record);
+std::optional<QString> SetKr71100Field(int row, TDeviceRecord& record, const QString& key,
+                                       const QString& value, const QString& language);
 TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit);
 std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d);
+void StartK38r72100Config(TDeviceRecord& record);
+void ShowK38r72100Config(TDeviceRecord& record);
+std::optional<QString> SetK38r72100Field(int row, TDeviceRecord& record, const QString& key,
+                                         const QString& value, const QString& language);

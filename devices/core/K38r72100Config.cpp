@@ -2,12 +2,16 @@
 // record (the sensor table's lists, the range as its edits hold it, the
 // extra rows of its wiring) and the lines of its report.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
 #include "K38r72100Strings.h"
 #include "K38r72100Tables.h"
 #include "NumberText.h"
+#include "RecordHelpers.h"
 
 namespace {
 
@@ -110,4 +114,134 @@ std::vector<TConfigReportRow> K38r72100ReportRows(const TConfigDescription& d) {
                            FieldRow(d, "range_end"), blank, FieldRow(d, "output"),
                            FieldRow(d, "characteristic"), FieldRow(d, "on_error")});
   return rows;
+}
+
+// --- Changing a field ---------------------------------------------------------
+
+namespace {
+
+// A sensor chosen in the list: wirings and compensations take the record's
+// connection code as their item (the one-item lists of mV and potentiometer
+// item 0, a code the list lacks item 0), and the range edits clamp the
+// record's range into the sensor's limits.
+void ChooseSensor(TDeviceRecord& r, const TK72Sensor& sensor) {
+  r.Pc.SensorCode = sensor.Code;
+  const int count = static_cast<int>(K72ConnectionKeys(sensor.Class).size());
+  const bool codeIsItem =
+      sensor.Class == TK72Class::Resistance || sensor.Class == TK72Class::Thermocouple;
+  const int wanted = codeIsItem ? r.Pc.Connection : 0;
+  const int item = wanted >= 0 && wanted < count ? wanted : 0;
+  r.Pc.Connection = K72ConnectionCode(sensor.Class, item);
+  const TK72Limits limits = K72RangeLimits(sensor);
+  r.Pc.StartTemp = static_cast<float>(SpinValue(r.Pc.StartTemp, limits.StartMin, limits.StartMax));
+  r.Pc.EndTemp = static_cast<float>(SpinValue(r.Pc.EndTemp, limits.EndMin, limits.EndMax));
+}
+
+// The record as the window holds it once it shows it, but for the tag, which
+// only showing a record trims (a new window keeps its blank).
+void HoldAsShown(TDeviceRecord& r) {
+  const TParamSet set = r.Pc;
+  const TK72Sensor& sensor =
+      K72Sensors()[static_cast<size_t>(std::max(0, K72SensorIndexForCode(set.SensorCode)))];
+  ChooseSensor(r, sensor);
+  r.Pc.Connection =
+      K72ConnectionCode(sensor.Class, K72ConnectionItem(sensor.Class, set.Connection));
+  auto asShown = [](float value) -> float {
+    const std::optional<double> v = ParseNumber(FormatNumber(double{value}, 1));
+    if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max())) return 0.0f;
+    return static_cast<float>(*v);
+  };
+  r.Pc.Ofs2Wire = asShown(set.Ofs2Wire);
+  r.Pc.ManTemp = asShown(set.ManTemp);
+  r.Pc.Ausgang = static_cast<uint8_t>(K72OutputForCode(set.Ausgang) ? set.Ausgang & 0x0F : 0);
+  r.Pc.Kennlinie = set.Kennlinie & 1;
+  r.Pc.Fehler = set.Fehler & 1;
+}
+
+QString Number(double v) { return QString::number(v, 'f', 1); }
+
+}  // namespace
+
+std::optional<QString> SetK38r72100Field(int row, TDeviceRecord& record, const QString& key,
+                                         const QString& value, const QString& language) {
+  TDeviceRecord r = record;
+  HoldAsShown(r);
+  const TConfigDescription d = DescribeK38r72100(row, r, language, 0);
+  const TConfigField* field = d.Find(key);
+  if (!field || !field->Editable) return UnknownFieldMessage(d, key);
+  const TK72Sensor& sensor =
+      K72Sensors()[static_cast<size_t>(std::max(0, K72SensorIndexForCode(r.Pc.SensorCode)))];
+
+  if (key == QLatin1String("tag")) {
+    if (value.size() > field->MaxLength)
+      return ConfigMessage(language, "rszulang").arg(key).arg(field->MaxLength);
+    SetFixedText(r.Messstelle, value);
+  } else if (field->Kind == TFieldKind::Number) {
+    const std::optional<double> number = ConfigNumber(value);
+    if (!number || std::fabs(*number) > double(std::numeric_limits<float>::max()))
+      return ConfigMessage(language, "rskeinezahlfeld").arg(key, value.trimmed());
+    if (key == QLatin1String("line_resistance")) {
+      r.Pc.Ofs2Wire = static_cast<float>(*number);
+    } else if (key == QLatin1String("cold_junction")) {
+      r.Pc.ManTemp = static_cast<float>(*number);
+    } else {
+      // The range edits take one decimal within the sensor's limits.
+      const double shown = QString::number(*number, 'f', 1).toDouble();
+      if (shown < SpinValue(*field->Min, *field->Min, *field->Max) ||
+          shown > SpinValue(*field->Max, *field->Min, *field->Max))
+        return ConfigMessage(language, "rsausserhalb")
+            .arg(key, value.trimmed(), Number(*field->Min), Number(*field->Max));
+      double start = r.Pc.StartTemp, end = r.Pc.EndTemp;
+      (key == QLatin1String("range_start") ? start : end) = shown;
+      if (!K72SpanValid(sensor, start, end)) {
+        const QString unit = RangeLineUnit(sensor.Code);
+        return ConfigMessage(language, "rsspannezuklein")
+            .arg(key, Number(start) + unit, Number(end) + unit,
+                 QString::number(double{sensor.Span}) + unit);
+      }
+      (key == QLatin1String("range_start") ? r.Pc.StartTemp : r.Pc.EndTemp) =
+          static_cast<float>(shown);
+    }
+  } else {
+    // The lists and groups: a text in any of the three languages, or the code.
+    std::vector<TConfigDescription> languages;
+    for (const char* l : {"de_DE", "en_EN", "fr_FR"})
+      languages.push_back(DescribeK38r72100(row, r, QString::fromLatin1(l), 0));
+    std::function<int(int)> codeOf = [](int i) { return i; };
+    if (key == QLatin1String("sensor"))
+      codeOf = [](int i) { return int(K72Sensors()[static_cast<size_t>(i)].Code); };
+    if (key == QLatin1String("connection"))
+      codeOf = [&sensor](int i) { return int(K72ConnectionCode(sensor.Class, i)); };
+    const int item = ChoiceIndex(languages, key, value, codeOf);
+    if (item < 0) return NoChoiceMessage(*field, language, value);
+    if (key == QLatin1String("sensor"))
+      ChooseSensor(r, K72Sensors()[static_cast<size_t>(item)]);
+    else if (key == QLatin1String("connection"))
+      r.Pc.Connection = K72ConnectionCode(sensor.Class, item);
+    else if (key == QLatin1String("output"))
+      r.Pc.Ausgang = static_cast<uint8_t>(item);  // the error item stays
+    else if (key == QLatin1String("characteristic"))
+      r.Pc.Kennlinie = static_cast<uint8_t>(item);
+    else if (key == QLatin1String("on_error"))
+      r.Pc.Fehler = static_cast<uint8_t>(item);
+    else
+      return UnknownFieldMessage(d, key);
+  }
+  record = r;
+  return std::nullopt;
+}
+
+void StartK38r72100Config(TDeviceRecord& record) {
+  // The first sensor, then the range 0 ... 100 as far as its edits allow.
+  const TK72Sensor& sensor = K72Sensors()[0];
+  ChooseSensor(record, sensor);
+  const TK72Limits limits = K72RangeLimits(sensor);
+  record.Pc.StartTemp = static_cast<float>(SpinValue(0.0, limits.StartMin, limits.StartMax));
+  record.Pc.EndTemp = static_cast<float>(SpinValue(100.0, limits.EndMin, limits.EndMax));
+}
+
+void ShowK38r72100Config(TDeviceRecord& record) {
+  // What is shown is what a save sends: a file's blanks around the tag go.
+  SetFixedText(record.Messstelle, FixedTextToString(record.Messstelle).trimmed());
+  HoldAsShown(record);
 }

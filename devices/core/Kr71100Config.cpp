@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
@@ -255,4 +257,194 @@ std::vector<TConfigReportRow> Kr71100CharacteristicRows(const TConfigDescription
     rows.push_back({QString(), in->Text, out->Text, 1.0});
   }
   return rows;
+}
+
+// --- Changing a field ---------------------------------------------------------
+
+namespace {
+
+// The range as the window's edits show it: a stored value within the
+// sensor's limits stays as it is, one beyond them becomes the edge shown.
+void HoldRange(const TKr71100Sensor& sensor, TDeviceRecord& r, float start, float end) {
+  const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(sensor, 0);
+  auto held = [&](float stored, float low, float high) {
+    const float shown = Kr71100Shown(sensor, stored, 0);
+    const double value = SpinValue(shown, low, high, 1);
+    return shown < low || shown > high ? Kr71100Stored(sensor, float(value), 0) : stored;
+  };
+  r.Pc.StartTemp = held(start, limits.StartLow, limits.StartHigh);
+  r.Pc.EndTemp = held(end, limits.EndLow, limits.EndHigh);
+}
+
+// A sensor chosen in the list: the connection list is filled for its kind and
+// keeps the stored connection where it can, the range edits take the range.
+void ChooseSensor(const TKr71100Sensor& sensor, TDeviceRecord& r) {
+  r.Pc.SensorCode = sensor.Code;
+  r.Pc.Connection = Kr71100ConnectionCode(
+      sensor.Kind, Kr71100ConnectionIndex(sensor.Kind, r.Pc.Connection));
+  HoldRange(sensor, r, r.Pc.StartTemp, r.Pc.EndTemp);
+}
+
+// The error list rebuilt for the output: the adjustable range held within
+// its limits, the error item kept when the list still has it.
+void RebuildErrorItem(TDeviceRecord& r) {
+  const int output = r.Pc.Ausgang;
+  if (Kr71100IsAdjustable(output)) {
+    const TKr71100OutputLimits limits = Kr71100OutputLimitsFor(output);
+    for (float* value : {&r.OutBegin, &r.OutEnd})
+      if (*value < limits.Low || *value > limits.High)
+        *value = float(SpinValue(*value, limits.Low, limits.High, 3));
+  }
+  const int count = int(Kr71100ErrorItems(output, r.Firmware, r.OutBegin, r.OutEnd, false).size());
+  r.Pc.Fehler = static_cast<uint8_t>(Kr71100ErrorItem(r.Pc.Fehler, count));
+}
+
+// The record as the window holds it once it shows it: a device on its DIP
+// switches with that set, the sensor's connection and range, the output as
+// the list shows it.
+void HoldAsShown(TDeviceRecord& r) {
+  const TKr71100Shown shown = Kr71100SettingsToShow(r);
+  r.Pc.SensorCode = shown.SensorCode;
+  r.Pc.Connection = shown.Connection;
+  r.Pc.StartTemp = shown.Start;
+  r.Pc.EndTemp = shown.End;
+  if (!shown.FromSwitches) {
+    r.Pc.ManTemp = shown.ManTemp;
+    r.Pc.Ofs2Wire = shown.Ofs2Wire;
+    r.OutBegin = shown.OutBegin;
+    r.OutEnd = shown.OutEnd;
+  }
+  const TKr71100SensorList list = BuildKr71100SensorList(r.Firmware, QStringLiteral("en_EN"));
+  if (const TKr71100Sensor* sensor = list.SensorOf(list.ItemForCode(shown.SensorCode)))
+    ChooseSensor(*sensor, r);
+  const int items = int(Kr71100OutputItems(r.Firmware).size());
+  r.Pc.Ausgang =
+      static_cast<uint8_t>(Kr71100NormaliseOutput(Kr71100OutputItem(shown.Output, items), r.Firmware));
+  r.Pc.Kennlinie = static_cast<uint8_t>(shown.Kennlinie);
+  r.Pc.Fehler = static_cast<uint8_t>(shown.Fehler);
+  RebuildErrorItem(r);
+}
+
+QString Decimals(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+}  // namespace
+
+void StartKr71100Config(TDeviceRecord& record) {
+  // The first sensor of the list, then the range 0 ... 100 as its edits take it.
+  const TKr71100SensorList list = BuildKr71100SensorList(record.Firmware, QStringLiteral("en_EN"));
+  if (const TKr71100Sensor* sensor = list.SensorOf(0)) {
+    ChooseSensor(*sensor, record);
+    HoldRange(*sensor, record, 0.0f, 100.0f);
+  }
+}
+
+void ShowKr71100Config(TDeviceRecord& record) { HoldAsShown(record); }
+
+std::optional<QString> SetKr71100Field(int row, TDeviceRecord& record, const QString& key,
+                                       const QString& value, const QString& language) {
+  TDeviceRecord r = record;
+  HoldAsShown(r);
+  const TConfigDescription d = DescribeKr71100(row, r, language, 0);
+  const TConfigField* field = d.Find(key);
+  if (!field || !field->Editable) return UnknownFieldMessage(d, key);
+  const TKr71100SensorList list = BuildKr71100SensorList(r.Firmware, language);
+  const TKr71100Sensor* sensor = list.SensorOf(list.ItemForCode(r.Pc.SensorCode));
+
+  if (key == QLatin1String("tag")) {
+    if (value.size() > field->MaxLength)
+      return ConfigMessage(language, "rszulang").arg(key).arg(field->MaxLength);
+    SetFixedText(r.Messstelle, value);
+    record = r;
+    return std::nullopt;
+  }
+
+  if (field->Kind == TFieldKind::Number) {
+    const std::optional<double> number = ConfigNumber(value);
+    if (!number || std::fabs(*number) > double(std::numeric_limits<float>::max()))
+      return ConfigMessage(language, "rskeinezahlfeld").arg(key, value.trimmed());
+    if (key == QLatin1String("line_resistance") || key == QLatin1String("cold_junction")) {
+      // The window reads both edits again when either changes: the other
+      // keeps the number it shows.
+      const QLocale locale;
+      auto shown = [&locale](float v) {
+        return Kr71100ExtraRowValue(Kr71100ExtraRowText(v, locale), locale).value_or(v);
+      };
+      r.Pc.Ofs2Wire = key == QLatin1String("line_resistance") ? float(*number) : shown(r.Pc.Ofs2Wire);
+      r.Pc.ManTemp = key == QLatin1String("cold_junction") ? float(*number) : shown(r.Pc.ManTemp);
+      record = r;
+      return std::nullopt;
+    }
+    const bool output = key.startsWith(QLatin1String("output_"));
+    // Without a listed sensor the range edits have nothing to choose within.
+    if (!output && !sensor) return ConfigMessage(language, "rsnichtaenderbar").arg(key);
+    const int decimals = output ? 3 : 1;
+    const double low = SpinValue(*field->Min, *field->Min, *field->Max, decimals);
+    const double high = SpinValue(*field->Max, *field->Min, *field->Max, decimals);
+    const double v = Decimals(*number, decimals).toDouble();
+    if (v < low || v > high)
+      return ConfigMessage(language, "rsausserhalb")
+          .arg(key, value.trimmed(), Decimals(low, decimals), Decimals(high, decimals));
+    if (output) {
+      float begin = r.OutBegin, end = r.OutEnd;
+      (key == QLatin1String("output_begin") ? begin : end) = float(v);
+      if (!Kr71100OutputSpanOk(begin, end))
+        return ConfigMessage(language, "rsspannezuklein")
+            .arg(key, Decimals(begin, 3), Decimals(end, 3),
+                 "1 " + Kr71100OutputUnit(r.Pc.Ausgang));
+      r.OutBegin = begin;
+      r.OutEnd = end;
+      RebuildErrorItem(r);
+      record = r;
+      return std::nullopt;
+    }
+    const TKr71100RangeLimits limits = Kr71100RangeLimitsFor(*sensor, 0);
+    float start = Kr71100Shown(*sensor, r.Pc.StartTemp, 0);
+    float end = Kr71100Shown(*sensor, r.Pc.EndTemp, 0);
+    (key == QLatin1String("range_start") ? start : end) = float(v);
+    if (!Kr71100SpanOk(start, end, limits.MinSpan)) {
+      const QString unit = " " + Kr71100RangeUnitText(*sensor, 0);
+      return ConfigMessage(language, "rsspannezuklein")
+          .arg(key, Decimals(start, 1) + unit, Decimals(end, 1) + unit,
+               QString::number(double(limits.MinSpan)) + unit);
+    }
+    (key == QLatin1String("range_start") ? r.Pc.StartTemp : r.Pc.EndTemp) =
+        Kr71100Stored(*sensor, float(v), 0);
+    record = r;
+    return std::nullopt;
+  }
+
+  // The lists: a text in any of the three languages, or the code.
+  std::vector<TConfigDescription> languages;
+  for (const char* l : {"de_DE", "en_EN", "fr_FR"})
+    languages.push_back(DescribeKr71100(row, r, QString::fromLatin1(l), 0));
+  std::function<int(int)> codeOf = [](int i) { return i; };
+  if (key == QLatin1String("sensor"))
+    codeOf = [&list](int i) {
+      const TKr71100Sensor* s = list.SensorOf(i);
+      return s ? int(s->Code) : -1;
+    };
+  if (key == QLatin1String("connection") && sensor)
+    codeOf = [sensor](int i) { return int(Kr71100ConnectionCode(sensor->Kind, i)); };
+  const int item = ChoiceIndex(languages, key, value, codeOf);
+  if (item < 0) return NoChoiceMessage(*field, language, value);
+
+  if (key == QLatin1String("sensor")) {
+    const TKr71100Sensor* chosen = list.SensorOf(item);
+    if (!chosen) return NoChoiceMessage(*field, language, value);
+    ChooseSensor(*chosen, r);
+  } else if (key == QLatin1String("connection")) {
+    if (!sensor) return UnknownFieldMessage(d, key);
+    r.Pc.Connection = Kr71100ConnectionCode(sensor->Kind, item);
+  } else if (key == QLatin1String("output")) {
+    r.Pc.Ausgang = static_cast<uint8_t>(Kr71100NormaliseOutput(item, r.Firmware));
+    RebuildErrorItem(r);
+  } else if (key == QLatin1String("characteristic")) {
+    r.Pc.Kennlinie = static_cast<uint8_t>(item);
+  } else if (key == QLatin1String("on_error")) {
+    r.Pc.Fehler = static_cast<uint8_t>(item);
+  } else {
+    return UnknownFieldMessage(d, key);
+  }
+  record = r;
+  return std::nullopt;
 }

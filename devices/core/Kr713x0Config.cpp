@@ -242,3 +242,7 @@ std::optional<QString> SetKr713x0Field(int row, TDeviceRecord& record, const QSt
   record = r;
   return std::nullopt;
 }
+
+void ShowKr713x0Config(int row, TDeviceRecord& record) {
+  HoldAsShown(InfoForRow(row), record, 0);
+}

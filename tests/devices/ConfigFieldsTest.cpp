@@ -116,8 +116,8 @@ TEST_F(ConfigFields, ChoicesCarryTheCodeTheDeviceGets) {
                             "characteristic", "on_error"}) {
       const TConfigField* f = all.Find(key);
       ASSERT_NE(f, nullptr) << key;
-      // What SetConfigField can change (the KR713x0 family's fields).
-      EXPECT_EQ(f->Editable, row >= kRowKR71300) << key;
+      // Every model's fields can be changed through SetConfigField.
+      EXPECT_TRUE(f->Editable) << key;
       if (f->Kind == TFieldKind::Choice) {
         EXPECT_TRUE(f->Choices.contains(f->Text)) << key << ": " << f->Text.toStdString();
       }
@@ -144,8 +144,8 @@ TEST_F(ConfigFields, RefusalNamesTheFieldAndWhatIsAllowedAndKeepsTheRecord) {
       {kRowKR71300, "range_end", "-25", "en_EN", {"range_end", "span", "0 °C", "-25 °C", "25 °C"}},
       {kRowKR71300, "tag", "12345678901234567", "en_EN", {"tag", "16"}},
       {kRowKR71300, "output", "4 ... 10 V", "en_EN", {"output", "0 ... 10 V"}},
-      // Only the KR713x0 family's fields can be changed so far.
-      {kRowK38R72100, "sensor", "Pt 100", "en_EN", {"sensor", "cannot be changed"}},
+      {kRowK38R72100, "sensor", "Pt 9999", "en_EN", {"sensor", "Pt 9999", "Pt 100"}},
+      {kRowK38R71400, "switches", "1", "en_EN", {"switches", "cannot be changed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + " = " + c.Value);
