@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <atomic>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "CoreForm.h"
 #include "DeviceForm.h"
 #include "DevicesTestEnv.h"
+#include "FileDialogs.h"
+#include "FormDiag.h"
 #include "ProgramState.h"
 #include "RealUser.h"
 #include "SimProcess.h"
@@ -283,6 +286,47 @@ TEST_P(RealInput, WindowStaysInPlaceOverTenSwitches) {
   env->core->SaveSettings();
   QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
   EXPECT_GE(s.value("PosY").toInt(), 0);
+}
+
+// "Diagnose ..." from the model window's menu, then "Aufzeichnen ..." and
+// "Stop" clicked: the recording holds the device's polls. (Only the file
+// dialog is answered by a hook; every click goes through the X server.)
+TEST_P(RealInput, DiagnosisRecordsWhatTheDevicePolls) {
+  Start({"--model", "KR71300", "--primary", "50", "--tag", "TT-7"});
+  QTemporaryDir dir;
+  const QString csv = dir.filePath("trend.csv");
+  SetFileDialogHook([&](FileDialogKind, const TFileDialog&) { return csv; });
+  TFormDiag* diag = env->program->Diagnosis;
+  RunAsUser([&](TRealUser& user) {
+    ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
+    ASSERT_TRUE(user.ChooseMenu([&] { return Model() ? Model()->mainMenu : nullptr; },
+                                [&] { return Model() ? Model()->deviceMenu : nullptr; },
+                                [&] { return Model() ? Model()->diagnosisAction : nullptr; }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] {
+      return diag->isVisible() && diag->recordButton->isEnabled() && diag->windowHandle() &&
+             diag->windowHandle()->isExposed();
+    })) << "the diagnosis did not come up polling";
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(diag->recordButton); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return diag->Recording() && diag->Recorder.Lines() >= 2; }))
+        << "the click did not start a recording";
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(diag->stopButton); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return !diag->Recording(); })) << "Stop did not stop it";
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(diag->Button1); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return !diag->isVisible(); }));
+    EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
+  });
+  SetFileDialogHook(nullptr);
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 3);  // the header and at least two polls
+  EXPECT_TRUE(lines.first().startsWith("model,serial,tag,time"));
+  EXPECT_TRUE(lines.at(1).startsWith("KR71300,")) << lines.at(1).toStdString();
+  EXPECT_TRUE(lines.at(1).contains(",TT-7,")) << lines.at(1).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RealInput, ::testing::Values(true, false),
