@@ -135,15 +135,7 @@ namespace {
 // running on its switches taken over, the connection of the entry shown, the
 // range moved into the lists, the codes as the items show them.
 void HoldAsShown(const TKr713x0ModelInfo& info, TDeviceRecord& r, int tempUnit) {
-  if (r.Mode == 0) {
-    r.Pc.SensorCode = r.DipSet.SensorCode;
-    r.Pc.Connection = r.DipSet.Connection;
-    r.Pc.StartTemp = r.DipSet.StartTemp;
-    r.Pc.EndTemp = r.DipSet.EndTemp;
-    r.Pc.Kennlinie = r.DipSet.Kennlinie;
-    r.Pc.Ausgang = r.DipSet.Ausgang;
-    r.Pc.Fehler = r.DipSet.Fehler;
-  }
+  if (r.Mode == 0) TakeOverDipSet(r);
   r.Pc.Connection = ConnectionCodeForIndex(info, ConnectionIndexForCode(info, r.Pc.Connection));
   const int sensor = SensorIndexForCode(info, r.Pc.SensorCode);
   if (sensor >= 0) {

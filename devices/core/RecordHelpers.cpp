@@ -70,3 +70,13 @@ void SetKr713x0Defaults(TDeviceRecord& r, uint8_t codeHi) {
   r.OutBegin = 0.0f;
   r.OutEnd = 0.0f;
 }
+
+void TakeOverDipSet(TDeviceRecord& r) {
+  r.Pc.SensorCode = r.DipSet.SensorCode;
+  r.Pc.Connection = r.DipSet.Connection;
+  r.Pc.StartTemp = r.DipSet.StartTemp;
+  r.Pc.EndTemp = r.DipSet.EndTemp;
+  r.Pc.Kennlinie = r.DipSet.Kennlinie;
+  r.Pc.Ausgang = r.DipSet.Ausgang;
+  r.Pc.Fehler = r.DipSet.Fehler;
+}

@@ -23,3 +23,7 @@ void ResetDeviceInfoForRead(TDeviceRecord& r);
 
 // Defaults of a KR71300 / KR71500 / KR71700 / KR71900 window.
 void SetKr713x0Defaults(TDeviceRecord& r, uint8_t codeHi);
+// A temperature transmitter running on its DIP switches: the set they select
+// becomes the PC set the window edits, saves and writes (sensor, connection,
+// range, characteristic, output, error behaviour).
+void TakeOverDipSet(TDeviceRecord& r);

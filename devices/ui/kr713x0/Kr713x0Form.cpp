@@ -292,15 +292,7 @@ void TKr713x0Form::ShowRecord() {
   tagEdit->setText(FixedTextToString(r.Messstelle).trimmed());
   // A device running on its DIP switches shows that set. It becomes the set
   // the window edits, saves and writes, so what is shown is what is kept.
-  if (r.Mode == 0) {
-    r.Pc.SensorCode = r.DipSet.SensorCode;
-    r.Pc.Connection = r.DipSet.Connection;
-    r.Pc.StartTemp = r.DipSet.StartTemp;
-    r.Pc.EndTemp = r.DipSet.EndTemp;
-    r.Pc.Kennlinie = r.DipSet.Kennlinie;
-    r.Pc.Ausgang = r.DipSet.Ausgang;
-    r.Pc.Fehler = r.DipSet.Fehler;
-  }
+  if (r.Mode == 0) TakeOverDipSet(r);
   const TParamSet set = r.Pc;
 
   sensorList->setCurrentIndex(SensorIndexForCode(info_, set.SensorCode));
