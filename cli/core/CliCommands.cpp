@@ -366,18 +366,6 @@ TJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& 
   };
 }
 
-std::vector<TFieldDifference> DiffFields(const TConfigDescription& a, const TConfigDescription& b) {
-  std::vector<TFieldDifference> result;
-  for (const TConfigField& fa : a.Fields) {
-    const TConfigField* fb = b.Find(fa.Key);
-    if (fb && fb->Text == fa.Text && fb->Value == fa.Value) continue;
-    result.push_back({fa.Key, fa.Label, &fa, fb});
-  }
-  for (const TConfigField& fb : b.Fields)
-    if (!a.Find(fb.Key)) result.push_back({fb.Key, fb.Label, nullptr, &fb});
-  return result;
-}
-
 int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, QTextStream& err) {
   if (args.Error != TCliUsageError::None) {
     err << UsageErrorText(args, env.MessageLanguage, env.Program);

@@ -39,12 +39,3 @@ TJsonObject ShowObject(const TOpenedDataset& dataset, const TConfigDescription& 
 // text, null for none.
 QJsonValue JsonValueOf(const QVariant& value);
 
-struct TFieldDifference {
-  QString Key;
-  QString Label;
-  const TConfigField* A = nullptr;  // nullptr: the field exists in B only
-  const TConfigField* B = nullptr;
-};
-// The fields whose text or value differ, in the order of A (then those of B
-// that A has not).
-std::vector<TFieldDifference> DiffFields(const TConfigDescription& a, const TConfigDescription& b);

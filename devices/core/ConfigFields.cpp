@@ -244,3 +244,15 @@ std::optional<QString> SetConfigField(int row, TDeviceRecord& record, const QStr
   if (row == kRowKR71100) return SetKr71100Field(row, record, key, value, language);
   return ConfigMessage(language, "rsnichtaenderbar").arg(key);
 }
+
+std::vector<TFieldDifference> DiffFields(const TConfigDescription& a, const TConfigDescription& b) {
+  std::vector<TFieldDifference> result;
+  for (const TConfigField& fa : a.Fields) {
+    const TConfigField* fb = b.Find(fa.Key);
+    if (fb && fb->Text == fa.Text && fb->Value == fa.Value) continue;
+    result.push_back({fa.Key, fa.Label, &fa, fb});
+  }
+  for (const TConfigField& fb : b.Fields)
+    if (!a.Find(fb.Key)) result.push_back({fb.Key, fb.Label, nullptr, &fb});
+  return result;
+}

@@ -98,3 +98,15 @@ std::vector<TConfigReportRow> ReportRows(const TConfigDescription& description);
 // the tag and the date, which the page takes from its first page and the
 // day it is made; empty for a configuration without that page.
 std::vector<TConfigReportRow> ReportExtraRows(const TConfigDescription& description);
+
+// Two descriptions of the same model compared field by field (two files, a
+// file and a device, what was written and what the device holds now).
+struct TFieldDifference {
+  QString Key;
+  QString Label;
+  const TConfigField* A = nullptr;  // nullptr: the field exists in B only
+  const TConfigField* B = nullptr;
+};
+// The fields whose text or value differ, in the order of A (then those of B
+// that A has not).
+std::vector<TFieldDifference> DiffFields(const TConfigDescription& a, const TConfigDescription& b);
