@@ -18,7 +18,7 @@ struct TCommandShape {
 
 constexpr std::array<TCommandShape, 6> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
-    {TCliCommand::Show, "show", 1, 1, true, true, false},
+    {TCliCommand::Show, "show", 1, 1 << 30, true, true, false},
     {TCliCommand::Diff, "diff", 2, 2, true, true, false},
     {TCliCommand::Report, "report", 1, 1 << 30, false, true, false},
     {TCliCommand::Set, "set", 1, 1, false, true, false, true},

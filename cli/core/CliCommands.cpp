@@ -88,20 +88,49 @@ int RunModels(const TCliArgs& args, const QString& language, const TCliEnvironme
   return kCliOk;
 }
 
-int RunShow(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
-            QTextStream& out, QTextStream& err) {
-  TOpenedDataset dataset;
-  if (!Open(args.Files.value(0), env, err, &dataset)) return kCliError;
-  const TConfigDescription d = DescribeConfig(dataset.Row, dataset.Record, language, kCelsius);
-  if (args.Json) {
-    out << JsonText(ShowObject(dataset, d), args.Compact);
-    return kCliOk;
-  }
+void ShowText(const TOpenedDataset& dataset, const TConfigDescription& d, const QString& language,
+              QTextStream& out) {
   const TModelDescriptor* model = ModelForRow(dataset.Row);
   out << FrameTextIn(FrameText::ReportDevice, language) << ' ' << ModelName(*model) << ' '
       << ModelDescription(*model, language) << '\n';
   for (const TConfigField& f : d.Fields) out << Line(f.Label, f.Text) << '\n';
-  return kCliOk;
+}
+
+// One file prints its block (or, with --json, its object). Several files
+// print one block each under a "==> FILE <==" line, as head(1) does, or one
+// JSON array of the objects in the given order; a file that cannot be read
+// is named on stderr and left out, and the exit code says so. All files are
+// described in one process, so a plant's thousand files take one start-up.
+int RunShow(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
+            QTextStream& out, QTextStream& err) {
+  const bool several = args.Files.size() > 1;
+  std::vector<TJsonObject> objects;
+  int shown = 0;
+  for (const QString& file : args.Files) {
+    TOpenedDataset dataset;
+    if (!Open(file, env, err, &dataset)) continue;
+    const TConfigDescription d = DescribeConfig(dataset.Row, dataset.Record, language, kCelsius);
+    if (args.Json) {
+      objects.push_back(ShowObject(dataset, d));
+    } else {
+      if (several) out << (shown ? "\n" : "") << "==> " << file << " <==\n";
+      ShowText(dataset, d, language, out);
+    }
+    ++shown;
+  }
+  if (args.Json && shown > 0) {
+    if (several)
+      out << JsonText(objects, args.Compact);
+    else
+      out << JsonText(objects.front(), args.Compact);
+  }
+  const int skipped = int(args.Files.size()) - shown;
+  if (skipped == 0) return kCliOk;
+  if (several)
+    err << env.Program << ": "
+        << CliText("rsuebersprungen", env.MessageLanguage).arg(skipped).arg(args.Files.size())
+        << '\n';
+  return shown > 0 ? kCliSkipped : kCliError;
 }
 
 int RunDiff(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
@@ -184,13 +213,18 @@ QString CliHelp(TCliCommand command) {
              lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
     case TCliCommand::Show:
       return QStringLiteral(
-                 "Usage: vestrin-cli show FILE.dat [--json [--compact]] [--lang LANG]\n"
+                 "Usage: vestrin-cli show FILE.dat ... [--json [--compact]] [--lang LANG]\n"
                  "\n"
                  "Prints the model of a dataset file and every field as the configuration\n"
                  "report shows it: one \"label: text\" line each, or one JSON object.\n"
+                 "Several files print one block each under a \"==> FILE <==\" line, or one\n"
+                 "JSON array of their objects in the order given.\n"
                  "\n"
                  "Options:\n") +
-             json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
+             json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             QStringLiteral(
+                 "  3  some files were skipped (unreadable, corrupt, unknown model); the\n"
+                 "     others are shown\n");
     case TCliCommand::Diff:
       return QStringLiteral(
                  "Usage: vestrin-cli diff A.dat B.dat [--json [--compact]] [--lang LANG]\n"
@@ -240,7 +274,7 @@ QString CliHelp(TCliCommand command) {
              "\n"
              "Commands:\n"
              "  models          list the models and the keys of their fields\n"
-             "  show FILE.dat   print the model and every field of a dataset file\n"
+             "  show FILE.dat ...  print the model and every field of dataset files\n"
              "  diff A.dat B.dat  print the fields in which two dataset files differ\n"
              "  report FILE.dat ...  write the configuration reports as PDF\n"
              "  set FILE.dat KEY=VALUE ... [-o OUT.dat]  change fields of a dataset file\n"

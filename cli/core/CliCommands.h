@@ -15,6 +15,7 @@
 inline constexpr int kCliOk = 0;         // done; diff: the files are equal
 inline constexpr int kCliDifferent = 1;  // diff: the files differ
 inline constexpr int kCliError = 2;      // bad usage, or a file that cannot be used
+inline constexpr int kCliSkipped = 3;    // show, report: some files could not be read and were left out
 
 struct TCliEnvironment {
   QString MessageLanguage = QStringLiteral("en_EN");  // of the messages on `err`
