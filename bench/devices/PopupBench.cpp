@@ -16,6 +16,7 @@
 // port cannot be used.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -29,6 +30,7 @@
 #include "BenchSim.h"
 #include "CoreForm.h"
 #include "DeviceForm.h"
+#include "DialogForm.h"
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "ModelWindows.h"
@@ -216,6 +218,11 @@ int main(int argc, char** argv) {
 
   SetMessageHook([](const QString& text, QMessageBox::Icon) {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  });
+  // A question (a switch the device reports ON) would wait for a click.
+  TDialogForm::SetAnswerHook([](TDialogForm& d) {
+    std::fprintf(stderr, "question: %s\n", qPrintable(d.Label1->text()));
+    return static_cast<int>(TDialogForm::kYes);
   });
   std::printf("medians in ms; popup share = popup gone - transfer end\n");
   std::printf("%-10s %-5s %5s %12s %12s %12s\n", "model", "what", "count", "transfer", "popup gone",
