@@ -766,8 +766,10 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   context.Firmware = Program().DeviceIdent.Firmware;
   TDeviceRecord& record = steps.IsReadStep(step) ? readRecord_ : writeRecord_;
   const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
-  if (a.Next)
+  if (a.Next) {
+    if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
     Send({a.NextStep, *a.Next});
+  }
   else if (a.ReadFinished)
     CommitRead();
   else if (a.WriteFinished)
