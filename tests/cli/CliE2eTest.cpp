@@ -320,7 +320,7 @@ TEST(CliProgram, HelpVersionAndBadUsage) {
     }
   }
   // Every help names the exit codes.
-  for (const char* command : {"show", "diff", "models"})
+  for (const char* command : {"show", "diff", "models", "ports", "detect", "read", "write"})
     EXPECT_TRUE(RunCli({command, "--help"}).Out.contains("Exit codes:")) << command;
 
   const TRun german = RunCli({"frobnicate"}, GermanEnvironment());
