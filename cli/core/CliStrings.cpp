@@ -54,7 +54,7 @@ ResourceUnit& CliStrings() {
           {"rsschreiben", "Schreiben"},
           {"rsanschluss", "Anschluss"},
           {"rsmodell", "Modell"},
-          {"rsfirmware", "Firmware"},
+          {"rsfirmware", "Firmwarestand"},
           {"rsseriennummer", "Seriennummer"},
           {"rsmessstelle", "Messstelle"},
           {"rsbetriebsart", "Betriebsart"},

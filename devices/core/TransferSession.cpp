@@ -159,6 +159,8 @@ void TTransferSession::OnAnswer(const uint8_t* frame, uint32_t flags, int length
     const bool chainTakesIt = deviceRow_ == kRowK38R72100 && phase_ == TPhase::Write;
     if (!chainTakesIt) {
       result_.ExceptionCode = length > 2 ? frame[2] : 0;
+      // A refused request is not carried out: a write refused is not written.
+      awaitingWrite_ = false;
       Fail(TSessionFailure::Exception);
       return;
     }

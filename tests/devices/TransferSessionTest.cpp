@@ -10,6 +10,7 @@
 #include "../link/FakeComPort.h"
 #include "Crc16.h"
 #include "Device.h"
+#include "K38r72100.h"
 #include "DeviceTable.h"
 #include "ModbusMaster.h"
 #include "Model.h"
@@ -25,6 +26,8 @@ class TSimulatedLine {
  public:
   explicit TSimulatedLine(const sim::SimOptions& options)
       : device_(*sim::FindModel(options.model), options) {
+    // As vestrin-sim starts it: the K38R72100 always has its sensor-set memory.
+    if (sim::HasSensorSetMemory(*sim::FindModel(options.model))) device_.PlugSensorSetMemory();
     port.Responder = [this](const QByteArray& frame) -> QByteArray {
       if (frame.size() < 4 || uint8_t(frame[0]) != 68) return {};
       const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
@@ -65,7 +68,7 @@ sim::SimOptions Options(const char* model) {
 
 // Runs what `start` starts until the session ends.
 template <class TStart>
-bool Run(TTransferSession& session, TStart&& start) {
+bool RunSession(TTransferSession& session, TStart&& start) {
   QEventLoop loop;
   QObject::connect(&session, &TTransferSession::Finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -88,9 +91,12 @@ TEST_P(TransferSessionModels, WritesChecksAndReadsBack) {
   master.SetPort(&line.port);
   TTransferSession session(master);
 
-  TDeviceRecord record = TTransferSession::FreshRecord(c.Row);
+  // What vestrin-cli does with a file it read: change it and write it back.
+  ASSERT_TRUE(RunSession(session, [&] { session.StartRead(); }));
+  TDeviceRecord record = session.ReadRecord();
+  ShowConfigRecord(c.Row, record);
   SetFixedText(record.Messstelle, QStringLiteral("SESSION 1"));
-  ASSERT_TRUE(Run(session, [&] { session.StartWrite(c.Row, record, true, "en_EN"); }))
+  ASSERT_TRUE(RunSession(session, [&] { session.StartWrite(c.Row, record, true, "en_EN"); }))
       << int(session.Result().Failure);
   EXPECT_TRUE(session.Result().WriteFinished);
   EXPECT_GT(session.Result().WritesAcknowledged, 0);
@@ -100,7 +106,7 @@ TEST_P(TransferSessionModels, WritesChecksAndReadsBack) {
                   << (d.B ? d.B->Text.toStdString() : "");
   EXPECT_EQ(line.device().Saves(), 1);
 
-  ASSERT_TRUE(Run(session, [&] { session.StartRead(); }));
+  ASSERT_TRUE(RunSession(session, [&] { session.StartRead(); }));
   EXPECT_EQ(session.DeviceRow(), c.Row);
   EXPECT_EQ(FixedTextToString(session.ReadRecord().Messstelle).trimmed(), "SESSION 1");
 }
@@ -126,7 +132,7 @@ TEST(TransferSession, CheckNamesTheFieldTheDeviceKept) {
   TTransferSession session(master);
   TDeviceRecord record = TTransferSession::FreshRecord(kRowKR71300);
   record.Pc.Fehler = 1;
-  ASSERT_TRUE(Run(session, [&] { session.StartWrite(kRowKR71300, record, true, "en_EN"); }));
+  ASSERT_TRUE(RunSession(session, [&] { session.StartWrite(kRowKR71300, record, true, "en_EN"); }));
   ASSERT_EQ(session.Verify().Differences.size(), 1u);
   EXPECT_EQ(session.Verify().Differences[0].Key, "on_error");
 }
@@ -153,7 +159,7 @@ TEST(TransferSession, RefusalsBeforeWritingSendNoSetting) {
     TModbusMaster master;
     master.SetPort(&line.port);
     TTransferSession session(master);
-    EXPECT_FALSE(Run(session, [&] {
+    EXPECT_FALSE(RunSession(session, [&] {
       session.StartWrite(c.Row, TTransferSession::FreshRecord(c.Row), true, "en_EN");
     }));
     EXPECT_EQ(session.Result().Failure, c.Failure);
@@ -169,7 +175,7 @@ TEST(TransferSession, RefusedRequestEndsTheReadAndUnopenedPortSaysWhy) {
   TModbusMaster master;
   master.SetPort(&line.port);
   TTransferSession session(master);
-  EXPECT_FALSE(Run(session, [&] { session.StartRead(); }));
+  EXPECT_FALSE(RunSession(session, [&] { session.StartRead(); }));
   EXPECT_EQ(session.Result().Failure, TSessionFailure::Exception);
   EXPECT_EQ(session.Result().ExceptionCode, 4);
 
@@ -177,7 +183,7 @@ TEST(TransferSession, RefusedRequestEndsTheReadAndUnopenedPortSaysWhy) {
   o.faults.exceptions = {{5207, 4}};
   TSimulatedLine partly(o);
   master.SetPort(&partly.port);
-  EXPECT_FALSE(Run(session, [&] {
+  EXPECT_FALSE(RunSession(session, [&] {
     session.StartWrite(kRowKR71500, TTransferSession::FreshRecord(kRowKR71500), true, "en_EN");
   }));
   EXPECT_EQ(session.Result().Failure, TSessionFailure::Exception);
@@ -185,9 +191,10 @@ TEST(TransferSession, RefusedRequestEndsTheReadAndUnopenedPortSaysWhy) {
 
   partly.port.FailOpen = true;
   master.ClosePort();
-  EXPECT_FALSE(Run(session, [&] { session.StartRead(); }));
+  EXPECT_FALSE(RunSession(session, [&] { session.StartRead(); }));
   EXPECT_EQ(session.Result().Failure, TSessionFailure::PortUnusable);
   EXPECT_EQ(session.Result().PortReason, "no such device");
+  master.SetPort(nullptr);  // `partly` goes before the master
 }
 
 }  // namespace
