@@ -17,7 +17,7 @@ struct TCommandShape {
   bool TalksToDevice = false;  // --port, --quiet
 };
 
-constexpr std::array<TCommandShape, 10> kCommands{{
+constexpr std::array<TCommandShape, 11> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
     {TCliCommand::Show, "show", 1, 1 << 30, true, true, false},
     {TCliCommand::Diff, "diff", 1, 2, true, true, false, false, true},
@@ -28,6 +28,7 @@ constexpr std::array<TCommandShape, 10> kCommands{{
     {TCliCommand::Detect, "detect", 0, 0, true, false, false, false, true},
     {TCliCommand::Read, "read", 0, 0, false, false, false, false, true},
     {TCliCommand::Write, "write", 1, 1, false, true, false, false, true},
+    {TCliCommand::Monitor, "monitor", 0, 0, false, false, false, false, true},
 }};
 
 const TCommandShape* ShapeFor(TCliCommand command) {
@@ -170,6 +171,32 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
     } else if ((name == QLatin1String("-o") || name == QLatin1String("--output")) && shape &&
                (shape->TakesEdits || shape->Command == TCliCommand::Read)) {
       if (const auto v = value()) args.Output = *v;
+    } else if ((name == QLatin1String("--interval") || name == QLatin1String("--duration")) &&
+               shape && shape->Command == TCliCommand::Monitor) {
+      // Seconds, with a dot or a comma; the interval no shorter than a
+      // polling cycle can take, the duration at most a year.
+      if (const auto v = value()) {
+        QString text = *v;
+        bool ok = false;
+        const double seconds = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const bool interval = name == QLatin1String("--interval");
+        if (!ok || !(seconds >= (interval ? 0.1 : 0.001)) || seconds > (interval ? 3600 : 366 * 86400))
+          Fail(args, TCliUsageError::BadNumber, name);
+        else
+          (interval ? args.Interval : args.Duration) = seconds;
+      }
+    } else if (name == QLatin1String("--count") && shape &&
+               shape->Command == TCliCommand::Monitor) {
+      if (const auto v = value()) {
+        bool ok = false;
+        const qint64 n = v->toLongLong(&ok);
+        if (!ok || n < 1)
+          Fail(args, TCliUsageError::BadNumber, name);
+        else
+          args.Count = n;
+      }
+    } else if (name == QLatin1String("--csv") && shape && shape->Command == TCliCommand::Monitor) {
+      if (const auto v = value()) args.Csv = *v;
     } else {
       Fail(args, TCliUsageError::UnknownOption, name);
     }
@@ -209,6 +236,7 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
     Fail(args, TCliUsageError::MissingOutput);
   if (shape->Command == TCliCommand::Detect && args.Scan && !args.Port.isEmpty())
     Fail(args, TCliUsageError::ScanWithPort);
+  if (args.Duration > 0 && args.Count > 0) Fail(args, TCliUsageError::DurationWithCount);
   args.Files = positional.mid(0, maxFiles);
   return args;
 }

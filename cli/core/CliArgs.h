@@ -17,6 +17,7 @@ enum class TCliCommand {
   Detect,  // detect [--port P] [--scan] [--json]
   Read,    // read [--port P] -o FILE.dat [--quiet]
   Write,   // write FILE.dat [--port P] [--no-verify] [--quiet]
+  Monitor,  // monitor [--port P] [--interval S] [--duration S | --count N] [--csv FILE] [--quiet]
 };
 
 // Why a command line cannot be followed. The text is given in the user's
@@ -34,6 +35,8 @@ enum class TCliUsageError {
   NotAssignment,     // Detail: an argument of set/new that is no KEY=VALUE
   MissingOutput,     // read without -o FILE.dat
   ScanWithPort,      // detect --scan and --port together
+  BadNumber,         // Detail: the option whose value is no number in its range
+  DurationWithCount,  // monitor --duration and --count together
 };
 
 struct TCliArgs {
@@ -56,6 +59,10 @@ struct TCliArgs {
   bool Device = false;      // diff --device: the file against the connected device
   bool NoVerify = false;    // write --no-verify
   bool Quiet = false;       // --quiet: no progress line, no message on success
+  double Interval = 0.5;    // monitor --interval S: seconds between polls
+  double Duration = 0;      // monitor --duration S: seconds to run; 0: until stopped
+  qint64 Count = 0;         // monitor --count N: lines to record; 0: until stopped
+  QString Csv;              // monitor --csv FILE; empty: standard output
   TCliUsageError Error = TCliUsageError::None;
   QString ErrorDetail;
 };

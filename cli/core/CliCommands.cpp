@@ -6,6 +6,7 @@
 
 #include "CliDevice.h"
 #include "CliEdit.h"
+#include "CliMonitor.h"
 #include "CliStrings.h"
 #include "ModelTable.h"
 #include "RecordHelpers.h"
@@ -308,6 +309,26 @@ QString CliHelp(TCliCommand command) {
                  "  --no-verify     do not read the device back\n") +
              port + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
              deviceExitCodes;
+    case TCliCommand::Monitor:
+      return QStringLiteral(
+                 "Usage: vestrin-cli monitor [--port P] [--interval S] [--duration S | --count N]\n"
+                 "                           [--csv FILE] [--quiet]\n"
+                 "\n"
+                 "Polls the connected transmitter as the diagnosis window does and writes one\n"
+                 "CSV line per poll (the diagnosis window's recording format) to FILE or to\n"
+                 "standard output. A poll that fails writes a line with empty values and the\n"
+                 "reason. On a terminal a live line on standard error shows the last values.\n"
+                 "Ctrl+C ends it with the file complete.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --interval S    seconds between polls (default 0.5, at least 0.1)\n"
+                 "  --duration S    stop after S seconds\n"
+                 "  --count N       stop after N lines\n"
+                 "  --csv FILE      write the lines to FILE (replaced) instead of standard output\n") +
+             port + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             QStringLiteral(
+                 "  4  no usable answer from the device at the start\n"
+                 "  5  a device of an unknown model\n");
     case TCliCommand::Report:
       return QStringLiteral(
                  "Usage: vestrin-cli report FILE.dat ... [-o OUT.pdf | --out-dir DIR]\n"
@@ -357,6 +378,7 @@ QString CliHelp(TCliCommand command) {
              "  detect          identify the connected transmitter\n"
              "  read -o FILE.dat  read the connected transmitter into a dataset file\n"
              "  write FILE.dat  write a dataset file into the transmitter and check it\n"
+             "  monitor         poll the transmitter and record its values as CSV\n"
              "  diff FILE.dat --device  compare a dataset file with the transmitter\n"
              "\n"
              "Options:\n"
@@ -404,6 +426,12 @@ QString UsageErrorText(const TCliArgs& args, const QString& language, const QStr
       break;
     case TCliUsageError::ScanWithPort:
       text = CliText("rsscanmitport", language);
+      break;
+    case TCliUsageError::BadNumber:
+      text = CliText("rskeinezahlfuer", language).arg(detail);
+      break;
+    case TCliUsageError::DurationWithCount:
+      text = CliText("rsdauermitanzahl", language);
       break;
   }
   QString help = program;
@@ -515,6 +543,8 @@ int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, Q
       return RunRead(args, env, out, err);
     case TCliCommand::Write:
       return RunWrite(args, language, env, out, err);
+    case TCliCommand::Monitor:
+      return RunMonitor(args, env, out, err);
     case TCliCommand::Set:
       return RunSet(args, language, env, out, err);
     case TCliCommand::New:

@@ -5,6 +5,7 @@
 
 #include "CliCommands.h"
 #include "CliDataset.h"
+#include "CliDeviceLink.h"
 #include "CliStrings.h"
 #include "ComSettings.h"
 #include "K38r71400Strings.h"
@@ -20,130 +21,7 @@
 
 namespace {
 
-// The port, the master and the transfer of one command, and the progress
-// line it keeps on a terminal.
-class TDeviceLink {
- public:
-  TDeviceLink(const QString& portName, const TCliArgs& args, const TCliEnvironment& env,
-              QTextStream& err)
-      : portName_(portName), env_(env), err_(err) {
-    progress_ = env.ErrIsTerminal && !args.Quiet;
-    // The port's own messages (not found, no access) in the user's language.
-    State().Language = env.MessageLanguage;
-    port_.SetPortName(portName);
-    master_.SetPort(&port_);
-    QSettings settings(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
-    master_.FrameGapOnly = ReadSettingsBool(settings, kKeyFrameGapOnly).value_or(false);
-    QObject::connect(&session_, &TTransferSession::Progress, [this](int answers) {
-      if (progress_) {
-        err_ << '\r' << env_.Program << ": " << portName_ << ": " << verb_ << " ... " << answers
-             << "\033[K";
-        err_.flush();
-      }
-    });
-  }
-  ~TDeviceLink() { master_.ClosePort(); }
-
-  TTransferSession& Session() { return session_; }
-
-  // Runs what `start` starts until it ends; true when it succeeded.
-  template <class TStart>
-  bool Run(const QString& verb, TStart&& start) {
-    verb_ = verb;
-    QEventLoop loop;
-    QObject::connect(&session_, &TTransferSession::Finished, &loop, &QEventLoop::quit);
-    start(session_);
-    // Every outcome, even a port that cannot be opened, comes from the loop.
-    if (session_.IsRunning()) loop.exec();
-    if (progress_) {
-      err_ << "\r\033[K";
-      err_.flush();
-    }
-    return session_.Result().Ok();
-  }
-
- private:
-  QString portName_;
-  const TCliEnvironment& env_;
-  QTextStream& err_;
-  bool progress_ = false;
-  QString verb_;
-  TSerialComPort port_;
-  TModbusMaster master_;
-  TTransferSession session_{master_};
-};
-
-QString Text(const char* key, const TCliEnvironment& env) {
-  return CliText(key, env.MessageLanguage);
-}
-
-void Say(const TCliEnvironment& env, QTextStream& err, const QString& text) {
-  err << env.Program << ": " << text << '\n';
-}
-
-// The port named by --port, else the one the communication settings chose;
-// empty (and said why) when there is none.
-QString ChosenPort(const TCliArgs& args, const TCliEnvironment& env, QTextStream& err) {
-  if (!args.Port.isEmpty()) return args.Port;
-  QSettings settings(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
-  const QString port = ConfiguredPortName(settings);
-  if (port == QLatin1String("-")) {
-    Say(env, err, Text("rskeinport", env));
-    return {};
-  }
-  return port;
-}
-
-QString ModelNameOfRow(int row) {
-  const TModelDescriptor* m = ModelForRow(row);
-  return m ? ModelName(*m) : QString();
-}
-
-// Why the transfer on `port` failed, in the user's language.
-QString FailureText(const TTransferSession& s, const QString& port, int wantedRow,
-                    const TCliEnvironment& env) {
-  const TSessionResult& r = s.Result();
-  const TDeviceIdent& id = s.Ident();
-  switch (r.Failure) {
-    case TSessionFailure::None:
-      return {};
-    case TSessionFailure::PortUnusable:
-      return Text("rsportnichtoffen", env).arg(port, r.PortReason);
-    case TSessionFailure::NoAnswer:
-      return r.PortReason.isEmpty() ? Text("rskeineantwort", env).arg(port)
-                                    : Text("rsportnichtoffen", env).arg(port, r.PortReason);
-    case TSessionFailure::BadAnswer:
-      return Text("rsfalscheantwort", env).arg(port);
-    case TSessionFailure::Exception:
-      return Text("rsausnahme", env).arg(r.ExceptionCode);
-    case TSessionFailure::UnknownDevice:
-      return Text("rsunbekanntesgeraet", env).arg(id.CodeLo).arg(id.CodeHi);
-    case TSessionFailure::SpecialDevice:
-      return Text("rssondergeraet", env);
-    case TSessionFailure::OtherModel:
-      return Text("rsanderesmodell", env).arg(ModelNameOfRow(s.DeviceRow()),
-                                              ModelNameOfRow(wantedRow));
-    case TSessionFailure::DipMode:
-      return Text("rsdipmodus", env);
-    case TSessionFailure::Switches:
-      return UnitText(K38r71400Strings(), "rsdipschaltersindnicht", env.MessageLanguage);
-    case TSessionFailure::ChainStopped:
-      return Text("rsabgelehnt", env);
-  }
-  return {};
-}
-
-// The exit code of a failed read, detect or diff --device.
-int ReadFailureCode(const TSessionResult& r) {
-  switch (r.Failure) {
-    case TSessionFailure::UnknownDevice:
-    case TSessionFailure::SpecialDevice:
-    case TSessionFailure::OtherModel:
-      return kCliRefused;
-    default:
-      return kCliNoDevice;
-  }
-}
+QString Text(const char* key, const TCliEnvironment& env) { return CliText(key, env.MessageLanguage); }
 
 // The record the window shows after a read.
 TDeviceRecord ShownReadRecord(const TTransferSession& s) {
