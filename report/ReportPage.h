@@ -72,6 +72,9 @@ struct TReportPage {
 
   QString Subject;  // the model window's caption
   QString Tag;      // measuring-point tag, trimmed; empty when none
+  // The name the PDF save dialog proposes, without folder; empty: the
+  // dialog's last choice.
+  QString FileName;
   // Footer: the company and its address (ReportCompanyLine); empty: no footer.
   QString CompanyLine;
 

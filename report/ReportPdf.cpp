@@ -1,6 +1,7 @@
 // "Export als PDF": the report page written into a PDF file.
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -135,6 +136,13 @@ void ExportReportPdf(QWidget* parent, const TReportPage& page, TFileDialog* prog
   TFileDialog& dialog = programDialog ? *programDialog : OwnReportDialog();
   // The dialog remembers the folder of the choice; the selection window
   // saves it as PDFPath when the program ends.
+  if (!page.FileName.isEmpty()) {
+    const QString folder = !dialog.InitialDir.isEmpty() ? dialog.InitialDir
+                                                        : QFileInfo(dialog.FileName).absolutePath();
+    dialog.FileName = dialog.InitialDir.isEmpty() && dialog.FileName.isEmpty()
+                          ? page.FileName
+                          : QDir(folder).filePath(page.FileName);
+  }
   if (!ExecuteSaveDialog(parent, dialog)) return;
   QString error;
   if (!WriteReportPdf(page, dialog.FileName, &error))

@@ -1,6 +1,8 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace {
 MessageHook& Hook() {
@@ -16,6 +18,18 @@ void KeepInFrontOf(QWidget& box, const QWidget* owner) {
 }
 
 }  // namespace
+
+void KeepTitleWhole(QMessageBox& box) {
+  // A short text makes a narrow box, and the window manager then cuts the
+  // title ("VE...RIN"). The box takes its width from its layout, so a spacer
+  // as wide as the title and the title bar's icon and buttons holds it open.
+  constexpr int kTitleBarExtras = 150;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
 
@@ -42,6 +56,7 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
   QWidget* owner = DialogOwner(parent);
   QMessageBox box(icon, "VESTRIN", text, QMessageBox::Ok, owner);
   KeepInFrontOf(box, owner);
+  KeepTitleWhole(box);
   box.exec();
 }
 
@@ -54,5 +69,6 @@ void ShowTitledMessage(QWidget* parent, const QString& title, const QString& tex
   QWidget* owner = DialogOwner(parent);
   QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
   KeepInFrontOf(box, owner);
+  KeepTitleWhole(box);
   box.exec();
 }

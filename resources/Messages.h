@@ -13,6 +13,10 @@ void ShowMessage(QWidget* parent, const QString& text,
 void ShowTitledMessage(QWidget* parent, const QString& title, const QString& text,
                        QMessageBox::Icon icon = QMessageBox::Information);
 
+// Widens `box` so that its title bar can show the whole title; every box of
+// the program goes through it before it shows.
+void KeepTitleWhole(QMessageBox& box);
+
 // The window a box asked on behalf of `wanted` belongs to. A box must be
 // above every window the user would otherwise see on top of it: while an
 // always-on-top window (the transfer popup) shows, the box belongs to that

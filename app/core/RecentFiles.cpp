@@ -19,12 +19,14 @@ void RotateRecentFiles(TRecentFiles& e, const QString& c) {
   e[0] = c;
 }
 
-QString ShortenPath(const QString& path) {
+QString ShortenPath(const QString& path, int maxLength) {
   if (path.isEmpty()) return {};
   // Work on '/' internally: a path may also come from the other system
   // through a hand-edited settings file. Only the display is affected.
   QString p = path;
   p.replace('\\', '/');
+  // A path that fits is worth more than any short form of it.
+  if (p.size() <= maxLength) return QDir::toNativeSeparators(p);
   const int lastSep = p.lastIndexOf('/');
 
   int anchorEnd = -1;  // index of the separator that ends the anchor
@@ -39,6 +41,15 @@ QString ShortenPath(const QString& path) {
   }
   // Nothing lies between the anchor and the file name: show the whole path.
   if (anchorEnd < 0 || anchorEnd >= lastSep) return QDir::toNativeSeparators(p);
-  return QDir::toNativeSeparators(p.left(anchorEnd) + QStringLiteral("/ ... /") +
-                                  p.mid(lastSep + 1));
+  const QString head = p.left(anchorEnd) + QStringLiteral("/ ... /");
+  // The file name always; then the folders above it, nearest first, while
+  // they fit.
+  int tailStart = lastSep + 1;
+  while (true) {
+    const int previous = p.lastIndexOf('/', tailStart - 2);
+    if (previous <= anchorEnd) break;
+    if (head.size() + (p.size() - (previous + 1)) > maxLength) break;
+    tailStart = previous + 1;
+  }
+  return QDir::toNativeSeparators(head + p.mid(tailStart));
 }

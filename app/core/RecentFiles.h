@@ -13,10 +13,12 @@ using TRecentFiles = std::array<QString, 4>;
 // nothing.
 void RotateRecentFiles(TRecentFiles& entries, const QString& current);
 
-// Short form of a path for a menu entry: its anchor, " ... " and the file
-// name, with native separators. The anchor is the drive ("C:") or UNC share
-// of a Windows path; a Unix path has no drive, so its first folder takes that
-// place ("/home/ ... /Kessel_3.dat"). A path that has nothing to leave out
-// (file in the root or in that first folder) is shown as it is. Empty for an
-// empty path.
-QString ShortenPath(const QString& path);
+// Form of a path for a menu entry, with native separators: as it is when it
+// has at most `maxLength` characters; otherwise its anchor, " ... " and as
+// many of its last folders as fit beside the file name. The anchor is the
+// drive ("C:") or UNC share of a Windows path; a Unix path has no drive, so
+// its first folder takes that place ("/home/ ... /Anlagen/Kessel_3.dat"). A
+// path that has nothing to leave out (file in the root or in that first
+// folder) is shown as it is. Empty for an empty path.
+inline constexpr int kRecentPathLength = 50;
+QString ShortenPath(const QString& path, int maxLength = kRecentPathLength);

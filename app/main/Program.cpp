@@ -48,6 +48,9 @@ void TProgram::ChooseLanguage(int tag) {
   Core->describeSelectedModel();
 }
 void TProgram::ShowHelpTopics() { Core->showHelpTopics(); }
+void TProgram::ShowCommunicationSettings(QWidget* parent) {
+  Core->showCommunicationSettings(parent);
+}
 void TProgram::OpenWebsite() { Core->openWebsite(); }
 void TProgram::ShowAbout() { Core->showAbout(); }
 

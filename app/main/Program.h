@@ -44,6 +44,7 @@ class TProgram : public IWindowServices {
   void UpdateRecentFiles() override;
   void ChooseLanguage(int tag) override;
   void ShowHelpTopics() override;
+  void ShowCommunicationSettings(QWidget* parent) override;
   void OpenWebsite() override;
   void ShowAbout() override;
   QString PortStatusText() override;

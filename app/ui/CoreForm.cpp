@@ -3,6 +3,7 @@
 #include "CoreForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -69,7 +70,9 @@ void TCoreForm::CreateMenus() {
   MenuItem9 = AddAction(MDatei, "MenuItem9", "Öffnen ...", kIconOpen);
   MenuItem9->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   MenuItem3 = AddAction(MDatei, "MenuItem3", "Beenden");
-  MenuItem3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  // Ctrl+Q as on every Linux desktop, Ctrl+F4 as users of the program know it.
+  MenuItem3->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_F4)});
   Ntrenn = AddSeparator(MDatei, "Ntrenn");
   N1DateiAlt = AddAction(MDatei, "N1DateiAlt", "");
   N2DateiAlt = AddAction(MDatei, "N2DateiAlt", "");
@@ -88,21 +91,27 @@ void TCoreForm::CreateMenus() {
   MenuItem23 = AddAction(MEinstellungen, "MenuItem23", "Français", kIconFrench);
   MEinstellungen->addSeparator();
   MenuItem12 = AddAction(MEinstellungen, "MenuItem12", "Kommunikation ...");
+  // The current language carries a check mark.
+  auto* languages = new QActionGroup(this);
   int tag = 0;
   for (QAction* a : {MenuItem21, MenuItem22, MenuItem23}) {
+    a->setCheckable(true);
+    languages->addAction(a);
     a->setData(tag++);
     connect(a, &QAction::triggered, this, [this, a] { chooseLanguage(a->data().toInt()); });
   }
-  connect(MenuItem12, &QAction::triggered, this, &TCoreForm::showCommunicationSettings);
+  connect(MenuItem12, &QAction::triggered, this, [this] { showCommunicationSettings(); });
 
   MHilfe = menuBar()->addMenu("Hilfe");
   MHilfe->setObjectName("MHilfe");
+  MHilfeInhalt = AddAction(MHilfe, "MHilfeInhalt", "Hilfethemen", kIconHelp);
   MHilfeThemen = AddAction(MHilfe, "MHilfeThemen", "Hilfethemen Online", kIconHelp);
   MZurWebsite = AddAction(MHilfe, "MZurWebsite", "Zur Webseite", kIconWebsite);
   MenuItem18 = AddSeparator(MHilfe, "MenuItem18");
   MenuItem19 = AddAction(MHilfe, "MenuItem19", "Nach Updates suchen");
   MenuItem6 = AddSeparator(MHilfe, "MenuItem6");
   MenuItem7 = AddAction(MHilfe, "MenuItem7", "Über VESTRIN ...", kIconAbout);
+  connect(MHilfeInhalt, &QAction::triggered, this, &TCoreForm::showHelpContents);
   connect(MHilfeThemen, &QAction::triggered, this, &TCoreForm::showHelpTopics);
   connect(MZurWebsite, &QAction::triggered, this, &TCoreForm::openWebsite);
   connect(MenuItem19, &QAction::triggered, this, &TCoreForm::checkForUpdates);
@@ -296,7 +305,11 @@ void TCoreForm::ApplyCaptions() {
   MenuItem22->setText(s["rsenglish"]);
   MenuItem12->setText(s["rskommunikation"]);
   MHilfe->setTitle(s["rshilfe"]);
+  MHilfeInhalt->setText(HelpStrings()["rshilfethemen"]);
   MHilfeThemen->setText(s["rshilfethemen"]);
+  const int language = LanguageMenuTag(State().Language);
+  for (QAction* a : {MenuItem21, MenuItem22, MenuItem23})
+    a->setChecked(a->data().toInt() == language);
   MZurWebsite->setText(s["rszurwebsite"]);
   MenuItem19->setText(s["rsnachupdatessuchen"]);
   MenuItem7->setText(s["rsuebertalvonex"] + " " + kProgramTitle + " ...");

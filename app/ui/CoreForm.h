@@ -39,7 +39,7 @@ class TCoreForm : public QMainWindow {
   // --- Components -------------------------------------------------------------
   QMenu* MDatei;
   QAction* MenuItem9;  // "Öffnen ..." (Ctrl+O)
-  QAction* MenuItem3;  // "Beenden" (Ctrl+F4)
+  QAction* MenuItem3;  // "Beenden" (Ctrl+Q, Ctrl+F4)
   QAction* Ntrenn;     // separator above the recent files
   QAction* N1DateiAlt;
   QAction* N2DateiAlt;
@@ -51,7 +51,8 @@ class TCoreForm : public QMainWindow {
   QAction* MenuItem23;  // "Français" (tag 2), same caption in every language
   QAction* MenuItem12;  // "Kommunikation ..."
   QMenu* MHilfe;
-  QAction* MHilfeThemen;
+  QAction* MHilfeInhalt;  // "Hilfethemen": the built-in help window
+  QAction* MHilfeThemen;  // "Hilfethemen Online": the same pages in the browser
   QAction* MZurWebsite;
   QAction* MenuItem18;  // separator
   QAction* MenuItem19;  // "Nach Updates suchen"
@@ -104,10 +105,12 @@ class TCoreForm : public QMainWindow {
   // "Öffnen ...": a dataset file chosen in the open dialog.
   void openDatasetFile();
   void openRecentFile(int index);  // the four recent-file entries, 0 = newest
-  void showCommunicationSettings();
+  // Over `over` when given (a model window), otherwise over this window.
+  void showCommunicationSettings(QWidget* over = nullptr);
   void chooseLanguage(int tag);  // 0 German, 1 English, 2 French
   void showAbout();
   void showHelpTopics();
+  void showHelpContents();
   void openWebsite() {}
   void checkForUpdates() {}
   // Timer1: the start-up tick once, then the presence check's guard.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,8 +26,8 @@
 #include "Messages.h"
 #include "ModbusForm.h"
 #include "PresenceCheck.h"
-#include "ProgramState.h"
 #include "ProgramSettings.h"
+#include "ProgramState.h"
 #include "TaggedTimer.h"
 
 namespace {
@@ -163,7 +164,8 @@ void TCoreForm::OpenDataset(const QString& path) {
     selected = !items.isEmpty() && items.first()->text() == State().DeviceTable[row].Name;
   }
   if (!selected) {
-    ShowMessage(this, MainStrings()["rsdateifehlerhaft"], QMessageBox::Warning);
+    ShowMessage(this, MainStrings()["rsdateifehlerhaft"] + '\n' + QDir::toNativeSeparators(path),
+                QMessageBox::Warning);
     return;
   }
   State().OpenFromFile = true;
@@ -173,7 +175,9 @@ void TCoreForm::OpenDataset(const QString& path) {
 int TCoreForm::DetectFileDevice(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage(this, MainStrings()["rsfehlerbeimlesenderda"], QMessageBox::Warning);
+    ShowMessage(this,
+                MainStrings()["rsfehlerbeimlesenderda"] + '\n' + QDir::toNativeSeparators(path),
+                QMessageBox::Warning);
     return -1;
   }
   const QByteArray head = file.read(kDatasetProbeBytes);
@@ -255,8 +259,15 @@ void TCoreForm::ShowPortInStatus() {
   StatusPanel1->setText(' ' + (port == QLatin1String("-") ? MainStrings()["rskeincom"] : port));
 }
 
-void TCoreForm::showCommunicationSettings() {
-  if (TModbusForm* modbus = ModbusWindow()) modbus->exec();
+void TCoreForm::showCommunicationSettings(QWidget* over) {
+  if (TModbusForm* modbus = ModbusWindow()) {
+    // A model window hides this one: the dialog comes up over the window the
+    // user asked from.
+    QWidget* anchor = over ? over->window() : this;
+    modbus->adjustSize();
+    modbus->move(anchor->geometry().center() - modbus->rect().center());
+    modbus->exec();
+  }
   ShowPortInStatus();
 }
 
@@ -279,7 +290,8 @@ void TCoreForm::showAbout() {
   State().ShowStartInfo = about->CheckBoxStartinfo->isChecked();
 }
 
-void TCoreForm::showHelpTopics() { ShowHelp(QStringLiteral("HTML/"), this); }
+void TCoreForm::showHelpTopics() { ShowHelpInBrowser(QStringLiteral("HTML/"), this); }
+void TCoreForm::showHelpContents() { ShowHelp(QStringLiteral("HTML/"), this); }
 
 // --- Timer1: start-up tick and presence-check guard ------------------------------
 

@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr double kPopupShareMs = 500;   // after the transfer's end
+constexpr double kPopupShareMs = 500;    // after the transfer's end
 constexpr double kKr71300ReadMs = 1000;  // from the click
 
 struct TPopupModel {

@@ -16,4 +16,10 @@ QString LanguageForMenuTag(int tag) {
   return QStringLiteral("de_DE");
 }
 
+int LanguageMenuTag(const QString& language) {
+  const QString prefix = LanguagePrefix(language);
+  if (prefix == QLatin1String("de")) return 0;
+  return prefix == QLatin1String("fr") ? 2 : 1;
+}
+
 QString HelpFolderFor(const QString& language) { return LanguagePrefix(language) + '/'; }

@@ -12,5 +12,10 @@ QString SystemLanguageTag();
 // always lands on a language the program has.
 QString LanguageForMenuTag(int tag);
 
+// The language menu entry that shows `language`'s texts, the reverse of
+// LanguageForMenuTag: 0 German, 2 French, 1 for English and every language
+// the program reads in English.
+int LanguageMenuTag(const QString& language);
+
 // Help folder of a language: first two letters and "/" ("de/" for de_AT).
 QString HelpFolderFor(const QString& language);

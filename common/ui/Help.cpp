@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWidget>
 
+#include "HelpWindow.h"
 #include "LanguageTags.h"
 #include "Messages.h"
 #include "ResourceUnit.h"
@@ -80,6 +82,7 @@ QString HelpRootFor(const QString& programFolder) {
 void SetHelpLanguage(const QString& language) {
   Language() = language;
   BaseFolder() = HelpFolderFor(language);
+  HelpStrings().Translate(language);
 }
 QString HelpBaseFolder() { return BaseFolder(); }
 
@@ -97,26 +100,57 @@ QString HelpPagePath(const QString& keyword) {
   return {};
 }
 
-bool ShowHelp(const QString& keyword, QWidget* parent) {
+namespace {
+
+// The page's path for `keyword`, or empty after telling the user which page
+// is missing.
+QString PageOrComplain(const QString& keyword, QWidget* parent) {
   const QString path = HelpPagePath(keyword);
-  auto complain = [&](const QString& what) {
-    HelpStrings().Translate(Language());
-    ShowMessage(parent, HelpStrings()["rshilfefehlt"] + '\n' + what, QMessageBox::Warning);
-  };
   if (path.isEmpty()) {
-    complain(HelpRoot() + BaseFolder() + PageOf(keyword));
-    return false;
+    HelpStrings().Translate(Language());
+    ShowMessage(parent,
+                HelpStrings()["rshilfefehlt"] + '\n' + HelpRoot() + BaseFolder() + PageOf(keyword),
+                QMessageBox::Warning);
   }
+  return path;
+}
+
+}  // namespace
+
+bool ShowHelp(const QString& keyword, QWidget* parent) {
+  const QString path = PageOrComplain(keyword, parent);
+  if (path.isEmpty()) return false;
+  if (Hook()) {
+    Hook()(QUrl::fromLocalFile(path));
+    return true;
+  }
+  HelpStrings().Translate(Language());
+  THelpWindow::For(parent)->Open(path);
+  return true;
+}
+
+bool ShowHelpInBrowser(const QString& keyword, QWidget* parent) {
+  const QString path = PageOrComplain(keyword, parent);
+  if (path.isEmpty()) return false;
   const QUrl url = QUrl::fromLocalFile(path);
   if (Hook()) {
     Hook()(url);
     return true;
   }
   if (!QDesktopServices::openUrl(url)) {
-    complain(path);
+    ShowMessage(parent, HelpBrowserFailure(path), QMessageBox::Warning);
     return false;
   }
   return true;
+}
+
+QString HelpBrowserFailure(const QString& path) {
+  HelpStrings().Translate(Language());
+  QString text = HelpStrings()["rshilfefehlt"] + '\n' + path;
+  // Say why: on Linux the usual cause is a missing xdg-open.
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+    text += '\n' + HelpStrings()["rskeinbrowser"];
+  return text;
 }
 
 void SetHelpKeyword(QWidget* widget, const QString& keyword) {
@@ -148,6 +182,20 @@ ResourceUnit& HelpStrings() {
   static ResourceUnit unit("help",
                            {
                                {"rshilfefehlt", "Die Hilfeseite kann nicht angezeigt werden:"},
+                               {"rskeinbrowser",
+                                "Es ist kein Programm zum Oeffnen von Webseiten installiert "
+                                "(xdg-open aus dem Paket xdg-utils). Die eingebaute Hilfe "
+                                "(Hilfe > Hilfethemen, F1) zeigt dieselben Seiten."},
+                               {"rshilfethemen", "Hilfethemen"},
+                               {"rshilfe", "Hilfe"},
+                               {"rszurueck", "Zurueck"},
+                               {"rsvor", "Vor"},
+                               {"rsstartseite", "Startseite"},
+                               {"rsinhalt", "Inhalt"},
+                               {"rssuche", "Suche"},
+                               {"rssuchbegriff", "Suchbegriff, dann Eingabetaste"},
+                               {"rsallgemein", "Allgemein"},
+                               {"rskeineseite", "Keine Seite enthaelt alle Suchbegriffe."},
                            });
   return unit;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Help pages: HTML files in a folder per language (help/de/, en/, fr/), next
 // to the program in the build tree or in <prefix>/share/vestrin once
-// installed, shown by the system's default browser.
+// installed, shown in the program's own help window (HelpWindow.h).
 // A keyword names a page as "HTML/" + folder + "/" + page, for example
 // "HTML/kr71300/output.html"; "HTML/" alone is the language's start page.
 //
@@ -35,10 +35,16 @@ QString HelpRootFor(const QString& programFolder);
 // page is used; empty when neither exists.
 QString HelpPagePath(const QString& keyword);
 
-// Opens the page for `keyword`. A missing page or a browser that cannot be
-// started gets a message in the user's language; returns whether a page was
-// handed to the browser.
+// Opens the page for `keyword` in the help window of `parent`'s window. A
+// missing page gets a message in the user's language; returns whether the
+// page is shown.
 bool ShowHelp(const QString& keyword, QWidget* parent = nullptr);
+// The same page in the system's browser ("Hilfethemen Online"). When no
+// browser can be started, the message says so, and names xdg-open when it is
+// missing.
+bool ShowHelpInBrowser(const QString& keyword, QWidget* parent = nullptr);
+// The message when the browser could not show the page at `path`.
+QString HelpBrowserFailure(const QString& path);
 
 void SetHelpKeyword(QWidget* widget, const QString& keyword);
 QString HelpKeyword(const QWidget* widget);  // own keyword only
@@ -49,7 +55,8 @@ QString EffectiveHelpKeyword(const QWidget* widget);
 // Installs the application-wide F1 handler (once; later calls do nothing).
 void InstallHelpKeyHandler();
 
-// While set, the hook receives the page address instead of the browser.
+// While set, the hook receives the page address instead of the help window
+// or the browser.
 using HelpHook = std::function<void(const QUrl& page)>;
 void SetHelpHook(HelpHook hook);
 

@@ -35,6 +35,8 @@ class IWindowServices {
   // whole program.
   virtual void ChooseLanguage(int tag) = 0;
   virtual void ShowHelpTopics() = 0;
+  // The communication settings (the port), modal over `parent`.
+  virtual void ShowCommunicationSettings(QWidget* parent) = 0;
   virtual void OpenWebsite() = 0;
   virtual void ShowAbout() = 0;
   // The port as the status bar shows it (" ttyUSB0", " kein COM").

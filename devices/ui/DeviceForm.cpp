@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +29,9 @@
 #include "DialogForm.h"
 #include "FileDialogs.h"
 #include "FrameStrings.h"
+#include "Help.h"
+#include "LanguageTags.h"
+#include "LinkStrings.h"
 #include "MenuIcons.h"
 #include "Messages.h"
 #include "PicturePainter.h"
@@ -153,6 +157,14 @@ void TDeviceForm::CreateMenu() {
   germanAction = action(settingsMenu, "MenuItem11", "Deutsch", kIconGerman);
   englishAction = action(settingsMenu, "MenuItem12", "English", kIconEnglish);
   frenchAction = action(settingsMenu, "MenuItem22", "Français", kIconFrench);
+  // The current language carries a check mark.
+  auto* languages = new QActionGroup(this);
+  for (QAction* a : {germanAction, englishAction, frenchAction}) {
+    a->setCheckable(true);
+    languages->addAction(a);
+  }
+  settingsMenu->addSeparator();
+  communicationAction = action(settingsMenu, "MenuCommunication", "Kommunikation ...", 0);
   unitSeparator = separator(settingsMenu, "MenuItem17");
   celsiusAction = action(settingsMenu, "MenuItem18", "°C", 0);
   fahrenheitAction = action(settingsMenu, "MenuItem19", "°F", 0);
@@ -162,6 +174,7 @@ void TDeviceForm::CreateMenu() {
 
   helpMenu = mainMenu->addMenu("Hilfe");
   helpMenu->setObjectName("MenuItem14");
+  helpContentsAction = action(helpMenu, "MenuHelpContents", "Hilfethemen", kIconHelp);
   helpTopicsAction = action(helpMenu, "MenuItem15", "Hilfethemen Online", kIconHelp);
   websiteAction = action(helpMenu, "MenuItem16", "Zur Webseite", kIconWebsite);
   aboutSeparator = separator(helpMenu, "MenuItem20");
@@ -184,6 +197,10 @@ void TDeviceForm::CreateMenu() {
           [this] { onTemperatureUnitChosen(celsiusAction); });
   connect(fahrenheitAction, &QAction::triggered, this,
           [this] { onTemperatureUnitChosen(fahrenheitAction); });
+  connect(communicationAction, &QAction::triggered, this,
+          [this] { services_.ShowCommunicationSettings(this); });
+  connect(helpContentsAction, &QAction::triggered, this,
+          [this] { ShowHelp(QStringLiteral("HTML/"), this); });
   connect(helpTopicsAction, &QAction::triggered, this, [this] { showHelpTopics(); });
   connect(websiteAction, &QAction::triggered, this, [this] { openWebsite(); });
   connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
@@ -412,6 +429,14 @@ void TDeviceForm::ApplyCommonTexts() {
   englishAction->setText(FrameString(FrameText::English));
   helpMenu->setTitle(FrameString(FrameText::Help));
   helpTopicsAction->setText(FrameString(FrameText::HelpTopics));
+  HelpStrings().Translate(Program().Language);
+  helpContentsAction->setText(HelpStrings()["rshilfethemen"]);
+  ModbusStrings().Translate(Program().Language);
+  communicationAction->setText(ModbusStrings()["rskommunikation"]);
+  const int language = LanguageMenuTag(Program().Language);
+  germanAction->setChecked(language == 0);
+  englishAction->setChecked(language == 1);
+  frenchAction->setChecked(language == 2);
   websiteAction->setText(FrameString(FrameText::ToWebsite));
   aboutAction->setText(FrameString(FrameText::About) + " " + kProgramTitle + " ...");
   openFileButton->setText(FrameString(FrameText::OpenFile));
@@ -491,7 +516,15 @@ void TDeviceForm::openSimulation() {
   ShowSimulationState();
 }
 
-void TDeviceForm::exportPdf() { services_.ExportPdf(this, BuildReportPage()); }
+void TDeviceForm::exportPdf() {
+  TReportPage page = BuildReportPage();
+  // Named like the dataset file the save dialog proposes: tag, model, date.
+  const QString name =
+      DefaultDatasetFileName(FixedTextToString(Record().Messstelle),
+                             Program().DeviceTable[row_].Model, QDate::currentDate());
+  page.FileName = name.left(name.size() - 4) + QStringLiteral(".pdf");
+  services_.ExportPdf(this, page);
+}
 void TDeviceForm::printReport() { services_.Print(this, BuildReportPage()); }
 
 void TDeviceForm::showHelpTopics() { services_.ShowHelpTopics(); }
@@ -665,7 +698,9 @@ void TDeviceForm::saveDatasetFile(QObject* sender) {
   const std::vector<uint8_t> image = DatasetFileImage();
   if (WriteDatasetBytes(path, image) != TDatasetWriteResult::Ok) {
     // Nothing was saved: the data still differ from the file.
-    ShowMessage(this, FrameString(FrameText::FileWriteError), QMessageBox::Warning);
+    ShowMessage(this,
+                FrameString(FrameText::FileWriteError) + '\n' + QDir::toNativeSeparators(path),
+                QMessageBox::Warning);
     return;
   }
   Program().FileModified = false;
@@ -677,26 +712,25 @@ void TDeviceForm::saveDatasetFile(QObject* sender) {
 // --- Device read and write ---------------------------------------------------
 
 bool TDeviceForm::LoadDatasetFile(const QString& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadDatasetBytes(path, &bytes)) {
-    ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
+  // Which file is meant matters as much as what is wrong with it.
+  auto refuse = [&](FrameText text) {
+    ShowMessage(this, FrameString(text) + '\n' + QDir::toNativeSeparators(path),
+                QMessageBox::Warning);
     return false;
-  }
+  };
+  std::vector<uint8_t> bytes;
+  if (!ReadDatasetBytes(path, &bytes)) return refuse(FrameText::FileReadError);
   switch (ApplyDatasetImage(data_, bytes, Record())) {
     case TDatasetError::None:
       break;
     case TDatasetError::WrongModel:
-      ShowMessage(this, FrameString(FrameText::FileOfAnotherModel), QMessageBox::Warning);
-      return false;
+      return refuse(FrameText::FileOfAnotherModel);
     case TDatasetError::Version:
-      ShowMessage(this, FrameString(FrameText::FileVersionUnsupported), QMessageBox::Warning);
-      return false;
+      return refuse(FrameText::FileVersionUnsupported);
     case TDatasetError::ReadFailed:
-      ShowMessage(this, FrameString(FrameText::FileReadError), QMessageBox::Warning);
-      return false;
+      return refuse(FrameText::FileReadError);
     case TDatasetError::Corrupt:
-      ShowMessage(this, FrameString(FrameText::FileCorrupt), QMessageBox::Warning);
-      return false;
+      return refuse(FrameText::FileCorrupt);
   }
   Program().FileModified = false;
   // The file's settings are not known to be in the device.
@@ -769,8 +803,7 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   if (a.Next) {
     if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
     Send({a.NextStep, *a.Next});
-  }
-  else if (a.ReadFinished)
+  } else if (a.ReadFinished)
     CommitRead();
   else if (a.WriteFinished)
     FinishWrite();

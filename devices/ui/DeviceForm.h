@@ -86,9 +86,11 @@ class TDeviceForm : public QDialog {
   QAction* englishAction = nullptr;  // "English" (Tag 1)
   QAction* frenchAction = nullptr;  // "Français" (Tag 2)
   QAction* unitSeparator = nullptr;  // separator
+  QAction* communicationAction = nullptr;  // "Kommunikation ..."
   QAction* celsiusAction = nullptr;  // "°C"
   QAction* fahrenheitAction = nullptr;  // "°F"
   QMenu* helpMenu = nullptr;    // "Hilfe"
+  QAction* helpContentsAction = nullptr;  // "Hilfethemen": the built-in help
   QAction* helpTopicsAction = nullptr;  // "Hilfethemen Online"
   QAction* websiteAction = nullptr;  // "Zur Webseite"
   QAction* aboutSeparator = nullptr;  // separator

@@ -25,6 +25,8 @@ ResourceUnit& ModbusStrings() {
           {"rsgetrennt", "Die Verbindung zum Anschluss wurde unterbrochen."},
           {"rsandererfehler", "Fehler des Anschlusses: %s"},
           {"rskeinanschluss", "Kein Anschluss gewaehlt."},
+          // The model windows' menu entry that opens this window.
+          {"rskommunikation", "Kommunikation ..."},
       });
   return unit;
 }

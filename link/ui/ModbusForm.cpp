@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ComSettings.h"
 #include "LinkStrings.h"
@@ -50,6 +52,7 @@ TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
   layout->addStretch(1);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  FitTitle();
 
   ModbusTimer = Master().ModbusTimer;
   Master().OnOpenFailed = [this](const QString& port, const QString& reason) {
@@ -87,7 +90,25 @@ void TModbusForm::SaveComSettings() {
   s.setValue(kKeyPort, PortName);
 }
 
+void TModbusForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange) FitTitle();
+}
+
+void TModbusForm::FitTitle() {
+  if (!Label1 || !ComboBoxPort || !layout()) return;  // still being built
+  // The window takes its size from its contents (fixed size), so the port
+  // list widens until the title fits beside the title bar's icon and buttons.
+  constexpr int kTitleBarExtras = 150;
+  const int needed = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtras;
+  const QMargins m = layout()->contentsMargins();
+  // (The spacing between label and list is left out: the window ends up wider.)
+  const int besideList = m.left() + m.right() + Label1->sizeHint().width();
+  ComboBoxPort->setMinimumWidth(std::max(180, needed - besideList));
+}
+
 void TModbusForm::showEvent(QShowEvent* event) {
+  FitTitle();  // the label's text may have changed since the title did
   QDialog::showEvent(event);
   FormActivate();
 }

@@ -59,9 +59,13 @@ class TModbusForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A new title or font: the window grows so that its title bar shows the
+  // whole title.
+  void changeEvent(QEvent* event) override;
 
  private:
   void ReportOpenFailure(const QString& port, const QString& reason);
+  void FitTitle();
 
   TDeviceSession& session_;
 };

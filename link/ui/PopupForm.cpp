@@ -24,8 +24,9 @@ constexpr int kBarMax = kTicks;
 // Its range once answers run it, fine enough for a sixth of a small rest.
 constexpr int kStepBarMax = 1000;
 // How long the OK picture shows after a success before the popup closes:
-// long enough to be seen, short enough not to keep the user waiting.
-constexpr int kOkLookMs = 500;
+// long enough to be seen, short enough that the popup is gone within half a
+// second of the transfer's end, timer slack and a busy machine included.
+constexpr int kOkLookMs = 400;
 constexpr int kPictureSize = 90;
 }  // namespace
 
@@ -256,9 +257,7 @@ void TPopupForm::Pause() {
   ShowTicks();
 }
 
-void TPopupForm::ShowTicks() {
-  ProgressBar1->setValue(ticks_ * ProgressBar1->maximum() / kTicks);
-}
+void TPopupForm::ShowTicks() { ProgressBar1->setValue(ticks_ * ProgressBar1->maximum() / kTicks); }
 
 void TPopupForm::Resume() { Timer1->start(); }
 

@@ -15,7 +15,7 @@
 //     the last transfer's outcome takes the popup over at once.
 //  2. While it runs: StepAnswered() after every answer of the chain.
 //  3. Success: Succeed(); the bar completes at once, the OK picture shows
-//     for half a second and the popup closes by itself.
+//     for 0.4 s and the popup closes by itself.
 //  4. Known failure: Fail(reason); the failure text follows a second later
 //     and the popup stays until the user closes it. A transfer that neither
 //     succeeds nor fails ends as the failure given to Begin after ten ticks

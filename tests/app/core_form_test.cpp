@@ -85,8 +85,12 @@ TEST_F(SelectionWindow, LanguageSwitchRetitlesMenusAndButtonsAtOnce) {
   EXPECT_EQ(core->ButtonClose->text(), "Exit Program");
   EXPECT_EQ(core->StatusPanel1->text(), " no COM");
   EXPECT_EQ(core->MenuItem23->text(), "Français");
+  // The check mark moved with the language.
+  EXPECT_FALSE(core->MenuItem21->isChecked());
+  EXPECT_TRUE(core->MenuItem22->isChecked());
+  EXPECT_FALSE(core->MenuItem23->isChecked());
   EXPECT_EQ(modbus->windowTitle(), "Settings - Communication");
-  EXPECT_EQ(modbus->Label1->text(), "Connector");
+  EXPECT_EQ(modbus->Label1->text(), "Port");
   EXPECT_EQ(modbus->CheckBox1->text(), "View COM port selection");
   EXPECT_EQ(core->OpenDialog1.Filter, "Device data (*.dat)|*.dat|All files (*.*)|*.*");
   // The status text follows only when the entry is selected again.
@@ -110,17 +114,22 @@ TEST_F(SelectionWindow, LanguageSwitchRetitlesMenusAndButtonsAtOnce) {
   EXPECT_EQ(cancel(), "Abbrechen");
 }
 
-TEST_F(SelectionWindow, StartsWithTheSevenModelsAndOnlyTheAboutEntry) {
+TEST_F(SelectionWindow, StartsWithTheSevenModelsAndOnlyHelpContentsAndAbout) {
   CreateWindows();
   EXPECT_EQ(Captions(core->ListView1),
             (QStringList{"71400", "72100", "71100", "71300", "71500", "71700", "71900"}));
   EXPECT_EQ(core->windowTitle(), "VESTRIN");
   EXPECT_FALSE(core->ButtonStart->isEnabled());
   EXPECT_FALSE(core->ButtonAutoStart->isVisibleTo(core));
+  EXPECT_TRUE(core->MHilfeInhalt->isVisible());
   EXPECT_FALSE(core->MHilfeThemen->isVisible());
   EXPECT_FALSE(core->MZurWebsite->isVisible());
   EXPECT_FALSE(core->MenuItem19->isVisible());
   EXPECT_TRUE(core->MenuItem7->isVisible());
+  // "Beenden": Ctrl+Q as on the Linux desktop, Ctrl+F4 as ever.
+  EXPECT_EQ(core->MenuItem3->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F4)}));
   EXPECT_FALSE(core->Ntrenn->isVisible());
   EXPECT_EQ(core->ListView1->iconSize(), QSize(64, 64));
   EXPECT_FALSE(core->ListView1->item(0)->icon().isNull());
@@ -202,7 +211,7 @@ TEST_F(SelectionWindow, BadDatasetFilesGiveMessagesAndStayInTheRecentList) {
   core->SetModelWindowFactory(models.Factory(core));
   const struct {
     QString path;
-    QStringList expected;
+    QStringList expected;  // each followed by the file's path
   } cases[] = {
       {WriteDataset("short.dat", QByteArray::fromHex("00000002")), {"File is corrupt!"}},
       {WriteDataset("foreign.dat", QByteArray("%PDF-1.4 foreign")), {"File is corrupt!"}},
@@ -213,7 +222,9 @@ TEST_F(SelectionWindow, BadDatasetFilesGiveMessagesAndStayInTheRecentList) {
   for (const auto& c : cases) {
     messages.clear();
     core->OpenDataset(c.path);
-    EXPECT_EQ(messages, c.expected) << c.path.toStdString();
+    QStringList expected;
+    for (const QString& m : c.expected) expected << m + '\n' + c.path;
+    EXPECT_EQ(messages, expected) << c.path.toStdString();
     EXPECT_EQ(core->RecentFile(0), c.path);
   }
   EXPECT_TRUE(models.runs.empty());
@@ -223,15 +234,17 @@ TEST_F(SelectionWindow, BadDatasetFilesGiveMessagesAndStayInTheRecentList) {
 
 TEST_F(SelectionWindow, RecentEntriesShowShortPathsAndReopen) {
   CreateWindows(
-      "[General]\nVersion=3.0.4\nFile1=/a/b/one.dat\nFile2=/a/b/two.dat\n"
-      "File3=/a/b/three.dat\nFile4=/a/b/four&more.dat\n");
-  EXPECT_EQ(core->N1DateiAlt->text(), "/a/ ... /one.dat");
-  EXPECT_EQ(core->N4DateiAlt->text(), "/a/ ... /four&&more.dat");
+      "[General]\nVersion=3.0.4\n"
+      "File1=/media/usb/Projekte/2026/Werk_Nord/Halle_3/Kessel_3/one.dat\n"
+      "File2=/a/b/two.dat\nFile3=/a/b/three.dat\nFile4=/a/b/four&more.dat\n");
+  // Only a long path is shortened; the tooltip always has the whole one.
+  EXPECT_EQ(core->N1DateiAlt->text(), "/media/ ... /Werk_Nord/Halle_3/Kessel_3/one.dat");
+  EXPECT_EQ(core->N4DateiAlt->text(), "/a/b/four&&more.dat");
   EXPECT_EQ(core->N3DateiAlt->toolTip(), "/a/b/three.dat");
   core->N3DateiAlt->trigger();  // vanished file: two messages, list rotates
   EXPECT_EQ(messages.size(), 2);
   EXPECT_EQ(core->RecentFile(0), "/a/b/three.dat");
-  EXPECT_EQ(core->RecentFile(1), "/a/b/one.dat");
+  EXPECT_EQ(core->RecentFile(1), "/media/usb/Projekte/2026/Werk_Nord/Halle_3/Kessel_3/one.dat");
   EXPECT_EQ(core->RecentFile(2), "/a/b/two.dat");
   EXPECT_EQ(core->RecentFile(3), "/a/b/four&more.dat");
 }

@@ -1,5 +1,6 @@
 // The shared question box: results of every way to answer, the calling
-// convention in one call, and what stays configured between questions.
+// convention in one call, and what stays configured between questions; the
+// message boxes' width.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "DialogForm.h"
+#include "Messages.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -129,6 +131,19 @@ TEST(DialogForm, LongQuestionGrowsTheDialogBesideThePicture) {
   });
   dialog.Ask(r);
   TDialogForm::SetAnswerHook(nullptr);
+}
+
+// A short text makes a narrow box whose title the window manager cuts
+// ("VE...RIN"); every box of the program is held open for its title.
+TEST(MessageBoxes, AreWideEnoughForTheirWholeTitle) {
+  QMessageBox plain(QMessageBox::Warning, "VESTRIN", "!", QMessageBox::Ok);
+  QMessageBox kept(QMessageBox::Warning, "VESTRIN", "!", QMessageBox::Ok);
+  KeepTitleWhole(kept);
+  plain.show();  // a box takes its size when it shows
+  kept.show();
+  const int needed = kept.fontMetrics().horizontalAdvance("VESTRIN") + 150;
+  EXPECT_LT(plain.width(), needed);
+  EXPECT_GE(kept.width(), needed);
 }
 
 }  // namespace

@@ -38,22 +38,30 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"EmptyChangesNothing", {"a", "b", "", ""}, "", {"a", "b", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShortenPath, KeepsAnchorAndFileName) {
+TEST(ShortenPath, ShortensOnlyLongPathsKeepingAnchorFileAndWhatFits) {
   const struct {
     const char* in;
+    int max;
     const char* out;
   } cases[] = {
-      {"", ""},
-      {"/home/anna/Anlagen/Kessel_3.dat", "/home/ ... /Kessel_3.dat"},
-      {"/home/Kessel_3.dat", "/home/Kessel_3.dat"},  // nothing to leave out
-      {"/Kessel_3.dat", "/Kessel_3.dat"},
-      {"Kessel_3.dat", "Kessel_3.dat"},
-      {"daten/alt/k.dat", "daten/ ... /k.dat"},
-      {"C:\\Daten\\Anlage\\k.dat", "C:/ ... /k.dat"},
-      {"C:\\k.dat", "C:/k.dat"},
-      {"//server/share/x/k.dat", "//server/share/ ... /k.dat"},
+      {"", 50, ""},
+      // Short enough: as it is.
+      {"/home/anna/Anlagen/Kessel_3.dat", 50, "/home/anna/Anlagen/Kessel_3.dat"},
+      {"C:\\Daten\\Anlage\\k.dat", 50, "C:/Daten/Anlage/k.dat"},
+      // Too long: anchor, " ... " and the last folders that fit.
+      {"/home/anna/Anlagen/Kessel_3.dat", 30, "/home/ ... /Kessel_3.dat"},
+      {"/home/anna/Anlagen/Bereich_Nord/Kessel_3.dat", 40, "/home/ ... /Bereich_Nord/Kessel_3.dat"},
+      {"/home/Kessel_3.dat", 10, "/home/Kessel_3.dat"},  // nothing to leave out
+      {"/Kessel_3.dat", 5, "/Kessel_3.dat"},
+      {"Kessel_3.dat", 5, "Kessel_3.dat"},
+      {"daten/alt/k.dat", 10, "daten/ ... /k.dat"},
+      {"C:\\Daten\\Anlage\\k.dat", 10, "C:/ ... /k.dat"},
+      {"C:\\k.dat", 5, "C:/k.dat"},
+      {"//server/share/x/k.dat", 10, "//server/share/ ... /k.dat"},
+      {"/media/usb/Projekte/2026/Werk_Nord/Halle_3/Kessel_3.dat", 50,
+       "/media/ ... /2026/Werk_Nord/Halle_3/Kessel_3.dat"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.in), QString(c.out)) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.in, c.max), QString(c.out)) << c.in;
 }
 
 TEST(DatasetProbe, BytesThreeAndFourSelectTheModel) {

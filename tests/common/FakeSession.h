@@ -32,6 +32,7 @@ class TFakeServices : public IWindowServices {
   void UpdateRecentFiles() override { ++recentFileUpdates; }
   void ChooseLanguage(int tag) override { languages.push_back(tag); }
   void ShowHelpTopics() override { calls.push_back("help"); }
+  void ShowCommunicationSettings(QWidget*) override { calls.push_back("communication"); }
   void OpenWebsite() override { calls.push_back("website"); }
   void ShowAbout() override { calls.push_back("about"); }
   QString PortStatusText() override { return QStringLiteral(" -"); }

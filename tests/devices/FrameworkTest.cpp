@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "DatasetFile.h"
 #include "DevicesTestEnv.h"
@@ -131,6 +133,52 @@ TEST_F(Framework, NewFileProposesTagModelAndDate) {
   EXPECT_TRUE(State().CurrentFile.isEmpty());
 }
 
+TEST_F(Framework, PdfExportProposesTagModelAndDateInTheLastFolder) {
+  QTest::keyClicks(form->tagEdit, "TT 101");
+  env->core->SavePDFDialog.InitialDir = dir.path();
+  env->fileAnswer.clear();  // cancel: nothing written
+  form->exportPdfAction->trigger();
+  ASSERT_EQ(env->dialogs.size(), 1u);
+  EXPECT_EQ(env->dialogs[0].Proposed,
+            Path("TT_101_71300_" + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf"));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Framework, MenusOfferHelpContentsTheCommunicationSettingsAndMarkTheLanguage) {
+  EXPECT_TRUE(form->helpContentsAction->isVisible());
+  EXPECT_EQ(form->helpContentsAction->text(), "Hilfethemen");
+  EXPECT_EQ(form->communicationAction->text(), "Kommunikation ...");
+  auto checked = [this] {
+    QStringList on;
+    for (QAction* a : {form->germanAction, form->englishAction, form->frenchAction})
+      if (a->isChecked()) on << a->text();
+    return on;
+  };
+  EXPECT_EQ(checked(), QStringList{"Deutsch"});
+  form->onLanguageChosen(2);
+  EXPECT_EQ(checked(), QStringList{QString::fromUtf8("Français")});
+  EXPECT_EQ(form->helpContentsAction->text(), "Sommaire de l'aide");
+  form->onLanguageChosen(1);
+  EXPECT_EQ(checked(), QStringList{"English"});
+  EXPECT_EQ(form->helpContentsAction->text(), "Help contents");
+  EXPECT_EQ(form->communicationAction->text(), "Communication ...");
+
+  // The communication settings come up over the model window, whole title.
+  form->show();
+  bool shown = false;
+  QTimer::singleShot(0, env->modbus, [&] {
+    shown = env->modbus->isVisible();
+    EXPECT_EQ(env->modbus->windowTitle(), "Settings - Communication");
+    EXPECT_GE(env->modbus->width(),
+              env->modbus->fontMetrics().horizontalAdvance(env->modbus->windowTitle()) + 150);
+    EXPECT_TRUE(form->geometry().contains(env->modbus->geometry().center()));
+    env->modbus->reject();
+  });
+  form->communicationAction->trigger();
+  EXPECT_TRUE(shown);
+  form->onLanguageChosen(0);
+}
+
 TEST_F(Framework, TagKeepsSixteenCharactersAndIsNewToTheDeviceOnly) {
   QTest::keyClicks(form->tagEdit, "ABCDEFGHIJKLMNOPQ");
   EXPECT_EQ(form->tagEdit->text(), "ABCDEFGHIJKLMNOP");
@@ -209,7 +257,7 @@ TEST_F(Framework, SavingToAFileLeavesTheTransferQuestion) {
   plain.close();
   SaveAs(Path("plain/b.dat"));  // no file can be created below a file
   ASSERT_EQ(env->messages.size(), 1u);
-  EXPECT_EQ(env->messages[0], "Fehler beim Schreiben der Datei!");
+  EXPECT_EQ(env->messages[0], "Fehler beim Schreiben der Datei!\n" + Path("plain/b.dat"));
   EXPECT_TRUE(State().FileModified);
   EXPECT_TRUE(State().DeviceModified);
   EXPECT_TRUE(form->windowTitle().endsWith(" *"));
@@ -262,7 +310,8 @@ TEST_F(Framework, RejectedFilesChangeNothing) {
     env->messages.clear();
     EXPECT_FALSE(form->LoadDatasetFile(Path(c.name)));
     ASSERT_EQ(env->messages.size(), 1u);
-    EXPECT_EQ(env->messages[0], QString::fromUtf8(c.message));
+    // The message names the file.
+    EXPECT_EQ(env->messages[0], QString::fromUtf8(c.message) + '\n' + Path(c.name));
     EXPECT_EQ(State().CurrentFile, Path("good.dat"));
     TDeviceRecord now = DeviceRecord();
     const bool otherModel = QLatin1String(c.name) == QLatin1String("kr71500.dat");

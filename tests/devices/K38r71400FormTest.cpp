@@ -263,7 +263,7 @@ TEST_F(K38r71400Window, FilesRoundTripAndForeignFilesAreRefused) {
     messages.clear();
     EXPECT_FALSE(form->LoadDatasetFile(path));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], message);
+    EXPECT_EQ(messages[0], message + '\n' + path);  // names the file
   }
   EXPECT_EQ(fake.record.MatchState, TMatchState::OtherModel) << "set by the other model's file";
   EXPECT_EQ(fake.record.DipWord, Word());

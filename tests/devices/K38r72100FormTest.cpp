@@ -402,7 +402,7 @@ TEST_F(K72Window, DatasetFileRoundTripAndAFileOfAnotherModel) {
   EXPECT_FALSE(form->LoadDatasetFile(otherPath));
   EXPECT_EQ(R().MatchState, TMatchState::OtherModel);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Datensatz passt nicht zum Gerät!");
+  EXPECT_EQ(messages[0], "Datensatz passt nicht zum Gerät!\n" + otherPath);  // names the file
   EXPECT_EQ(R().Pc.SensorCode, before.SensorCode) << "a refused file changes nothing";
   SetMessageHook(nullptr);
 }

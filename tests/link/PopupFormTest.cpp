@@ -56,10 +56,10 @@ TEST_F(PopupFormTest, SuccessCompletesTheBarAtOnceShowsOkBrieflyAndCloses) {
   Ticks(1);
   EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum());
   EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
-  EXPECT_EQ(popup.Timer1->interval(), 500);
+  EXPECT_EQ(popup.Timer1->interval(), 400);
   EXPECT_EQ(popup.Button1->text(), QString::fromUtf8("Schließen"));
   EXPECT_TRUE(popup.isVisible());
-  Ticks(1);  // half a second later it closes by itself
+  Ticks(1);  // a moment later it closes by itself
   EXPECT_FALSE(popup.isVisible());
   EXPECT_FALSE(popup.Timer1->isActive());
 }
@@ -183,7 +183,7 @@ TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
   QTest::keyClick(&popup, Qt::Key_Escape);  // Escape is Button1
   EXPECT_EQ(popup.ProgressBar1->value(), 10);
   EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
-  EXPECT_EQ(popup.Timer1->interval(), 500);
+  EXPECT_EQ(popup.Timer1->interval(), 400);
   EXPECT_TRUE(popup.isVisible());
   Ticks(1);
   EXPECT_FALSE(popup.isVisible());

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 #include <atomic>
 #include <memory>
@@ -23,6 +26,9 @@
 #include "DevicesTestEnv.h"
 #include "FileDialogs.h"
 #include "FormDiag.h"
+#include "Help.h"
+#include "HelpWindow.h"
+#include "Kr713x0Form.h"
 #include "ProgramState.h"
 #include "RealUser.h"
 #include "SimProcess.h"
@@ -327,6 +333,51 @@ TEST_P(RealInput, DiagnosisRecordsWhatTheDevicePolls) {
   EXPECT_TRUE(lines.first().startsWith("model,serial,tag,time"));
   EXPECT_TRUE(lines.at(1).startsWith("KR71300,")) << lines.at(1).toStdString();
   EXPECT_TRUE(lines.at(1).contains(",TT-7,")) << lines.at(1).toStdString();
+}
+
+// F1 on a field of the model window, which runs modally: the built-in help
+// comes up at that field's page and takes clicks (back and forward through
+// its history), and the model window goes on working afterwards.
+TEST_P(RealInput, F1OpensTheHelpWindowAtTheFocusedField) {
+  Start({"--model", "KR71300"});
+  SetHelpHook(nullptr);
+  RunAsUser([&](TRealUser& user) {
+    ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
+    auto field = [&]() -> QComboBox* {
+      auto* form = qobject_cast<TKr713x0Form*>(Model());
+      return form ? form->rangeEndList : nullptr;
+    };
+    // A click opens the list; Escape closes it and leaves the focus there.
+    ASSERT_TRUE(user.Click([&]() -> QWidget* { return field(); })) << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return field()->view()->isVisible(); }, 5000))
+        << "the click did not open the list";
+    ASSERT_TRUE(user.Key("Escape"));
+    ASSERT_TRUE(
+        user.WaitFor([&] { return !field()->view()->isVisible() && field()->hasFocus(); }, 5000));
+    ASSERT_TRUE(user.Key("F1"));
+    THelpWindow* help = nullptr;
+    ASSERT_TRUE(user.WaitFor([&] {
+      help = Model()->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+      return help && help->isVisible() && help->windowHandle() && help->windowHandle()->isExposed();
+    })) << "F1 did not bring up the help window";
+    auto page = [&] { return user.Gui([&] { return help->CurrentPage(); }); };
+    EXPECT_TRUE(page().endsWith("/kr71300/end-of-measuring-range.html")) << page().toStdString();
+
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(help->homeButton); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return help->CurrentPage().endsWith("/index.html"); }))
+        << "the home button did not answer: the modal model window blocks the help";
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(help->backButton); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor(
+        [&] { return help->CurrentPage().endsWith("/kr71300/end-of-measuring-range.html"); }));
+    ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(help->forwardButton); }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return help->CurrentPage().endsWith("/index.html"); }));
+
+    user.Gui([&] { help->close(); });
+    EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RealInput, ::testing::Values(true, false),

@@ -200,6 +200,32 @@ TEST_F(ReportExport, AFolderWithoutWritePermissionFailsCleanly) {
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The page's proposal goes into the folder the dialog used last; a page
+// without one leaves the last choice.
+TEST_F(ReportExport, TheDialogProposesThePagesFileNameInItsLastFolder) {
+  QStringList proposed;
+  SetFileDialogHook([&](FileDialogKind, const TFileDialog& d) {
+    proposed << d.FileName;
+    return QString();  // Cancel
+  });
+  TReportPage page = ConfiguredKr71300Page();
+  page.FileName = "TT_101_71300_2026-12-14.pdf";
+  TFileDialog dialog;
+  ExportReportPdf(nullptr, page, &dialog);  // never used: the name alone
+  dialog.InitialDir = dir_.path();
+  ExportReportPdf(nullptr, page, &dialog);
+  dialog.InitialDir.clear();
+  dialog.FileName = "/elsewhere/old.pdf";
+  ExportReportPdf(nullptr, page, &dialog);  // the folder of the last file
+  page.FileName.clear();
+  ExportReportPdf(nullptr, page, &dialog);
+  EXPECT_EQ(proposed, (QStringList{"TT_101_71300_2026-12-14.pdf",
+                                   dir_.filePath("TT_101_71300_2026-12-14.pdf"),
+                                   "/elsewhere/TT_101_71300_2026-12-14.pdf",
+                                   "/elsewhere/TT_101_71300_2026-12-14.pdf"}));
+  SetFileDialogHook(nullptr);
+}
+
 TEST_F(ReportExport, MenuCommandUsesTheReportDialogAndReportsFailures) {
   QStringList messages;
   SetMessageHook([&](const QString& text, QMessageBox::Icon) { messages << text; });
