@@ -187,6 +187,7 @@ bool TPopupForm::Begin(const QString& text, bool askToStart, TransferFailure ifN
   const bool takeOver = isVisible();
   SetText(text);
   failure_ = ifNeverEnds;
+  failureText_.clear();
   busy_ = true;
   SetOpen(true);
   // A transfer without the question leaves the mode as it is: after a
@@ -213,7 +214,13 @@ void TPopupForm::Succeed() {
 
 void TPopupForm::Fail(TransferFailure reason) {
   failure_ = reason;
+  failureText_.clear();
   // Still busy: the bar runs its last two ticks, then the text follows.
+  ProgressBar1->setValue(ProgressBar1->maximum() - 2);
+}
+
+void TPopupForm::Fail(const QString& text) {
+  failureText_ = text;
   ProgressBar1->setValue(ProgressBar1->maximum() - 2);
 }
 
@@ -281,6 +288,7 @@ void TPopupForm::offerClose() {
 }
 
 QString TPopupForm::OutcomeText() const {
+  if (!failureText_.isEmpty()) return failureText_;
   switch (failure_) {
     case TransferFailure::NoCommunication:
       return PopupStrings()["rskommunikationsfehler"];
