@@ -1,4 +1,5 @@
-// vestrin-cli: dataset files from the command line, without a display.
+// vestrin-cli: dataset files and the connected transmitter from the command
+// line, without a display.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
 
   TCliEnvironment env;
   env.Version = QStringLiteral(VESTRIN_VERSION);
+  env.ErrIsTerminal = isatty(STDERR_FILENO) == 1;
   env.MessageLanguage =
       MessageLanguage(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
                       qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));

@@ -50,8 +50,12 @@ function(vestrin_gtest target)
     list(JOIN ARG_LABELS "," labels)  # one value; CTest -L matches by regex
     list(APPEND props LABELS ${labels})
   endif()
+  # NO_PRETTY_VALUES: a case's name is its own name ("Cases/...Refused/Empty")
+  # or its index, never the parameter's value appended to it; a parameter
+  # struct would print as a byte dump of 300 characters in every output line.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ${props}
   )
 endfunction()

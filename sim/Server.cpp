@@ -209,6 +209,7 @@ void Server::CheckControlFile() {
   options_ = changed;
   device_.SetLive(options_.status, options_.primary, options_.cold);
   device_.SetForcedExceptions(options_.faults.exceptions);
+  device_.SetIgnoredWrites(options_.faults.ignoredWrites);
   plan_.Restart();
   log_.Write(Now(), "CTL " + OneLine(text));
 }

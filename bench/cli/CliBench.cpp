@@ -3,8 +3,8 @@
 //   - `report` of 200 files with --jobs 1 and --jobs 2: reports per second
 //     (goal: at least 100/s with two jobs on a 2-core machine) and the
 //     largest PDF (goal: under 150 KB);
-//   - `show --json` of 1,000 files: show takes one file, so this is 1,000
-//     runs of the program (goal: under 2 s in all);
+//   - `show --json` of 1,000 files in one call (goal: under 2 s), and as a
+//     loop of 1,000 runs for comparison;
 //   - peak memory (maximum resident set) of a one-job `report` of 200 and of
 //     2,000 files: it must stay flat.
 //
@@ -138,12 +138,17 @@ int main(int argc, char** argv) {
                 pdfs.isEmpty() ? 0.0 : total / 1024.0 / double(pdfs.size()));
   }
 
-  // show takes one file: a batch is a loop of runs.
+  // show of a whole folder in one call (the goal), and for comparison the
+  // same folder as a shell loop of one run per file.
+  const QStringList shown = datasets.mid(0, showFiles);
+  const TResult batch = RunCli(QStringList{"show", "--json"} + shown);
+  std::printf("vestrin-cli show --json, %d files in one call: %.2f s (%.2f s CPU), exit %d\n",
+              showFiles, batch.Seconds, batch.CpuSeconds, batch.ExitCode);
   QElapsedTimer showTimer;
   showTimer.start();
   int failures = 0;
-  for (int i = 0; i < showFiles; ++i)
-    if (RunCli({"show", "--json", datasets[i]}).ExitCode != 0) ++failures;
+  for (const QString& file : shown)
+    if (RunCli({"show", "--json", file}).ExitCode != 0) ++failures;
   std::printf("vestrin-cli show --json, %d files (one run each): %.2f s, %d failed\n", showFiles,
               showTimer.nsecsElapsed() / 1e9, failures);
 

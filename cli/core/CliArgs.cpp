@@ -14,15 +14,20 @@ struct TCommandShape {
   bool TakesLang;    // --lang
   bool TakesFields;  // --fields
   bool TakesEdits = false;  // KEY=VALUE after the files, -o / --output
+  bool TalksToDevice = false;  // --port, --quiet
 };
 
-constexpr std::array<TCommandShape, 6> kCommands{{
+constexpr std::array<TCommandShape, 10> kCommands{{
     {TCliCommand::Models, "models", 0, 0, false, true, true},
-    {TCliCommand::Show, "show", 1, 1, true, true, false},
-    {TCliCommand::Diff, "diff", 2, 2, true, true, false},
+    {TCliCommand::Show, "show", 1, 1 << 30, true, true, false},
+    {TCliCommand::Diff, "diff", 1, 2, true, true, false, false, true},
     {TCliCommand::Report, "report", 1, 1 << 30, false, true, false},
     {TCliCommand::Set, "set", 1, 1, false, true, false, true},
     {TCliCommand::New, "new", 1, 1, false, true, false, true},
+    {TCliCommand::Ports, "ports", 0, 0, false, false, false},
+    {TCliCommand::Detect, "detect", 0, 0, true, false, false, false, true},
+    {TCliCommand::Read, "read", 0, 0, false, false, false, false, true},
+    {TCliCommand::Write, "write", 1, 1, false, true, false, false, true},
 }};
 
 const TCommandShape* ShapeFor(TCliCommand command) {
@@ -151,8 +156,19 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
     } else if (name == QLatin1String("--combine") && shape &&
                shape->Command == TCliCommand::Report) {
       flag(args.ReportCombine);
+    } else if (name == QLatin1String("--port") && shape && shape->TalksToDevice) {
+      if (const auto v = value()) args.Port = *v;
+    } else if (name == QLatin1String("--quiet") && shape && shape->TalksToDevice) {
+      flag(args.Quiet);
+    } else if (name == QLatin1String("--scan") && shape && shape->Command == TCliCommand::Detect) {
+      flag(args.Scan);
+    } else if (name == QLatin1String("--device") && shape && shape->Command == TCliCommand::Diff) {
+      flag(args.Device);
+    } else if (name == QLatin1String("--no-verify") && shape &&
+               shape->Command == TCliCommand::Write) {
+      flag(args.NoVerify);
     } else if ((name == QLatin1String("-o") || name == QLatin1String("--output")) && shape &&
-               shape->TakesEdits) {
+               (shape->TakesEdits || shape->Command == TCliCommand::Read)) {
       if (const auto v = value()) args.Output = *v;
     } else {
       Fail(args, TCliUsageError::UnknownOption, name);
@@ -178,11 +194,21 @@ TCliArgs ParseCliArgs(const QStringList& arguments) {
     }
     positional = positional.mid(0, shape->MaxFiles);
   }
-  if (positional.size() < shape->MinFiles) {
+  // diff compares two files, or one file and the device.
+  const int minFiles = shape->Command == TCliCommand::Diff && !args.Device ? 2 : shape->MinFiles;
+  const int maxFiles = shape->Command == TCliCommand::Diff && args.Device ? 1 : shape->MaxFiles;
+  if (!args.Port.isEmpty() && shape->Command == TCliCommand::Diff && !args.Device)
+    Fail(args, TCliUsageError::UnknownOption, QStringLiteral("--port"));
+  if (positional.size() < minFiles) {
     Fail(args, TCliUsageError::MissingFile);
-  } else if (positional.size() > shape->MaxFiles) {
-    Fail(args, TCliUsageError::TooManyArguments, positional[shape->MaxFiles]);
+  } else if (positional.size() > maxFiles) {
+    Fail(args, TCliUsageError::TooManyArguments, positional[maxFiles]);
   }
-  args.Files = positional.mid(0, shape->MaxFiles);
+  if (shape->Command == TCliCommand::Read && args.Output.isEmpty() &&
+      args.Error == TCliUsageError::None)
+    Fail(args, TCliUsageError::MissingOutput);
+  if (shape->Command == TCliCommand::Detect && args.Scan && !args.Port.isEmpty())
+    Fail(args, TCliUsageError::ScanWithPort);
+  args.Files = positional.mid(0, maxFiles);
   return args;
 }

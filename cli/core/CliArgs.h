@@ -13,6 +13,10 @@ enum class TCliCommand {
   Report,  // report FILE.dat ... [-o OUT.pdf | --out-dir DIR] [--lang] [--jobs N] [--combine]
   Set,     // set FILE.dat KEY=VALUE ... [-o OUT.dat] [--lang de|en|fr]
   New,     // new MODEL KEY=VALUE ... -o OUT.dat [--lang de|en|fr]
+  Ports,   // ports
+  Detect,  // detect [--port P] [--scan] [--json]
+  Read,    // read [--port P] -o FILE.dat [--quiet]
+  Write,   // write FILE.dat [--port P] [--no-verify] [--quiet]
 };
 
 // Why a command line cannot be followed. The text is given in the user's
@@ -28,6 +32,8 @@ enum class TCliUsageError {
   MissingFile,       // fewer files than the subcommand needs
   TooManyArguments,  // Detail: the first argument too many
   NotAssignment,     // Detail: an argument of set/new that is no KEY=VALUE
+  MissingOutput,     // read without -o FILE.dat
+  ScanWithPort,      // detect --scan and --port together
 };
 
 struct TCliArgs {
@@ -45,6 +51,11 @@ struct TCliArgs {
   QString ReportJobs;       // report --jobs N, as given (checked by the command)
   bool ReportCombine = false;  // report --combine
   QString Output;           // -o / --output
+  QString Port;             // --port P (detect, read, write, diff --device)
+  bool Scan = false;        // detect --scan
+  bool Device = false;      // diff --device: the file against the connected device
+  bool NoVerify = false;    // write --no-verify
+  bool Quiet = false;       // --quiet: no progress line, no message on success
   TCliUsageError Error = TCliUsageError::None;
   QString ErrorDetail;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CliDevice.h"
 #include "CliEdit.h"
 #include "CliStrings.h"
 #include "ModelTable.h"
@@ -88,20 +89,49 @@ int RunModels(const TCliArgs& args, const QString& language, const TCliEnvironme
   return kCliOk;
 }
 
-int RunShow(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
-            QTextStream& out, QTextStream& err) {
-  TOpenedDataset dataset;
-  if (!Open(args.Files.value(0), env, err, &dataset)) return kCliError;
-  const TConfigDescription d = DescribeConfig(dataset.Row, dataset.Record, language, kCelsius);
-  if (args.Json) {
-    out << JsonText(ShowObject(dataset, d), args.Compact);
-    return kCliOk;
-  }
+void ShowText(const TOpenedDataset& dataset, const TConfigDescription& d, const QString& language,
+              QTextStream& out) {
   const TModelDescriptor* model = ModelForRow(dataset.Row);
   out << FrameTextIn(FrameText::ReportDevice, language) << ' ' << ModelName(*model) << ' '
       << ModelDescription(*model, language) << '\n';
   for (const TConfigField& f : d.Fields) out << Line(f.Label, f.Text) << '\n';
-  return kCliOk;
+}
+
+// One file prints its block (or, with --json, its object). Several files
+// print one block each under a "==> FILE <==" line, as head(1) does, or one
+// JSON array of the objects in the given order; a file that cannot be read
+// is named on stderr and left out, and the exit code says so. All files are
+// described in one process, so a plant's thousand files take one start-up.
+int RunShow(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
+            QTextStream& out, QTextStream& err) {
+  const bool several = args.Files.size() > 1;
+  std::vector<TJsonObject> objects;
+  int shown = 0;
+  for (const QString& file : args.Files) {
+    TOpenedDataset dataset;
+    if (!Open(file, env, err, &dataset)) continue;
+    const TConfigDescription d = DescribeConfig(dataset.Row, dataset.Record, language, kCelsius);
+    if (args.Json) {
+      objects.push_back(ShowObject(dataset, d));
+    } else {
+      if (several) out << (shown ? "\n" : "") << "==> " << file << " <==\n";
+      ShowText(dataset, d, language, out);
+    }
+    ++shown;
+  }
+  if (args.Json && shown > 0) {
+    if (several)
+      out << JsonText(objects, args.Compact);
+    else
+      out << JsonText(objects.front(), args.Compact);
+  }
+  const int skipped = int(args.Files.size()) - shown;
+  if (skipped == 0) return kCliOk;
+  if (several)
+    err << env.Program << ": "
+        << CliText("rsuebersprungen", env.MessageLanguage).arg(skipped).arg(args.Files.size())
+        << '\n';
+  return shown > 0 ? kCliSkipped : kCliError;
 }
 
 int RunDiff(const TCliArgs& args, const QString& language, const TCliEnvironment& env,
@@ -122,22 +152,7 @@ int RunDiff(const TCliArgs& args, const QString& language, const TCliEnvironment
   const TConfigDescription da = DescribeConfig(a.Row, a.Record, language, kCelsius);
   const TConfigDescription db = DescribeConfig(b.Row, b.Record, language, kCelsius);
   const std::vector<TFieldDifference> differences = DiffFields(da, db);
-  if (args.Json) {
-    std::vector<TJsonObject> array;
-    for (const TFieldDifference& d : differences) {
-      array.push_back({
-          {QStringLiteral("key"), d.Key},
-          {QStringLiteral("label"), d.Label},
-          {QStringLiteral("a"), d.A ? QJsonValue(d.A->Text) : QJsonValue(QJsonValue::Null)},
-          {QStringLiteral("b"), d.B ? QJsonValue(d.B->Text) : QJsonValue(QJsonValue::Null)},
-      });
-    }
-    out << JsonText(array, args.Compact);
-  } else {
-    for (const TFieldDifference& d : differences)
-      out << d.Label << ": " << (d.A ? d.A->Text : QString()) << " -> "
-          << (d.B ? d.B->Text : QString()) << '\n';
-  }
+  PrintDifferences(differences, args, out);
   return differences.empty() ? kCliOk : kCliDifferent;
 }
 
@@ -156,6 +171,26 @@ double ShortestOfFloat(double value) {
 
 }  // namespace
 
+void PrintDifferences(const std::vector<TFieldDifference>& differences, const TCliArgs& args,
+                      QTextStream& out) {
+  if (args.Json) {
+    std::vector<TJsonObject> array;
+    for (const TFieldDifference& d : differences) {
+      array.push_back({
+          {QStringLiteral("key"), d.Key},
+          {QStringLiteral("label"), d.Label},
+          {QStringLiteral("a"), d.A ? QJsonValue(d.A->Text) : QJsonValue(QJsonValue::Null)},
+          {QStringLiteral("b"), d.B ? QJsonValue(d.B->Text) : QJsonValue(QJsonValue::Null)},
+      });
+    }
+    out << JsonText(array, args.Compact);
+  } else {
+    for (const TFieldDifference& d : differences)
+      out << d.Label << ": " << (d.A ? d.A->Text : QString()) << " -> "
+          << (d.B ? d.B->Text : QString()) << '\n';
+  }
+}
+
 QString CliHelp(TCliCommand command) {
   static const QString exitCodes = QStringLiteral(
       "Exit codes:\n"
@@ -166,6 +201,17 @@ QString CliHelp(TCliCommand command) {
   static const QString lang = QStringLiteral(
       "  --lang LANG     language of labels and texts: de, en or fr (default: the\n"
       "                  language of LANGUAGE, LC_ALL, LC_MESSAGES or LANG; else English)\n");
+  static const QString port = QStringLiteral(
+      "  --port P        the serial port (default: the one of the communication settings,\n"
+      "                  or VESTRIN_PORT)\n"
+      "  --quiet         no progress line and no message when all went well\n");
+  static const QString deviceExitCodes = QStringLiteral(
+      "  4  no usable answer from the device (no port, silence, damaged answers,\n"
+      "     refused requests); write: nothing was written\n"
+      "  5  a device of another or unknown model; write: refused before writing (also\n"
+      "     a device working with its DIP switches), nothing was written\n"
+      "  6  write: written, but the device holds other values (printed)\n"
+      "  7  write: broke off after writing had begun; the device may hold part of it\n");
   static const QString json = QStringLiteral(
       "  --json          print JSON (keys: see the user guide, \"Command line\")\n"
       "  --compact       JSON on one line\n");
@@ -184,22 +230,84 @@ QString CliHelp(TCliCommand command) {
              lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
     case TCliCommand::Show:
       return QStringLiteral(
-                 "Usage: vestrin-cli show FILE.dat [--json [--compact]] [--lang LANG]\n"
+                 "Usage: vestrin-cli show FILE.dat ... [--json [--compact]] [--lang LANG]\n"
                  "\n"
                  "Prints the model of a dataset file and every field as the configuration\n"
                  "report shows it: one \"label: text\" line each, or one JSON object.\n"
+                 "Several files print one block each under a \"==> FILE <==\" line, or one\n"
+                 "JSON array of their objects in the order given.\n"
                  "\n"
                  "Options:\n") +
-             json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
+             json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             QStringLiteral(
+                 "  3  some files were skipped (unreadable, corrupt, unknown model); the\n"
+                 "     others are shown\n");
     case TCliCommand::Diff:
       return QStringLiteral(
                  "Usage: vestrin-cli diff A.dat B.dat [--json [--compact]] [--lang LANG]\n"
+                 "       vestrin-cli diff FILE.dat --device [--port P] [--json [--compact]]\n"
+                 "                        [--lang LANG] [--quiet]\n"
                  "\n"
                  "Compares two dataset files of the same model and prints each field that\n"
-                 "differs as \"label: text in A -> text in B\", or a JSON array.\n"
+                 "differs as \"label: text in A -> text in B\", or a JSON array. With --device,\n"
+                 "B is the connected device, read as \"read\" reads it; nothing is changed.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --device        compare the file with the connected device\n") +
+             port + json + lang + QStringLiteral("  -h, --help      show this help\n\n") +
+             exitCodes + deviceExitCodes;
+    case TCliCommand::Ports:
+      return QStringLiteral(
+          "Usage: vestrin-cli ports\n"
+          "\n"
+          "Lists the serial ports as the communication settings offer them, one a line:\n"
+          "the system's ports, then those of VESTRIN_EXTRA_PORTS (comma-separated paths)\n"
+          "and VESTRIN_PORT.\n"
+          "\n"
+          "Options:\n"
+          "  -h, --help      show this help\n"
+          "\n"
+          "Exit codes:\n"
+          "  0  done (also when there is no port)\n"
+          "  2  bad usage\n");
+    case TCliCommand::Detect:
+      return QStringLiteral(
+                 "Usage: vestrin-cli detect [--port P | --scan] [--json [--compact]]\n"
+                 "\n"
+                 "Identifies the transmitter on the port: model, firmware, serial number,\n"
+                 "tag and whether it works with the PC settings or its DIP switches.\n"
                  "\n"
                  "Options:\n") +
-             json + lang + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes;
+             port +
+             QStringLiteral("  --scan          try every port \"ports\" lists and report each\n") +
+             json + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             deviceExitCodes;
+    case TCliCommand::Read:
+      return QStringLiteral(
+                 "Usage: vestrin-cli read [--port P] -o FILE.dat [--quiet]\n"
+                 "\n"
+                 "Reads the connected transmitter with its model's read chain and saves the\n"
+                 "dataset file the model window saves after \"Aus dem Gerät laden\" and\n"
+                 "\"Datensatz speichern\". The file appears complete or not at all.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -o, --output FILE.dat  the dataset file to write\n") +
+             port + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             deviceExitCodes;
+    case TCliCommand::Write:
+      return QStringLiteral(
+                 "Usage: vestrin-cli write FILE.dat [--port P] [--no-verify] [--quiet]\n"
+                 "\n"
+                 "Writes a dataset file into the connected transmitter with the model window's\n"
+                 "rules: the device is identified first and must be of the file's model and\n"
+                 "work with the PC settings (a K38R71400 with all switches OFF). Then the\n"
+                 "device is read back and every field written is compared; a field the device\n"
+                 "holds differently is printed as \"label: sent -> device\".\n"
+                 "\n"
+                 "Options:\n"
+                 "  --no-verify     do not read the device back\n") +
+             port + QStringLiteral("  -h, --help      show this help\n\n") + exitCodes +
+             deviceExitCodes;
     case TCliCommand::Report:
       return QStringLiteral(
                  "Usage: vestrin-cli report FILE.dat ... [-o OUT.pdf | --out-dir DIR]\n"
@@ -235,22 +343,27 @@ QString CliHelp(TCliCommand command) {
              "Usage: vestrin-cli COMMAND [OPTIONS] [FILES]\n"
              "\n"
              "Shows, compares, changes and makes VESTRIN dataset files (.dat) without a\n"
-             "display.\n"
+             "display, and reads, writes and checks the connected transmitter.\n"
              "Data goes to standard output, messages to standard error.\n"
              "\n"
              "Commands:\n"
              "  models          list the models and the keys of their fields\n"
-             "  show FILE.dat   print the model and every field of a dataset file\n"
+             "  show FILE.dat ...  print the model and every field of dataset files\n"
              "  diff A.dat B.dat  print the fields in which two dataset files differ\n"
              "  report FILE.dat ...  write the configuration reports as PDF\n"
              "  set FILE.dat KEY=VALUE ... [-o OUT.dat]  change fields of a dataset file\n"
              "  new MODEL KEY=VALUE ... -o OUT.dat  write a new dataset file\n"
+             "  ports           list the serial ports\n"
+             "  detect          identify the connected transmitter\n"
+             "  read -o FILE.dat  read the connected transmitter into a dataset file\n"
+             "  write FILE.dat  write a dataset file into the transmitter and check it\n"
+             "  diff FILE.dat --device  compare a dataset file with the transmitter\n"
              "\n"
              "Options:\n"
              "  -h, --help      show this help; \"vestrin-cli COMMAND --help\" shows a command's\n"
              "  -V, --version   show the program's version\n"
              "\n") +
-         exitCodes;
+         exitCodes + deviceExitCodes;
 }
 
 QString UsageErrorText(const TCliArgs& args, const QString& language, const QString& program) {
@@ -285,6 +398,12 @@ QString UsageErrorText(const TCliArgs& args, const QString& language, const QStr
       break;
     case TCliUsageError::NotAssignment:
       text = CliText("rskeinezuweisung", language).arg(detail);
+      break;
+    case TCliUsageError::MissingOutput:
+      text = CliText("rsausgabefehlt", language);
+      break;
+    case TCliUsageError::ScanWithPort:
+      text = CliText("rsscanmitport", language);
       break;
   }
   QString help = program;
@@ -386,7 +505,16 @@ int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, Q
     case TCliCommand::Show:
       return RunShow(args, language, env, out, err);
     case TCliCommand::Diff:
+      if (args.Device) return RunDiffDevice(args, language, env, out, err);
       return RunDiff(args, language, env, out, err);
+    case TCliCommand::Ports:
+      return RunPorts(args, env, out, err);
+    case TCliCommand::Detect:
+      return RunDetect(args, language, env, out, err);
+    case TCliCommand::Read:
+      return RunRead(args, env, out, err);
+    case TCliCommand::Write:
+      return RunWrite(args, language, env, out, err);
     case TCliCommand::Set:
       return RunSet(args, language, env, out, err);
     case TCliCommand::New:

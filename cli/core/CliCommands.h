@@ -15,14 +15,21 @@
 inline constexpr int kCliOk = 0;         // done; diff: the files are equal
 inline constexpr int kCliDifferent = 1;  // diff: the files differ
 inline constexpr int kCliError = 2;      // bad usage, or a file that cannot be used
+inline constexpr int kCliSkipped = 3;    // show, report: some files could not be read and were left out
 
 struct TCliEnvironment {
   QString MessageLanguage = QStringLiteral("en_EN");  // of the messages on `err`
   QString Program = QStringLiteral("vestrin-cli");    // as messages name it
   QString Version;                                    // --version
+  bool ErrIsTerminal = false;  // `err` is a terminal: the device commands show progress there
 };
 
 int RunCli(const TCliArgs& args, const TCliEnvironment& env, QTextStream& out, QTextStream& err);
+
+// The fields in which A and B differ: "label: text in A -> text in B"
+// lines, or with --json an array of {key, label, a, b}.
+void PrintDifferences(const std::vector<TFieldDifference>& differences, const TCliArgs& args,
+                      QTextStream& out);
 
 // --help of a subcommand (None: the program's).
 QString CliHelp(TCliCommand command);

@@ -8,10 +8,6 @@
 #include "CliArgs.h"
 #include "CliCommands.h"
 
-// Some files could not be read and were skipped; the others' reports are
-// written.
-inline constexpr int kCliSkipped = 3;
-
 // Runs the report subcommand. PDFs written are listed on `out`, one path a
 // line; messages go to `err`. `progress`: draw a progress bar on `err` (only
 // when it is a terminal).

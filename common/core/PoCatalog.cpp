@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <mutex>
 
 namespace {
 
@@ -119,9 +120,20 @@ PoCatalog PoCatalog::Parse(const QByteArray& utf8) {
 
 std::optional<PoCatalog> PoCatalog::LoadEmbedded(const QString& twoLetters) {
   if (twoLetters.size() != 2) return std::nullopt;
-  QFile f(":/i18n/TALVONEX." + twoLetters.toLower());
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return Parse(f.readAll());
+  // The embedded catalogs never change while the program runs, and every
+  // translated text unit (a language switch, each configuration description
+  // of a batch) asks for one: parse each once. Copies share the hashes.
+  static std::mutex mutex;
+  static QHash<QString, std::optional<PoCatalog>> parsed;
+  const QString language = twoLetters.toLower();
+  std::lock_guard lock(mutex);
+  auto it = parsed.constFind(language);
+  if (it != parsed.constEnd()) return *it;
+  std::optional<PoCatalog> catalog;
+  QFile f(":/i18n/TALVONEX." + language);
+  if (f.open(QIODevice::ReadOnly)) catalog = Parse(f.readAll());
+  parsed.insert(language, catalog);
+  return catalog;
 }
 
 std::optional<QString> PoCatalog::Lookup(const QString& key, const QString& sourceText) const {

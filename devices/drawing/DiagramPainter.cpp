@@ -96,8 +96,9 @@ void PaintDiagram(QPainter& p, const TDiagramInput& in, const QRectF& target) {
   p.restore();
 }
 
-QImage RenderDiagram(const TDiagramInput& in) {
-  QImage img(kWidth, kHeight, QImage::Format_RGB32);
+QImage RenderDiagram(const TDiagramInput& in, qreal devicePixelRatio) {
+  QImage img((QSizeF(kWidth, kHeight) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+  img.setDevicePixelRatio(devicePixelRatio);
   img.fill(in.Background.isValid() ? in.Background : QColor(Qt::white));
   QPainter p(&img);
   PaintDiagram(p, in);

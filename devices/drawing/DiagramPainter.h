@@ -11,5 +11,7 @@
 
 // Draws the diagram of `in` into target (default: 0, 0, 301, 173).
 void PaintDiagram(QPainter& p, const TDiagramInput& in, const QRectF& target = {});
-// The diagram as a 301 x 173 image, exactly as the window shows it.
-QImage RenderDiagram(const TDiagramInput& in);
+// The diagram as a 301 x 173 image, exactly as the window shows it; on a
+// screen with `devicePixelRatio` > 1 with that many pixels per point, so
+// lines and digits are drawn sharp rather than scaled up.
+QImage RenderDiagram(const TDiagramInput& in, qreal devicePixelRatio = 1.0);

@@ -48,14 +48,15 @@ void PaintDipBank(QPainter& p, uint32_t switches, uint32_t highlight, const QRec
   p.restore();
 }
 
-QImage RenderDipBank(uint32_t switches, uint32_t highlight) {
+QImage RenderDipBank(uint32_t switches, uint32_t highlight, qreal devicePixelRatio) {
   // The body comes from the cache; only the switches are drawn each time.
-  QImage img = PictureImage(QStringLiteral("IDB_DIP10"), QSize(kDipBankWidth, kDipBankHeight))
-                   .convertToFormat(QImage::Format_RGB32);
+  const QSize pixels = (QSizeF(kDipBankWidth, kDipBankHeight) * devicePixelRatio).toSize();
+  QImage img = PictureImage(QStringLiteral("IDB_DIP10"), pixels).convertToFormat(QImage::Format_RGB32);
   if (img.isNull()) {
-    img = QImage(kDipBankWidth, kDipBankHeight, QImage::Format_RGB32);
+    img = QImage(pixels, QImage::Format_RGB32);
     img.fill(Qt::white);
   }
+  img.setDevicePixelRatio(devicePixelRatio);
   QPainter p(&img);
   PaintSwitches(p, switches, highlight);
   return img;

@@ -794,8 +794,10 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
                           : readPurpose_ == TReadPurpose::Show ? readRecord_
                                                                : checkRecord_;
   const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
-  if (a.Next)
+  if (a.Next) {
+    if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
     Send({a.NextStep, *a.Next});
+  }
   else if (a.ReadFinished)
     FinishRead();
   else if (a.WriteFinished)

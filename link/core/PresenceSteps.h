@@ -22,6 +22,8 @@ struct TPresenceRequest {
 // registers) and the step code that belongs to its answer.
 TPresenceRequest PresenceFirstRequest();
 inline constexpr int32_t kPresenceFirstStep = 1;
+// The whole sequence must be answered within this time.
+inline constexpr int kPresenceGuardMs = 3000;
 
 // Handles the answer (frame, flags, length as from the master) to the step in
 // State().ComStep: stores what that step takes, sets ComStep to the next step

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,17 +15,7 @@
 #include "Messages.h"
 #include "ProgramState.h"
 #include "SerialComPort.h"
-
-namespace {
-QStringList SplitPaths(const QByteArray& env) {
-  QStringList out;
-  for (const QString& part : QString::fromLocal8Bit(env).split(',')) {
-    const QString p = part.trimmed();
-    if (!p.isEmpty()) out << p;
-  }
-  return out;
-}
-}  // namespace
+#include "SerialPorts.h"
 
 TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
     : QDialog(parent), PortName(session.PortName), session_(session) {
@@ -80,34 +69,17 @@ TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
 
 TModbusForm::~TModbusForm() { Master().OnOpenFailed = nullptr; }
 
-QStringList TModbusForm::PortList() const {
-  QStringList ports;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.portName();
-  QStringList extra = SplitPaths(qgetenv("VESTRIN_EXTRA_PORTS"));
-  // A port chosen for this run from outside must be choosable in the window
-  // too, or confirming the window would silently drop it.
-  const QString forced = QString::fromLocal8Bit(qgetenv("VESTRIN_PORT")).trimmed();
-  if (!forced.isEmpty()) extra << forced;
-  for (const QString& p : extra)
-    if (!ports.contains(p)) ports << p;
-  return ports;
-}
+QStringList TModbusForm::PortList() const { return SerialPortList(); }
 
 QString TModbusForm::EnumeratePorts() const { return PortList().join(','); }
 
 void TModbusForm::LoadComSettings() {
   QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
   CheckBox1->setChecked(ReadSettingsBool(s, kKeyComDialog).value_or(true));
-  if (auto port = ReadSettingsString(s, kKeyPort)) PortName = *port;
-  // Used for this run only (the simulator, a test rig); never written back.
-  const QString forced = QString::fromLocal8Bit(qgetenv("VESTRIN_PORT")).trimmed();
-  if (!forced.isEmpty()) PortName = forced;
-  // A remembered port that is gone (adapter unplugged) counts as none for
-  // this run; the settings keep it until the user confirms another one.
-  // Whole names only: "COM1" is not found in a list holding "COM11".
-  // With no port chosen there is nothing to look up; the system's port scan
-  // is the slowest part of start-up.
-  if (PortName != QStringLiteral("-") && !PortList().contains(PortName)) PortName = QStringLiteral("-");
+  // VESTRIN_PORT for this run, else the stored port; a port that is gone
+  // counts as none for this run (the settings keep it until the user confirms
+  // another one).
+  PortName = ConfiguredPortName(s, PortName);
   if (ComPort()) ComPort()->SetPortName(PortName);
   session_.Program().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
   Master().FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);

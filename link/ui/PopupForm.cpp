@@ -17,7 +17,15 @@
 
 namespace {
 constexpr int kTickMs = 500;
-constexpr int kBarMax = 10;
+// Ticks a transfer may take (five seconds, ten after SlowDown()).
+constexpr int kTicks = 10;
+// The bar's range while the clock runs it: a step per tick.
+constexpr int kBarMax = kTicks;
+// Its range once answers run it, fine enough for a sixth of a small rest.
+constexpr int kStepBarMax = 1000;
+// How long the OK picture shows after a success before the popup closes:
+// long enough to be seen, short enough not to keep the user waiting.
+constexpr int kOkLookMs = 500;
 constexpr int kPictureSize = 90;
 }  // namespace
 
@@ -153,6 +161,9 @@ void TPopupForm::prepareForTransfer() {
   Timer1->setInterval(kTickMs);
   ProgressBar1->setMaximum(kBarMax);
   ProgressBar1->setValue(0);
+  ticks_ = 0;
+  answered_ = 0;
+  failing_ = false;
   if (mode_ == PopupMode::AwaitingStart) {
     Button2->setText(PopupStrings()["rsstarten"]);
     Button2->show();
@@ -207,26 +218,53 @@ bool TPopupForm::Begin(const QString& text, bool askToStart, TransferFailure ifN
   return generation == generation_ && mode_ == PopupMode::Running;
 }
 
+void TPopupForm::StepAnswered() {
+  if (!busy_ || failing_) return;
+  if (answered_ == 0) {
+    // The same share of the bar on the finer scale.
+    const int clockValue = ProgressBar1->value() * kStepBarMax / ProgressBar1->maximum();
+    ProgressBar1->setMaximum(kStepBarMax);
+    ProgressBar1->setValue(clockValue);
+  }
+  ++answered_;
+  // 1 - (5/6)^answered of the bar: every answer moves it visibly, and it
+  // never reaches the end before the transfer does.
+  double rest = 1.0;
+  for (int i = 0; i < answered_; ++i) rest *= 5.0 / 6.0;
+  const int value = static_cast<int>(kStepBarMax * (1.0 - rest));
+  ProgressBar1->setValue(std::min(std::max(value, ProgressBar1->value()), kStepBarMax - 1));
+}
+
 void TPopupForm::Succeed() {
   busy_ = false;
   SetOpen(false);
+  // The outcome follows on the next turn of the event loop: the caller is
+  // usually inside the master's answer handler.
+  Timer1->start(0);
 }
 
 void TPopupForm::Fail(TransferFailure reason) {
   failure_ = reason;
   failureText_.clear();
+  failing_ = true;
   // Still busy: the bar runs its last two ticks, then the text follows.
-  ProgressBar1->setValue(ProgressBar1->maximum() - 2);
+  ticks_ = kTicks - 2;
+  ShowTicks();
 }
 
 void TPopupForm::Fail(const QString& text) {
+  Fail(failure_);
   failureText_ = text;
-  ProgressBar1->setValue(ProgressBar1->maximum() - 2);
 }
 
 void TPopupForm::Pause() {
   Timer1->stop();
-  ProgressBar1->setValue(ProgressBar1->maximum() / 2);
+  ticks_ = kTicks / 2;
+  ShowTicks();
+}
+
+void TPopupForm::ShowTicks() {
+  ProgressBar1->setValue(ticks_ * ProgressBar1->maximum() / kTicks);
 }
 
 void TPopupForm::Resume() { Timer1->start(); }
@@ -253,27 +291,29 @@ void TPopupForm::cancelOrClose() {
 }
 
 void TPopupForm::onTick() {
-  const int max = ProgressBar1->maximum();
-  const int pos = ProgressBar1->value();
-  if (pos < max) {
-    ProgressBar1->setValue(std::min(max, pos + (busy_ ? 1 : 2)));
-    return;
-  }
   if (finished_) {
     Timer1->stop();
     hide();
   } else if (!busy_) {
-    // Success (or a cancel): a short look at the result, then close.
+    // Success (or a cancel): the bar completes, a short look at the result,
+    // then close.
+    ProgressBar1->setValue(ProgressBar1->maximum());
     Timer1->setInterval(100);
     if (mode_ != PopupMode::Cancelled) {
       ShowImage(QStringLiteral("IDB_OKUSB"));
-      Timer1->setInterval(1000);
+      Timer1->setInterval(kOkLookMs);
     }
     offerClose();
     emit Finished(true);
+  } else if (ticks_ < kTicks) {
+    ++ticks_;
+    // Answers run the bar once they come; before that, and after a failure,
+    // the clock does.
+    if (answered_ == 0 || failing_) ShowTicks();
   } else {
-    // Still busy with the bar full: the transfer failed or never answered.
+    // Still busy when the time is up: the transfer failed or never answered.
     Timer1->stop();
+    ProgressBar1->setValue(ProgressBar1->maximum());
     ShowImage(QStringLiteral("IDB_NOUSB"));
     Memo1->appendPlainText(OutcomeText());
     offerClose();

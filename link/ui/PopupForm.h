@@ -1,9 +1,10 @@
 #pragma once
 // Progress popup of device transfers: a picture of the USB link, a text, a
 // bar and one or two buttons, always on top and never modal. It does not
-// talk to the device: the model window tells it how the transfer goes, and
-// the popup's own 500 ms timer fills the bar and shows the outcome when the
-// bar is full. Created once at start (see app/main/Program.cpp) and kept
+// talk to the device: the model window tells it how the transfer goes. The
+// bar follows the answered steps of the transfer; the popup's own 500 ms
+// timer keeps the time a transfer may take and runs the bar while no step
+// has been answered yet. Created once at start (see app/main/Program.cpp) and kept
 // until the end. Whoever switches the program's language hands it on with
 // SetLanguage().
 //
@@ -12,12 +13,13 @@
 //     to report if the transfer never ends, the window that transfers);
 //     false when the user cancelled. A Begin while the popup still shows
 //     the last transfer's outcome takes the popup over at once.
-//  2. Success: Succeed(); the bar runs out at double speed and the popup
-//     closes by itself after showing the OK picture.
-//  3. Known failure: Fail(reason); the failure text follows a second later
+//  2. While it runs: StepAnswered() after every answer of the chain.
+//  3. Success: Succeed(); the bar completes at once, the OK picture shows
+//     for half a second and the popup closes by itself.
+//  4. Known failure: Fail(reason); the failure text follows a second later
 //     and the popup stays until the user closes it. A transfer that neither
-//     succeeds nor fails ends as the failure given to Begin once the bar is
-//     full.
+//     succeeds nor fails ends as the failure given to Begin after ten ticks
+//     (five seconds, ten after SlowDown()).
 
 #include <QDialog>
 #include <QString>
@@ -57,7 +59,7 @@ class TPopupForm : public QDialog {
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Button1 = nullptr;  // "Abbrechen" while running, "Schliessen" when finished
   QPushButton* Button2 = nullptr;  // "starten", only while waiting for confirmation
-  QTimer* Timer1 = nullptr;        // the bar's tick (onTick)
+  QTimer* Timer1 = nullptr;        // the transfer's clock and the closing delay (onTick)
 
   // The language of its texts ("de_DE", "en_EN", ...): translates them now,
   // the cancel caption and the title at once, the rest when next shown.
@@ -76,7 +78,13 @@ class TPopupForm : public QDialog {
   bool Begin(const QString& text, bool askToStart,
              TransferFailure ifNeverEnds = TransferFailure::NoCommunication,
              QWidget* owner = nullptr);
-  // The transfer ended well.
+  // One more answer of the transfer's chain arrived: the bar moves on.
+  // The popup does not know how many steps a chain has (a write's length
+  // depends on the device's mode and on what is written), so each answer
+  // fills a sixth of what is left of the bar; Succeed() completes it.
+  void StepAnswered();
+  // The transfer ended well: the bar completes and the OK picture shows at
+  // once (on the next turn of the event loop, not inside the caller).
   void Succeed();
   // The transfer failed for `reason`; the bar jumps near its end.
   void Fail(TransferFailure reason);
@@ -119,7 +127,8 @@ class TPopupForm : public QDialog {
   // mode; on every showing and when a Begin takes a shown popup over.
   void prepareForTransfer();
   void onHidden();
-  // One step of the bar; at its end the outcome (see the class comment).
+  // One tick of the transfer's clock; after the last one, or once the
+  // transfer ended, the outcome (see the class comment).
   void onTick();
   // Button1: cancels the transfer, waiting for "Starten" or running, or closes
   // the popup once it shows the outcome.
@@ -138,6 +147,8 @@ class TPopupForm : public QDialog {
   // Button1 reads "Schliessen": the next press closes the popup.
   void offerClose();
   QString OutcomeText() const;
+  // The bar after `ticks_` ticks of the clock.
+  void ShowTicks();
   void SetOpen(bool open);
   void TakeOwner(QWidget* owner);
   void ReturnHome();
@@ -148,6 +159,14 @@ class TPopupForm : public QDialog {
   bool finished_ = false;  // Button1 reads "Schliessen"
   bool busy_ = false;
   bool open_ = false;
+  // Ticks of the clock since the transfer started; at kTicks the transfer
+  // has taken too long. Fail() sets it two ticks before the end.
+  int ticks_ = 0;
+  // Answers reported by StepAnswered(); from the first one on, the bar shows
+  // them instead of the clock.
+  int answered_ = 0;
+  // Fail() was called: the bar runs its last ticks by the clock.
+  bool failing_ = false;
   // Counts Begin calls: a Begin waiting for "Starten" that another Begin
   // took over returns as cancelled.
   unsigned generation_ = 0;

@@ -2,6 +2,7 @@
 // Is a transmitter answering on the configured port, and which one?
 // The whole check behind the selection window's CheckDevicePresent().
 
+#include "PresenceSteps.h"
 #include "TaggedTimer.h"
 
 class TDeviceSession;
@@ -21,5 +22,3 @@ bool RunPresenceCheck(TDeviceSession& session, TSelectionTimer& timer1);
 
 // The guard's tick: ends the wait as failed. Tag := None, ComStep := 0.
 void PresenceGuardTick(TSelectionTimer& timer1);
-
-inline constexpr int kPresenceGuardMs = 3000;

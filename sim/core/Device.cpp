@@ -36,6 +36,7 @@ Device::Device(const Model& model, const SimOptions& options, double now)
   }
   SetLive(options.status, options.primary, options.cold);
   SetForcedExceptions(options.faults.exceptions);
+  SetIgnoredWrites(options.faults.ignoredWrites);
   Update(now);
 }
 
@@ -99,6 +100,7 @@ uint8_t Device::Write(uint16_t first, std::span<const uint16_t> values, double n
   }
   for (size_t i = 0; i < values.size(); ++i) {
     const auto reg = static_cast<uint16_t>(first + i);
+    if (ignored_.count(reg)) continue;
     image_.Set(reg, values[i]);
     if (reg == 1000) modeSince_ = now;
     if (reg == 8212) ++saves_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class Device {
   // Values the simulator's options or control file set while running.
   void SetLive(uint16_t status, std::optional<float> primary, std::optional<float> cold);
   void SetForcedExceptions(const std::map<uint16_t, uint8_t>& exceptions);
+  // Writes to these registers are answered as taken but leave the values.
+  void SetIgnoredWrites(const std::set<uint16_t>& registers) { ignored_ = registers; }
 
   const Model& model() const { return model_; }
   const RegisterImage& image() const { return image_; }
@@ -95,6 +98,7 @@ class Device {
   std::optional<float> primary_;
   std::optional<float> cold_;
   std::map<uint16_t, uint8_t> forced_;
+  std::set<uint16_t> ignored_;
   double modeSince_ = 0.0;
   int saves_ = 0;
   std::optional<SensorSetMemory> sensorSets_;

@@ -528,6 +528,25 @@ const std::vector<OptionRow>& Rows() {
          o.faults.exceptions[static_cast<uint16_t>(*reg)] = static_cast<uint8_t>(*code);
          return {};
        }},
+      {"ignore-write", Kind::kValue, Scope::kRuntime, "REG[,REG...]|off",
+       "acknowledge writes to these registers but keep their old values (repeatable; off clears)",
+       [](SimOptions& o, std::string_view v) -> std::string {
+         if (IsOff(v)) {
+           o.faults.ignoredWrites.clear();
+           return {};
+         }
+         std::set<uint16_t> regs;
+         size_t from = 0;
+         while (from <= v.size()) {
+           const size_t comma = std::min(v.find(',', from), v.size());
+           auto reg = ParseInt(v.substr(from, comma - from), 0, 0xFFFF);
+           if (!reg) return Bad("ignore-write", v, "registers from 0 to 0xFFFF, comma-separated");
+           regs.insert(static_cast<uint16_t>(*reg));
+           from = comma + 1;
+         }
+         o.faults.ignoredWrites.insert(regs.begin(), regs.end());
+         return {};
+       }},
       {"delay", Kind::kValue, Scope::kRuntime, "MS", "answer MS milliseconds late",
        [](SimOptions& o, std::string_view v) -> std::string {
          auto n = ParseInt(v, 0, 60000);

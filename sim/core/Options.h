@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,9 @@ struct FaultOptions {
   int answerAddress = -1;  // answer from this address instead of 68
   int delayMs = 0;         // answer this late
   std::map<uint16_t, uint8_t> exceptions;  // register -> exception code
+  // Writes to these registers are acknowledged but change nothing: a device
+  // that does not take what it was sent.
+  std::set<uint16_t> ignoredWrites;
 };
 
 // Values only the universal transmitter (KR71100) has: the PC set's

@@ -40,7 +40,8 @@ TEST(CliArgs, TableOfCommandLines) {
       {{"--help", "frobnicate"}, C::None, E::UnknownCommand, "frobnicate", {}},
       {{"show"}, C::Show, E::MissingFile, {}, {}},
       {{"diff", "a.dat"}, C::Diff, E::MissingFile, {}, {"a.dat"}},
-      {{"show", "a.dat", "b.dat"}, C::Show, E::TooManyArguments, "b.dat", {"a.dat"}},
+      {{"show", "a.dat", "b.dat"}, C::Show, E::None, {}, {"a.dat", "b.dat"}},
+      {{"diff", "a.dat", "b.dat", "c.dat"}, C::Diff, E::TooManyArguments, "c.dat", {"a.dat", "b.dat"}},
       {{"models", "a.dat"}, C::Models, E::TooManyArguments, "a.dat", {}},
       {{"show", "a.dat", "--lang"}, C::Show, E::MissingValue, "--lang", {}},
       {{"models", "--fields"}, C::Models, E::MissingValue, "--fields", {}},
@@ -54,6 +55,17 @@ TEST(CliArgs, TableOfCommandLines) {
       {{"show", "--fields", "KR71300", "a.dat"}, C::Show, E::UnknownOption, "--fields", {}},
       // The first error is the one reported.
       {{"show", "--bogus", "--lang", "xx", "a.dat"}, C::Show, E::UnknownOption, "--bogus", {}},
+      // The device commands: diff takes one file with --device, --port only then.
+      {{"read", "--port", "ttyUSB0"}, C::Read, E::MissingOutput, {}, {}},
+      {{"read", "-o", "x.dat", "a.dat"}, C::Read, E::TooManyArguments, "a.dat", {}},
+      {{"diff", "a.dat", "--device", "--port", "p"}, C::Diff, E::None, {}, {"a.dat"}},
+      {{"diff", "a.dat", "b.dat", "--device"}, C::Diff, E::TooManyArguments, "b.dat", {"a.dat"}},
+      {{"diff", "a.dat", "b.dat", "--port", "p"}, C::Diff, E::UnknownOption, "--port", {}},
+      {{"write"}, C::Write, E::MissingFile, {}, {}},
+      {{"write", "a.dat", "--no-verify", "--quiet"}, C::Write, E::None, {}, {"a.dat"}},
+      {{"detect", "--scan", "--port", "p"}, C::Detect, E::ScanWithPort, {}, {}},
+      {{"show", "a.dat", "--port", "p"}, C::Show, E::UnknownOption, "--port", {}},
+      {{"ports", "--quiet"}, C::Ports, E::UnknownOption, "--quiet", {}},
   };
   for (const TArgsCase& c : cases) {
     SCOPED_TRACE(c.Arguments.join(' ').toStdString());

@@ -19,6 +19,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kDifferent = 1;
 constexpr int kError = 2;
+constexpr int kSkipped = 3;
 
 struct TRun {
   int ExitCode = -1;
@@ -253,6 +254,37 @@ TEST_F(CliFiles, DiffNamesEveryFileThatCannotBeUsed) {
   EXPECT_TRUE(run.Err.contains(Path("two.dat") + ": Error reading file!"));
 }
 
+// A plant's folder in one call: every file as alone, in the order given, a
+// file that cannot be read named and left out, and the exit code telling.
+TEST_F(CliFiles, ShowOfSeveralFiles) {
+  const QString a = Write("a.dat", DatasetOf(kRowKR71300));
+  const QString b = Write("b.dat", DatasetOf(kRowK38R72100));
+  const QString missing = Path("missing.dat");
+
+  const TRun one = RunCli({"show", a});
+  const TRun two = RunCli({"show", b});
+  const TRun text = RunCli({"show", a, missing, b});
+  EXPECT_EQ(text.ExitCode, kSkipped);
+  EXPECT_EQ(text.Out, "==> " + a + " <==\n" + one.Out + "\n==> " + b + " <==\n" + two.Out);
+  EXPECT_EQ(text.Err, "vestrin-cli: " + missing +
+                          ": Error reading file!\nvestrin-cli: 1 of 3 files skipped\n");
+
+  const TRun json = RunCli({"show", "--json", "--compact", b, a, missing});
+  EXPECT_EQ(json.ExitCode, kSkipped);
+  const QJsonDocument doc = QJsonDocument::fromJson(json.Out.toUtf8());
+  ASSERT_TRUE(doc.isArray()) << json.Out.toStdString();
+  const QJsonArray array = doc.array();
+  ASSERT_EQ(array.size(), 2);
+  EXPECT_EQ(array[0].toObject()["file"].toString(), b);
+  EXPECT_EQ(array[1].toObject()["file"].toString(), a);
+  EXPECT_EQ(array[1].toObject(),
+            QJsonDocument::fromJson(RunCli({"show", "--json", a}).Out.toUtf8()).object());
+
+  const TRun none = RunCli({"show", "--json", missing, missing});
+  EXPECT_EQ(none.ExitCode, kError);
+  EXPECT_TRUE(none.Out.isEmpty());
+}
+
 TEST(CliProgram, HelpVersionAndBadUsage) {
   struct Case {
     QStringList Arguments;
@@ -288,7 +320,7 @@ TEST(CliProgram, HelpVersionAndBadUsage) {
     }
   }
   // Every help names the exit codes.
-  for (const char* command : {"show", "diff", "models"})
+  for (const char* command : {"show", "diff", "models", "ports", "detect", "read", "write"})
     EXPECT_TRUE(RunCli({command, "--help"}).Out.contains("Exit codes:")) << command;
 
   const TRun german = RunCli({"frobnicate"}, GermanEnvironment());

@@ -1,5 +1,6 @@
 // The progress popup: its 500 ms ticks are driven by hand (onTick), so
 // the tests read the outcome of each tick and the interval of the next one.
+// Succeed() hands the outcome to the next tick at once (interval 0).
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ class PopupFormTest : public ::testing::Test {
   TPopupForm popup;
 };
 
-TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
+TEST_F(PopupFormTest, SuccessCompletesTheBarAtOnceShowsOkBrieflyAndCloses) {
   Start();
   EXPECT_TRUE(popup.Timer1->isActive());
   EXPECT_EQ(popup.Timer1->interval(), 500);
@@ -49,17 +50,56 @@ TEST_F(PopupFormTest, SuccessFillsTheBarAtDoubleSpeedShowsOkAndCloses) {
   Ticks(4);  // two seconds busy
   EXPECT_EQ(popup.ProgressBar1->value(), 4);
   popup.Succeed();
-  Ticks(3);
-  EXPECT_EQ(popup.ProgressBar1->value(), 10);
+  // The next tick comes at once and shows the outcome with a full bar.
+  EXPECT_EQ(popup.Timer1->interval(), 0);
   EXPECT_EQ(popup.ImageName(), "IDB_USB");
-  Ticks(1);  // bar full, not busy: success
+  Ticks(1);
+  EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum());
   EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
-  EXPECT_EQ(popup.Timer1->interval(), 1000);
+  EXPECT_EQ(popup.Timer1->interval(), 500);
   EXPECT_EQ(popup.Button1->text(), QString::fromUtf8("Schließen"));
   EXPECT_TRUE(popup.isVisible());
-  Ticks(1);  // one second later it closes by itself
+  Ticks(1);  // half a second later it closes by itself
   EXPECT_FALSE(popup.isVisible());
   EXPECT_FALSE(popup.Timer1->isActive());
+}
+
+// Answers run the bar, never backwards and never to its end; the clock
+// still limits the transfer's time, and a failure runs the bar out as ever.
+TEST_F(PopupFormTest, AnsweredStepsRunTheBarAndTheClockStillEndsAStuckTransfer) {
+  Start();
+  Ticks(3);  // 30 % by the clock before the first answer
+  int last = popup.ProgressBar1->value() * 1000 / popup.ProgressBar1->maximum();
+  for (int step = 0; step < 40; ++step) {
+    popup.StepAnswered();
+    const int now = popup.ProgressBar1->value() * 1000 / popup.ProgressBar1->maximum();
+    EXPECT_GE(now, last) << step;
+    EXPECT_LT(popup.ProgressBar1->value(), popup.ProgressBar1->maximum()) << step;
+    last = now;
+  }
+  EXPECT_GT(last, 900);
+  // The clock no longer moves the bar, but it still counts.
+  const int held = popup.ProgressBar1->value();
+  Ticks(7);
+  EXPECT_EQ(popup.ProgressBar1->value(), held);
+  EXPECT_EQ(popup.ImageName(), "IDB_USB");
+  Ticks(1);
+  EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
+  EXPECT_EQ(Outcome(), "Kommunikationsfehler!");
+
+  // A failure after some answers: the bar jumps near its end and runs out.
+  QTest::mouseClick(popup.Button1, Qt::LeftButton);
+  Start();
+  popup.StepAnswered();
+  popup.StepAnswered();
+  popup.Fail(TransferFailure::NoCommunication);
+  EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum() * 8 / 10);
+  popup.StepAnswered();  // a late answer does not move it back
+  EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum() * 8 / 10);
+  Ticks(2);
+  EXPECT_EQ(popup.ProgressBar1->value(), popup.ProgressBar1->maximum());
+  Ticks(1);
+  EXPECT_EQ(popup.ImageName(), "IDB_NOUSB");
 }
 
 TEST_F(PopupFormTest, FailureTextFollowsTheRecordStatus) {
@@ -143,7 +183,7 @@ TEST_F(PopupFormTest, CancelWhileRunningShowsTheOkPictureAndCloses) {
   QTest::keyClick(&popup, Qt::Key_Escape);  // Escape is Button1
   EXPECT_EQ(popup.ProgressBar1->value(), 10);
   EXPECT_EQ(popup.ImageName(), "IDB_OKUSB");
-  EXPECT_EQ(popup.Timer1->interval(), 1000);
+  EXPECT_EQ(popup.Timer1->interval(), 500);
   EXPECT_TRUE(popup.isVisible());
   Ticks(1);
   EXPECT_FALSE(popup.isVisible());

@@ -143,6 +143,27 @@ TEST(SimProtocol, ForcedExceptionCoversEveryRequestTouchingTheRegister) {
   EXPECT_EQ(Answer(d, "03 14 21 00 01"), "03 02 00 00");
 }
 
+TEST(SimProtocol, IgnoredWritesAreAcknowledgedButKeepTheOldValues) {
+  SimOptions o = OptionsFor("KR71300");
+  ASSERT_EQ(ApplyOption(o, "ignore-write", "5207,5200", OptionSource::kCommandLine), "");
+  Device d(*FindModel("KR71300"), o);
+  const uint16_t output = d.image().Get(5200);
+  // Both writes are answered as taken; neither register changes, and a
+  // write of another register does.
+  EXPECT_EQ(Answer(d, "06 14 57 00 01"), "06 14 57 00 01");
+  EXPECT_EQ(d.image().Get(5207), 0);
+  EXPECT_EQ(Answer(d, "06 14 50 01 02"), "06 14 50 01 02");
+  EXPECT_EQ(d.image().Get(5200), output);
+  EXPECT_EQ(Answer(d, "06 20 14 00 43"), "06 20 14 00 43");
+  EXPECT_EQ(d.Saves(), 1);
+  // The control file's "off" clears the list; then writes take again.
+  ASSERT_EQ(ApplyOption(o, "ignore-write", "off", OptionSource::kControl), "");
+  d.SetIgnoredWrites(o.faults.ignoredWrites);
+  EXPECT_EQ(Answer(d, "06 14 57 00 01"), "06 14 57 00 01");
+  EXPECT_EQ(d.image().Get(5207), 1);
+  EXPECT_NE(ApplyOption(o, "ignore-write", "5207,x", OptionSource::kCommandLine), "");
+}
+
 TEST(SimProtocol, CrcAndFrames) {
   const std::string digits = "123456789";
   EXPECT_EQ(Crc16(std::vector<uint8_t>(digits.begin(), digits.end())), 0x4B37);

@@ -3,6 +3,9 @@
 // and axes that take in every value shown.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QValueAxis>
 #include <cmath>
@@ -61,6 +64,45 @@ TEST(TrendChart, DrawsExtremesBreaksAndBandsOfTheWindow) {
   chart.Clear();
   EXPECT_TRUE(chart.PrimaryPoints().isEmpty());
   EXPECT_EQ(chart.ErrorColumns(), 0);
+}
+
+// The bands are painted where their polls are, across the plot's height: red
+// where the device reported an error, grey where it did not answer, nothing
+// elsewhere.
+TEST(TrendChart, PaintsTheBandsOverTheirPolls) {
+  TTrendChart chart;
+  chart.resize(640, 300);
+  chart.show();
+  const QDateTime start(QDate(2026, 12, 14), QTime(8, 0));
+  TTrendHistory h;
+  for (size_t i = 0; i < 120; ++i) {
+    TTrendPoint p = Poll(i, 50.0);
+    if (i >= 20 && i < 40) p.Error = true;
+    if (i >= 80 && i < 100) p = {i * 0.5, NAN, NAN, false, true};
+    h.Add(p);
+  }
+  chart.Redraw(h, TTrendHistory::TWindow::Minute, start);
+  QImage image(chart.size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    chart.render(&painter);
+  }
+  const QRectF area = chart.chart()->plotArea();
+  const double t0 = chart.TimeAxis()->min().toMSecsSinceEpoch();
+  const double t1 = chart.TimeAxis()->max().toMSecsSinceEpoch();
+  auto colour = [&](size_t poll, double heightShare) {
+    const double x = area.left() + (start.toMSecsSinceEpoch() + poll * 500.0 - t0) / (t1 - t0) * area.width();
+    return image.pixelColor(QPoint(int(x), int(area.top() + heightShare * area.height())));
+  };
+  for (const double height : {0.1, 0.9}) {
+    SCOPED_TRACE(height);
+    const QColor error = colour(30, height), gap = colour(90, height), clear = colour(60, height);
+    EXPECT_GT(error.red() - error.green(), 20) << error.name().toStdString();
+    EXPECT_LT(std::abs(gap.red() - gap.green()), 8) << gap.name().toStdString();
+    EXPECT_LT(gap.lightness(), clear.lightness() - 15) << gap.name().toStdString();
+    EXPECT_EQ(clear, colour(10, height)) << clear.name().toStdString();
+  }
 }
 
 }  // namespace

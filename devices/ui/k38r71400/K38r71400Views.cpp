@@ -21,10 +21,10 @@ constexpr char kBlockPicture[] = "IDB_K38R71400";
 }
 
 void TK38R71400Form::UpdateConnectionPicture() {
-  wiringPicture->setPixmap(PicturePixmap(
-      QString::fromLatin1(
-          K38ConnectionPicture(sensorGroup->ItemIndex(), compensationGroup->ItemIndex())),
-      wiringPicture->size(), devicePixelRatioF()));
+  wiringPicture->setPixmap(
+      PicturePixmap(QString::fromLatin1(K38ConnectionPicture(sensorGroup->ItemIndex(),
+                                                             compensationGroup->ItemIndex())),
+                    wiringPicture->size(), devicePixelRatioF()));
 }
 
 void TK38R71400Form::UpdateDiagram() {
@@ -34,25 +34,29 @@ void TK38R71400Form::UpdateDiagram() {
   const QString startText = rangeStartList->currentText();
   const QString endText = rangeEndList->currentText();
   TDiagramInput in = KrDiagramInput(
-      std::clamp(outputGroup->ItemIndex(), 0, 3),
-      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
-      QString::number(K38RangeValue(startText, 0)), QString::number(K38RangeValue(endText, 100)),
-      QStringLiteral("°C"), palette().color(QPalette::Window));
+      std::clamp(outputGroup->ItemIndex(), 0, 3), std::max(0, characteristicGroup->ItemIndex()),
+      std::max(0, errorBehaviourGroup->ItemIndex()), QString::number(K38RangeValue(startText, 0)),
+      QString::number(K38RangeValue(endText, 100)), QStringLiteral("°C"),
+      palette().color(QPalette::Window));
   in.StartText = startText;
   in.EndText = endText;
-  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  diagramPicture->setPixmap(
+      QPixmap::fromImage(RenderDiagram(in, diagramPicture->devicePixelRatioF())));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 
 void TK38R71400Form::UpdateDipPictures() {
   // Every word can be set on the switches: no highlight.
   const uint32_t w = ComputeConfigWord();
-  dipS1Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 0), 0)));
-  dipS2Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
+  dipS1Picture->setPixmap(QPixmap::fromImage(
+      RenderDipBank(DipBankSwitches(w, 0), 0, dipS1Picture->devicePixelRatioF())));
+  dipS2Picture->setPixmap(QPixmap::fromImage(
+      RenderDipBank(DipBankSwitches(w, 1), 0, dipS2Picture->devicePixelRatioF())));
 }
 
 void TK38R71400Form::LoadTerminalPictures() {
-  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture,
+                    wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   LoadTerminalBlock(terminalHighlight, QString::fromLatin1(kBlockPicture),
                     QString::fromLatin1(kK38rBlockOverlay));

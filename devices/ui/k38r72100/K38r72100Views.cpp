@@ -69,7 +69,8 @@ TDiagramInput TK38R72100Form::DiagramInput() const {
 void TK38R72100Form::UpdateDiagram() {
   DiagramGeometry.Valid = false;
   const TDiagramInput in = DiagramInput();
-  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+  diagramPicture->setPixmap(
+      QPixmap::fromImage(RenderDiagram(in, diagramPicture->devicePixelRatioF())));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 

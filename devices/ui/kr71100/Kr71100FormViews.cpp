@@ -63,13 +63,16 @@ void TKR71100Form::ShowViews(const TKr71100Views& v) {
   }
 
   DiagramGeometry.Valid = false;
-  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(v.Diagram)));
+  diagramPicture->setPixmap(
+      QPixmap::fromImage(RenderDiagram(v.Diagram, diagramPicture->devicePixelRatioF())));
   DiagramGeometry = ComputeDiagramGeometry(v.Diagram);
 
-  dipS1Picture->setPixmap(QPixmap::fromImage(
-      RenderDipBank(DipBankSwitches(v.DipWord, 0), DipBankHighlight(v.DipWord, 0))));
+  dipS1Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(v.DipWord, 0),
+                                                           DipBankHighlight(v.DipWord, 0),
+                                                           dipS1Picture->devicePixelRatioF())));
   dipS2Picture->setPixmap(QPixmap::fromImage(
-      RenderDipBank(v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1), 0)));
+      RenderDipBank(v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1), 0,
+                    dipS2Picture->devicePixelRatioF())));
   pcModeOnlyLabel->setVisible(v.PcModeOnly);
 
   CheckNumbers();

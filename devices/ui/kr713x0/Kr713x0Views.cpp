@@ -30,25 +30,27 @@ void TKr713x0Form::UpdateConnectionPicture() {
 
 void TKr713x0Form::UpdateDiagram() {
   DiagramGeometry.Valid = false;
-  // The diagram keeps its exact pixels (1:1), as the readout is in those pixels.
+  // The diagram keeps its exact points (1:1), as the readout is in those points.
   const TDiagramInput in = KrDiagramInput(
-      Kr713x0OutputIndex(outputGroup->ItemIndex()),
-      std::max(0, characteristicGroup->ItemIndex()), std::max(0, errorBehaviourGroup->ItemIndex()),
-      rangeStartList->currentText(), rangeEndList->currentText(), TempUnitText(),
-      palette().color(QPalette::Window));
-  diagramPicture->setPixmap(QPixmap::fromImage(RenderDiagram(in)));
+      Kr713x0OutputIndex(outputGroup->ItemIndex()), std::max(0, characteristicGroup->ItemIndex()),
+      std::max(0, errorBehaviourGroup->ItemIndex()), rangeStartList->currentText(),
+      rangeEndList->currentText(), TempUnitText(), palette().color(QPalette::Window));
+  diagramPicture->setPixmap(
+      QPixmap::fromImage(RenderDiagram(in, diagramPicture->devicePixelRatioF())));
   DiagramGeometry = ComputeDiagramGeometry(in);
 }
 
 void TKr713x0Form::UpdateDipPictures() {
   const uint32_t w = ComputeDipWord();
-  dipS1Picture->setPixmap(
-      QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 0), DipBankHighlight(w, 0))));
-  dipS2Picture->setPixmap(QPixmap::fromImage(RenderDipBank(DipBankSwitches(w, 1), 0)));
+  dipS1Picture->setPixmap(QPixmap::fromImage(RenderDipBank(
+      DipBankSwitches(w, 0), DipBankHighlight(w, 0), dipS1Picture->devicePixelRatioF())));
+  dipS2Picture->setPixmap(QPixmap::fromImage(
+      RenderDipBank(DipBankSwitches(w, 1), 0, dipS2Picture->devicePixelRatioF())));
 }
 
 void TKr713x0Form::LoadTerminalPictures() {
-  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture, wiringPicture})
+  for (QLabel* l : {terminalPicture, terminalHighlight, diagramPicture, dipS1Picture, dipS2Picture,
+                    wiringPicture})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // mouse positions are picture pixels
   LoadTerminalBlock(terminalHighlight, QString::fromLatin1(kKrBlockPicture),
                     QString::fromLatin1(kKrBlockOverlay));

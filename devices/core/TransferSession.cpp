@@ -1,0 +1,297 @@
+#include "TransferSession.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include "ComPort.h"
+#include "DeviceStamp.h"
+#include "K38r71400Transfer.h"
+#include "K38r72100Transfer.h"
+#include "ModbusMaster.h"
+#include "ModelData.h"
+#include "ModelTable.h"
+#include "PresenceSteps.h"
+
+namespace {
+// A chain's request has its answer, repeats included, well within this: three
+// tries of the master's response time-out plus the frame gap of each.
+constexpr int kAnswerGuardMs =
+    (1 + 2) * (TModbusMaster::kResponseTimeoutMs + TModbusMaster::kFrameGapMs) + 500;
+constexpr int kSlaveAddress = TModbusMaster::kDefaultAddress;
+}  // namespace
+
+void CompareWrittenFields(int row, const TDeviceRecord& written, const TDeviceRecord& device,
+                          const QString& language, TVerifyReport& report) {
+  report.Written = DescribeConfig(row, written, language, 0);
+  report.Device = DescribeConfig(row, device, language, 0);
+  report.Differences.clear();
+  for (const TFieldDifference& d : DiffFields(report.Written, report.Device)) {
+    // Only what the write sends: identity lines (serial number, firmware)
+    // are the device's own.
+    if (d.A && d.A->Editable) report.Differences.push_back(d);
+  }
+}
+
+TTransferSession::TTransferSession(TModbusMaster& master, QObject* parent)
+    : QObject(parent), master_(master) {
+  guard_ = new QTimer(this);
+  guard_->setSingleShot(true);
+  connect(guard_, &QTimer::timeout, this, &TTransferSession::OnGuard);
+}
+
+TTransferSession::~TTransferSession() {
+  if (IsRunning()) master_.SetResponseHandler(nullptr);
+  disconnect(portFailed_);
+}
+
+TDeviceRecord TTransferSession::FreshRecord(int row) {
+  TDeviceRecord r;
+  if (const TModelData* data = ModelDataForRow(row)) data->SetDefaults(r);
+  StartNewConfig(row, r);
+  return r;
+}
+
+void TTransferSession::StartDetect() { Start(TGoal::Detect); }
+
+void TTransferSession::StartRead(int row) {
+  wantedRow_ = row;
+  Start(TGoal::Read);
+}
+
+void TTransferSession::StartWrite(int row, const TDeviceRecord& record, bool verify,
+                                  const QString& language) {
+  wantedRow_ = row;
+  writeRecord_ = record;
+  verifyWanted_ = verify;
+  language_ = language;
+  Start(TGoal::Write);
+}
+
+void TTransferSession::Start(TGoal goal) {
+  if (IsRunning()) return;
+  goal_ = goal;
+  result_ = TSessionResult{};
+  verified_ = false;
+  answers_ = 0;
+  deviceRow_ = -1;
+  ident_ = TDeviceIdent{};
+  QString openReason;
+  master_.OnOpenFailed = [&openReason](const QString&, const QString& reason) {
+    openReason = reason;
+  };
+  const bool opened = master_.OpenPort(kSlaveAddress, true);
+  master_.OnOpenFailed = nullptr;
+  phase_ = TPhase::Presence;
+  if (!opened) {
+    result_.PortReason = openReason;
+    // Reported from the event loop, like every other outcome.
+    QMetaObject::invokeMethod(
+        this, [this] { Fail(TSessionFailure::PortUnusable); }, Qt::QueuedConnection);
+    return;
+  }
+  if (IComPort* port = master_.Port())
+    portFailed_ = connect(port, &IComPort::PortFailed, this, [this](const QString& reason) {
+      result_.PortReason = reason;
+      Fail(TSessionFailure::NoAnswer);
+    });
+  master_.SetResponseHandler(
+      [this](const uint8_t* frame, uint32_t flags, int length) { OnAnswer(frame, flags, length); });
+  // The presence sequence keeps its place in the program state, as the
+  // selection window's check does.
+  State().ComStep = kPresenceFirstStep;
+  guard_->start(kPresenceGuardMs);
+  const TPresenceRequest first = PresenceFirstRequest();
+  if (!Send(first.Function, std::vector<uint8_t>(first.Data.begin(), first.Data.end())))
+    QMetaObject::invokeMethod(
+        this, [this] { Fail(TSessionFailure::NoAnswer); }, Qt::QueuedConnection);
+}
+
+bool TTransferSession::Send(uint8_t function, const std::vector<uint8_t>& data) {
+  return master_.SendRequest(function, data.data(), static_cast<int>(data.size()));
+}
+
+bool TTransferSession::IsHandshakeWrite(const TModbusRequest& request) {
+  if (request.Function != 6 && request.Function != 16) return false;
+  if (request.Data.size() < 2) return false;
+  const int reg = request.Data[0] << 8 | request.Data[1];
+  // The write-enable cycle changes no setting.
+  return reg == kK72WriteEnableRegister || reg == kK72WriteEnableKeyRegister;
+}
+
+bool TTransferSession::SendStep(const TTransferStep& step) {
+  step_ = step.Step;
+  const uint8_t fn = step.Request.Function;
+  awaitingWrite_ = phase_ == TPhase::Write && fn != 3 && !IsHandshakeWrite(step.Request);
+  guard_->start(kAnswerGuardMs);
+  return Send(fn, step.Request.Data);
+}
+
+void TTransferSession::OnAnswer(const uint8_t* frame, uint32_t flags, int length) {
+  if (!IsRunning()) return;
+  ++answers_;
+  emit Progress(answers_);
+  if (flags & (kResultWrongAddress | kResultWrongFunction)) {
+    Fail(TSessionFailure::BadAnswer);
+    return;
+  }
+  if (phase_ == TPhase::Presence) {
+    // Only the operating mode may be missing (older devices answer its
+    // register with an exception, and work with the PC settings).
+    if ((flags & kResultException) && State().ComStep != 4) {
+      result_.ExceptionCode = length > 2 ? frame[2] : 0;
+      Fail(TSessionFailure::Exception);
+      return;
+    }
+    const std::optional<TPresenceRequest> next = PresenceAnswer(frame, flags, length);
+    if (next) {
+      if (!Send(next->Function, std::vector<uint8_t>(next->Data.begin(), next->Data.end())))
+        Fail(TSessionFailure::NoAnswer);
+      return;
+    }
+    guard_->stop();
+    ident_ = State().DeviceIdent;
+    OnIdentified();
+    return;
+  }
+  if (flags & kResultException) {
+    // Only the K38R72100's write chain answers refusals itself (its
+    // write-enable cycle, the sensor-set memory).
+    const bool chainTakesIt = deviceRow_ == kRowK38R72100 && phase_ == TPhase::Write;
+    if (!chainTakesIt) {
+      result_.ExceptionCode = length > 2 ? frame[2] : 0;
+      // A refused request is not carried out: a write refused is not written.
+      awaitingWrite_ = false;
+      Fail(TSessionFailure::Exception);
+      return;
+    }
+  }
+  if (phase_ == TPhase::DetectSerial) {
+    DecodeSerialAnswer(PaddedAnswer(frame, length).data(), readRecord_);
+    phase_ = TPhase::DetectTag;
+    SendStep({0, ReadRegistersRequest(5150, 8)});
+    return;
+  }
+  if (phase_ == TPhase::DetectTag) {
+    DecodeTagAnswer(PaddedAnswer(frame, length).data(), readRecord_.Messstelle);
+    Succeed();
+    return;
+  }
+  HandleChainAnswer(frame, flags, length);
+}
+
+void TTransferSession::OnIdentified() {
+  const TModelDescriptor* model = ModelForCode(ident_.CodeLo, ident_.CodeHi);
+  deviceRow_ = model ? model->Row : -1;
+  if (goal_ == TGoal::Detect) {
+    if (!model) {
+      Succeed();  // identified, if as no model the program knows
+      return;
+    }
+    phase_ = TPhase::DetectSerial;
+    readRecord_ = FreshRecord(deviceRow_);
+    SendStep({0, ReadRegistersRequest(3002, 10)});
+    return;
+  }
+  if (!model || (wantedRow_ >= 0 && model->Row != wantedRow_)) {
+    if (ident_.CodeHi & 0x80)
+      Fail(TSessionFailure::SpecialDevice);
+    else
+      Fail(model ? TSessionFailure::OtherModel : TSessionFailure::UnknownDevice);
+    return;
+  }
+  data_ = ModelDataForRow(deviceRow_);
+  steps_ = data_->MakeSteps();
+  if (goal_ == TGoal::Read) {
+    StartChainRead(TPhase::Read);
+    return;
+  }
+  if (model->Write.WarnUnlessPcMode && ident_.PcMode != 1) {
+    Fail(TSessionFailure::DipMode);
+    return;
+  }
+  phase_ = TPhase::Write;
+  if (!SendStep(steps_->FirstWrite(writeRecord_))) Fail(TSessionFailure::NoAnswer);
+}
+
+void TTransferSession::StartChainRead(TPhase phase) {
+  phase_ = phase;
+  // A fresh window's record, reset for the read and given the identity the
+  // presence check met, as the window's read does.
+  readRecord_ = FreshRecord(deviceRow_);
+  data_->ResetForRead(readRecord_);
+  readRecord_.CodeLo = ident_.CodeLo;
+  readRecord_.CodeHi = ident_.CodeHi;
+  readRecord_.ExtHi = ident_.ExtHi;
+  readRecord_.ExtLo = ident_.ExtLo;
+  readRecord_.Firmware = ident_.Firmware;
+  readRecord_.MatchState = TMatchState::Matches;
+  if (!SendStep(steps_->FirstRead())) Fail(TSessionFailure::NoAnswer);
+}
+
+void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, int length) {
+  if (awaitingWrite_ && !(flags & kResultException)) ++result_.WritesAcknowledged;
+  awaitingWrite_ = false;
+  TTransferContext context;
+  context.Flags = flags;
+  context.PcMode = ident_.PcMode == 1;
+  context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
+  context.Firmware = ident_.Firmware;
+  TDeviceRecord& record = steps_->IsReadStep(step_) ? readRecord_ : writeRecord_;
+  const int32_t step = step_;
+  const TStepAction a = steps_->HandleAnswer(step, frame, length, context, record);
+  if (a.Next) {
+    if (!SendStep({a.NextStep, *a.Next})) Fail(TSessionFailure::NoAnswer);
+  } else if (a.ReadFinished) {
+    if (phase_ == TPhase::VerifyRead) {
+      TDeviceRecord written = writeRecord_;
+      TDeviceRecord device = readRecord_;
+      ShowConfigRecord(deviceRow_, written);
+      ShowConfigRecord(deviceRow_, device);
+      CompareWrittenFields(deviceRow_, written, device, language_, verify_);
+      verified_ = true;
+    }
+    Succeed();
+  } else if (a.WriteFinished) {
+    result_.WriteFinished = true;
+    if (verifyWanted_)
+      StartChainRead(TPhase::VerifyRead);
+    else
+      Succeed();
+  } else if (a.Failed) {
+    const bool switches = deviceRow_ == kRowK38R71400 && step == kK38StepCheckSwitches;
+    Fail(switches ? TSessionFailure::Switches : TSessionFailure::ChainStopped);
+  } else {
+    Fail(TSessionFailure::ChainStopped);  // an answer no step of the chain expects
+  }
+}
+
+void TTransferSession::OnGuard() {
+  if (!IsRunning()) return;
+  if (awaitingWrite_) result_.WriteUnanswered = true;
+  Fail(TSessionFailure::NoAnswer);
+}
+
+void TTransferSession::Fail(TSessionFailure failure) {
+  if (!IsRunning()) return;
+  if (awaitingWrite_) result_.WriteUnanswered = true;
+  result_.Failure = failure;
+  End();
+  emit Finished(false);
+}
+
+void TTransferSession::Succeed() {
+  if (!IsRunning()) return;
+  End();
+  emit Finished(true);
+}
+
+void TTransferSession::End() {
+  guard_->stop();
+  phase_ = TPhase::Idle;
+  awaitingWrite_ = false;
+  State().ComStep = 0;
+  disconnect(portFailed_);
+  master_.SetResponseHandler(nullptr);
+  master_.ModbusTimer->stop();
+  master_.RxState = TRxState::Idle;
+}
