@@ -30,6 +30,7 @@ ResourceUnit& MainStrings() {
     {"rsopendialogfilter",      "Geraetedaten (*.dat)|*.dat|Alle Dateien (*.*)|*.*"},
     {"rssavepdfdialogfilter",   "PDF-Dateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*"},
     {"rscomportauswa",          "COM-Port Auswahl anzeigen"},
+    {"rsnachschreibenpruefen",  "Nach dem Schreiben pruefen"},
   });
   // clang-format on
   return unit;

@@ -322,6 +322,7 @@ void TCoreForm::ApplyCaptions() {
     modbus->setWindowTitle(s["rseinstellungenkommuni"]);
     if (modbus->Label1) modbus->Label1->setText(s["rsanschluss"]);
     if (modbus->CheckBox1) modbus->CheckBox1->setText(s["rscomportauswa"]);
+    if (modbus->verifyCheckBox) modbus->verifyCheckBox->setText(s["rsnachschreibenpruefen"]);
   }
   ShowPortInStatus();
   FormResize();  // button widths follow their texts

@@ -3,6 +3,8 @@
 // stamp, 8212, the read of 5100 and the download, over a pseudo-terminal
 // against vestrin-sim --paced. Between two measured saves an unmeasured save
 // with type J puts set 1 back, so every measured save downloads set 2.
+// With VerifyAfterWrite on (the default) a save ends with the read back of
+// the device that checks it, and the floor includes that read's answers.
 //
 // Floor: what the answers need on a real line, every answer byte at 12 bits
 // per character (1.25 ms at 9600 baud) plus 3.5 character times per answer;
@@ -68,7 +70,7 @@ struct Traffic {
   int answerBytes = 0, answers = 0, requestBytes = 0;
   int gapAnswers = 0;  // answers that end by the frame gap
 };
-Traffic SaveTraffic() {
+Traffic SaveTraffic(bool verified) {
   Traffic t;
   auto add = [&](int request, int answer) {
     t.requestBytes += request;
@@ -92,6 +94,10 @@ Traffic SaveTraffic() {
   for (size_t i = 0; i < d.SentBlocks().size(); ++i) add(4 + 4 + 128, 8);
   t.gapAnswers = 1 + static_cast<int>(d.SentBlocks().size());
   add(8, 8);  // 8001 := 0
+  if (verified) {
+    // The read chain: 3002/10, 3028/2, 5100/11, 5200/1, 5206/2, 5150/8.
+    for (int registers : {10, 2, 11, 1, 2, 8}) add(8, 5 + 2 * registers);
+  }
   return t;
 }
 
@@ -153,14 +159,15 @@ int main(int argc, char** argv) {
     if (i > 0) ms.push_back(m);  // the first save warms up
   }
   std::sort(ms.begin(), ms.end());
-  const Traffic t = SaveTraffic();
+  const Traffic t = SaveTraffic(program.Session.VerifyAfterWrite);
   const double floor = t.answerBytes * kMsPerByte + (t.answers - t.gapAnswers) * kGapMs +
                        t.gapAnswers * TModbusMaster::kFrameGapMs;
   const double median = ms[ms.size() / 2];
   const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
   std::printf(
-      "K38R72100 save with set-2 download: %d transactions, %d request bytes, %d answer bytes\n",
-      t.answers, t.requestBytes, t.answerBytes);
+      "K38R72100 save with set-2 download%s: %d transactions, %d request bytes, %d answer bytes\n",
+      program.Session.VerifyAfterWrite ? " and read back" : "", t.answers, t.requestBytes,
+      t.answerBytes);
   std::printf("requests on a real line would add %.0f ms\n", t.requestBytes * kMsPerByte);
   std::printf("%6s %9s %9s %9s %7s\n", "count", "floor ms", "median", "mean", "ratio");
   std::printf("%6d %9.2f %9.2f %9.2f %7.3f\n", count, floor, median, mean, median / floor);

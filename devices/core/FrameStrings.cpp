@@ -7,7 +7,7 @@ namespace {
 
 // Enum order; the German ASCII source texts, which the catalogs translate.
 // clang-format off
-constexpr std::array<std::pair<const char*, const char*>, 45> kFrameTexts = {{
+constexpr std::array<std::pair<const char*, const char*>, 53> kFrameTexts = {{
   {"rsdatei", "Datei"},
   {"rsoeffnen", "Oeffnen"},
   {"rsspeichern", "Speichern"},
@@ -53,6 +53,14 @@ constexpr std::array<std::pair<const char*, const char*>, 45> kFrameTexts = {{
   {"rskeinezahlspeichern", "Im Feld \"%1\" steht keine gueltige Zahl."},
   {"rssimulationaktiv", "Simulation aktiv"},
   {"rsnichtuebertragen", "In das Geraet noch nicht uebertragen"},
+  {"rsmitgeraetvergleichen", "Mit Geraet vergleichen ..."},
+  {"rsnichtuebernommen", "Das Geraet hat folgende Werte nicht uebernommen: %1"},
+  {"rsvergleichmitgeraet", "Vergleich mit dem Geraet"},
+  {"rskeineunterschiede", "Keine Unterschiede"},
+  {"rsspaltefeld", "Feld"},
+  {"rsspaltefenster", "Fenster"},
+  {"rsspaltegeraet", "Geraet"},
+  {"rsschliessen", "Schliessen"},
 }};
 // clang-format on
 

@@ -54,6 +54,14 @@ enum class FrameText {
   NotANumberBlocksSaving,  // rskeinezahlspeichern: %1 is the field's label
   SimulationActive,  // rssimulationaktiv
   ReportNotWritten,  // rsnichtuebertragen
+  CompareWithDevice,  // rsmitgeraetvergleichen
+  NotTakenByDevice,   // rsnichtuebernommen: %1 are the fields' labels
+  ComparisonTitle,    // rsvergleichmitgeraet
+  NoDifferences,      // rskeineunterschiede
+  FieldColumn,        // rsspaltefeld
+  WindowColumn,       // rsspaltefenster
+  DeviceColumn,       // rsspaltegeraet
+  Close,              // rsschliessen
 };
 
 ResourceUnit& FrameStrings();

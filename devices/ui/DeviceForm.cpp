@@ -24,6 +24,7 @@
 
 #include "ComboItemHint.h"
 #include "DatasetFile.h"
+#include "DeviceComparisonForm.h"
 #include "DeviceSession.h"
 #include "DeviceStamp.h"
 #include "DialogForm.h"
@@ -46,6 +47,7 @@
 #include "TerminalStrings.h"
 #include "TextFit.h"
 #include "WindowServices.h"
+#include "WriteCheck.h"
 
 TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& services,
                          QWidget* parent)
@@ -148,6 +150,7 @@ void TDeviceForm::CreateMenu() {
       action(deviceMenu, "MenuDeviceLoad", "Aus dem Gerät laden", kIconLoadFromDevice);
   saveInDeviceAction =
       action(deviceMenu, "MenuDeviceSave", "Im Gerät speichern", kIconSaveToDevice);
+  compareAction = action(deviceMenu, "MenuDeviceCompare", "Mit Gerät vergleichen ...", 0);
   toolsSeparator = separator(deviceMenu, "MenuItem23");
   diagnosisAction = action(deviceMenu, "MenuDeviceDiag", "Diagnose ...", kIconDiagnosis);
   simulationAction = action(deviceMenu, "MenuItem13", "Simulation ...", kIconSimulation);
@@ -188,6 +191,7 @@ void TDeviceForm::CreateMenu() {
   connect(backToSelectionAction, &QAction::triggered, this, [this] { backToDeviceSelection(); });
   connect(loadFromDeviceAction, &QAction::triggered, this, [this] { readFromDevice(); });
   connect(saveInDeviceAction, &QAction::triggered, this, [this] { writeToDevice(); });
+  connect(compareAction, &QAction::triggered, this, [this] { compareWithDevice(); });
   connect(diagnosisAction, &QAction::triggered, this, [this] { openDiagnosis(); });
   connect(simulationAction, &QAction::triggered, this, [this] { openSimulation(); });
   connect(germanAction, &QAction::triggered, this, [this] { onLanguageChosen(0); });
@@ -238,7 +242,8 @@ void TDeviceForm::CreateButtons() {
 
 void TDeviceForm::SetTransferCommandsEnabled(bool enabled) {
   for (QPushButton* b : {loadFromDeviceButton, saveInDeviceButton}) b->setEnabled(enabled);
-  for (QAction* a : {loadFromDeviceAction, saveInDeviceAction}) a->setEnabled(enabled);
+  for (QAction* a : {loadFromDeviceAction, saveInDeviceAction, compareAction})
+    a->setEnabled(enabled);
   // The model's own rules (a span the device refuses) apply again.
   if (enabled) UpdateViews();
 }
@@ -422,6 +427,7 @@ void TDeviceForm::ApplyCommonTexts() {
   deviceMenu->setTitle(FrameString(FrameText::Device));
   loadFromDeviceAction->setText(FrameString(FrameText::LoadFromDevice));
   saveInDeviceAction->setText(FrameString(FrameText::SaveInDevice));
+  compareAction->setText(FrameString(FrameText::CompareWithDevice));
   diagnosisAction->setText(FrameString(FrameText::Diagnosis));
   simulationAction->setText(FrameString(FrameText::Simulation));
   settingsMenu->setTitle(FrameString(FrameText::Settings));
@@ -764,28 +770,48 @@ void TDeviceForm::readFromDevice() {
   popup->Begin(FrameString(FrameText::ReadingDevice), false, TransferFailure::NoCommunication,
                this);
   if (!session_.HasPort()) return;  // the popup runs out and reports it
+  StartRead(TReadPurpose::Show);
+}
 
+void TDeviceForm::compareWithDevice() {
+  TPopupForm* popup = services_.Popup();
+  if (!popup || popup->IsOpen()) return;
+  // Nothing of the window changes, so there is nothing to save first.
+  popup->Begin(FrameString(FrameText::ReadingDevice), false, TransferFailure::NoCommunication,
+               this);
+  if (!session_.HasPort()) return;  // the popup runs out and reports it
+  StartRead(TReadPurpose::Compare);
+}
+
+void TDeviceForm::StartRead(TReadPurpose purpose) {
+  TPopupForm* popup = services_.Popup();
   // The read fills a working copy: a device that stops answering part way
-  // leaves the window's data as they were.
-  readRecord_ = Record();
-  data_.ResetForRead(readRecord_);
-  Record().MatchState = TMatchState::Matches;
+  // leaves the window's data as they were. Only a read for the window
+  // tells the window's record which device it met.
+  const bool forWindow = purpose == TReadPurpose::Show;
+  TDeviceRecord& target = forWindow ? readRecord_ : checkRecord_;
+  target = Record();
+  data_.ResetForRead(target);
+  if (forWindow) Record().MatchState = TMatchState::Matches;
   if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);
     return;
   }
   const TDeviceIdent& id = Program().DeviceIdent;
-  readRecord_.CodeLo = id.CodeLo;
-  readRecord_.CodeHi = id.CodeHi;
-  readRecord_.ExtHi = id.ExtHi;
-  readRecord_.ExtLo = id.ExtLo;
-  readRecord_.Firmware = id.Firmware;
+  target.CodeLo = id.CodeLo;
+  target.CodeHi = id.CodeHi;
+  target.ExtHi = id.ExtHi;
+  target.ExtLo = id.ExtLo;
+  target.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
-    Record().MatchState = (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
-    popup->Fail(TransferFailureFromMatchState(Record().MatchState));
+    const TMatchState met =
+        (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
+    if (forWindow) Record().MatchState = met;
+    popup->Fail(TransferFailureFromMatchState(met));
     return;
   }
-  readRecord_.MatchState = TMatchState::Matches;
+  target.MatchState = TMatchState::Matches;
+  readPurpose_ = purpose;
   Program().TransferState = TTransferState::Running;
   Send(TransferSteps().FirstRead());
 }
@@ -798,19 +824,35 @@ void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int len
   context.PcMode = Program().DeviceIdent.PcMode == 1;
   context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
   context.Firmware = Program().DeviceIdent.Firmware;
-  TDeviceRecord& record = steps.IsReadStep(step) ? readRecord_ : writeRecord_;
+  TDeviceRecord& record = !steps.IsReadStep(step)              ? writeRecord_
+                          : readPurpose_ == TReadPurpose::Show ? readRecord_
+                                                               : checkRecord_;
   const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
   if (a.Next) {
     if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
     Send({a.NextStep, *a.Next});
   } else if (a.ReadFinished)
-    CommitRead();
+    FinishRead();
   else if (a.WriteFinished)
     FinishWrite();
   else if (a.Failed)
     FailTransfer(step);
   else
     Program().ComStep = 0;
+}
+
+void TDeviceForm::FinishRead() {
+  switch (readPurpose_) {
+    case TReadPurpose::Show:
+      CommitRead();
+      break;
+    case TReadPurpose::VerifyWrite:
+      FinishVerifyingRead();
+      break;
+    case TReadPurpose::Compare:
+      FinishComparison();
+      break;
+  }
 }
 
 void TDeviceForm::CommitRead() {
@@ -833,10 +875,67 @@ void TDeviceForm::ShowReadRecord() {
 }
 
 void TDeviceForm::FinishWrite() {
+  if (session_.VerifyAfterWrite) {
+    StartVerifyingRead();
+    return;
+  }
   Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   emit TransferFinished(true);
+}
+
+void TDeviceForm::StartVerifyingRead() {
+  // The device was identified before the write; the popup stays busy and
+  // the transfer running until the read back is compared.
+  checkRecord_ = writeRecord_;
+  data_.ResetForRead(checkRecord_);
+  const TDeviceIdent& id = Program().DeviceIdent;
+  checkRecord_.CodeLo = id.CodeLo;
+  checkRecord_.CodeHi = id.CodeHi;
+  checkRecord_.ExtHi = id.ExtHi;
+  checkRecord_.ExtLo = id.ExtLo;
+  checkRecord_.Firmware = id.Firmware;
+  readPurpose_ = TReadPurpose::VerifyWrite;
+  Send(TransferSteps().FirstRead());
+}
+
+void TDeviceForm::FinishVerifyingRead() {
+  Program().ComStep = 0;
+  Program().TransferState = TTransferState::Idle;
+  TWriteCheckContext context;
+  context.PcMode = Program().DeviceIdent.PcMode == 1;
+  context.DeviceFirmware = Program().DeviceIdent.Firmware;
+  const std::vector<TFieldMismatch> untaken = UntakenFields(
+      row_, writeRecord_, checkRecord_, context, Program().Language, Program().TempUnit);
+  TPopupForm* popup = services_.Popup();
+  if (untaken.empty()) {
+    if (popup) popup->Succeed();
+    emit TransferFinished(true);
+    return;
+  }
+  // The device holds something else than the window: it stays "modified".
+  if (popup)
+    popup->Fail(FrameString(FrameText::NotTakenByDevice)
+                    .arg(MismatchLabels(untaken).join(QStringLiteral(", "))));
+  emit TransferFinished(false);
+}
+
+void TDeviceForm::FinishComparison() {
+  Program().ComStep = 0;
+  Program().TransferState = TTransferState::Idle;
+  if (TPopupForm* popup = services_.Popup()) popup->Succeed();
+  const std::vector<TFieldMismatch> differences =
+      DeviceDifferences(row_, Record(), checkRecord_, Program().Language, Program().TempUnit);
+  // Opened once the master has finished with this answer.
+  QMetaObject::invokeMethod(
+      this,
+      [this, differences] {
+        auto* dialog = new TDeviceComparisonForm(differences, this);
+        dialog->open();
+        emit DeviceCompared(dialog, static_cast<int>(differences.size()));
+      },
+      Qt::QueuedConnection);
 }
 
 bool TDeviceForm::ReportChainStop(int32_t) { return false; }

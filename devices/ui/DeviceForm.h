@@ -57,8 +57,13 @@ class TDeviceForm : public QDialog {
   ~TDeviceForm() override;
 
  signals:
-  // A device read or write ended: all answers arrived, or it failed.
+  // A device read or write ended: all answers arrived, or it failed. A
+  // write checked by a read back (VerifyAfterWrite) ends after that read;
+  // it failed when the device did not take every field.
   void TransferFinished(bool succeeded);
+  // "Mit Gerät vergleichen ..." read the device and shows `dialog` with
+  // `differences` fields.
+  void DeviceCompared(QDialog* dialog, int differences);
 
  public:
 
@@ -78,6 +83,7 @@ class TDeviceForm : public QDialog {
   QMenu* deviceMenu = nullptr;
   QAction* loadFromDeviceAction = nullptr;
   QAction* saveInDeviceAction = nullptr;
+  QAction* compareAction = nullptr;  // "Mit Gerät vergleichen ..."
   QAction* toolsSeparator = nullptr;  // separator
   QAction* diagnosisAction = nullptr;
   QAction* simulationAction = nullptr;  // "Simulation ..."
@@ -192,6 +198,9 @@ class TDeviceForm : public QDialog {
   // device in DIP mode.
   void readFromDevice();
   void writeToDevice();
+  // Reads the device into a working copy of its own and shows how it
+  // differs from the window (TDeviceComparisonForm); changes neither.
+  void compareWithDevice();
   void onTagEdited();
   void onTransferFinished(bool succeeded);
   void onLanguageChosen(int tag);
@@ -296,8 +305,23 @@ class TDeviceForm : public QDialog {
   // Ends a completed read: the working copy becomes the shared record,
   // DeviceModified cleared, the popup no longer busy; the window shows it.
   void CommitRead();
-  // Ends a completed write: the popup no longer busy.
+  // What a read chain in flight is for: the window's record (a read), the
+  // check of a write, or a comparison. The last two fill checkRecord_ and
+  // leave the window's record alone.
+  enum class TReadPurpose { Show, VerifyWrite, Compare };
+  // Identifies the device and, when it is the window's model, starts the
+  // read chain for `purpose`; otherwise the popup reports the failure.
+  void StartRead(TReadPurpose purpose);
+  // The last read answer arrived: what follows depends on the purpose.
+  void FinishRead();
+  // Ends a completed write chain: with VerifyAfterWrite the device is read
+  // back first (StartVerifyingRead), else the popup is no longer busy.
   void FinishWrite();
+  void StartVerifyingRead();
+  // Compares the read back with what was written; a field the device did
+  // not take ends the write as a failure naming it.
+  void FinishVerifyingRead();
+  void FinishComparison();
   // Ends a chain that cannot go on at `step`: the popup reports the failure
   // unless the model explains it (ReportChainStop).
   void FailTransfer(int32_t step);
@@ -317,4 +341,6 @@ class TDeviceForm : public QDialog {
   IWindowServices& services_;
   TDeviceRecord readRecord_;
   TDeviceRecord writeRecord_;
+  TDeviceRecord checkRecord_;
+  TReadPurpose readPurpose_ = TReadPurpose::Show;
 };

@@ -30,6 +30,9 @@ class TDeviceSession : public QObject {
   // The configured port ("ttyUSB0", "/dev/pts/3", ...) or "-" for none.
   QString PortName = QStringLiteral("-");
   bool HasPort() const { return PortName != QLatin1String("-"); }
+  // A write is followed by a read that checks what the device took
+  // (communication setting VerifyAfterWrite).
+  bool VerifyAfterWrite = true;
 
   // The port behind the master; the session owns it. Another port (tests: a
   // scripted port or a pseudo-terminal) replaces and frees the old one and

@@ -34,6 +34,9 @@ TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
   CheckBox1 = new QCheckBox(QStringLiteral("COM-Port Auswahl anzeigen"), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(true);
+  verifyCheckBox = new QCheckBox(QStringLiteral("Nach dem Schreiben prüfen"), this);
+  verifyCheckBox->setObjectName("VerifyCheckBox");
+  verifyCheckBox->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   OKButton = buttons->button(QDialogButtonBox::Ok);
@@ -49,6 +52,7 @@ TModbusForm::TModbusForm(TDeviceSession& session, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(CheckBox1);
+  layout->addWidget(verifyCheckBox);
   layout->addStretch(1);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -82,12 +86,16 @@ void TModbusForm::LoadComSettings() {
   if (ComPort()) ComPort()->SetPortName(PortName);
   session_.Program().ComConfirmed = ReadSettingsBool(s, kKeyComConfirmed).value_or(false);
   Master().FrameGapOnly = ReadSettingsBool(s, kKeyFrameGapOnly).value_or(false);
+  session_.VerifyAfterWrite = ReadSettingsBool(s, kKeyVerifyAfterWrite).value_or(true);
+  verifyCheckBox->setChecked(session_.VerifyAfterWrite);
 }
 
 void TModbusForm::SaveComSettings() {
   QSettings s(QStringLiteral("OEM"), QStringLiteral("VESTRIN"));
   WriteSettingsBool(s, kKeyComDialog, CheckBox1->isChecked());
   s.setValue(kKeyPort, PortName);
+  session_.VerifyAfterWrite = verifyCheckBox->isChecked();
+  WriteSettingsBool(s, kKeyVerifyAfterWrite, session_.VerifyAfterWrite);
 }
 
 void TModbusForm::changeEvent(QEvent* event) {
@@ -120,6 +128,8 @@ void TModbusForm::FormActivate() {
   const QString current = ComPort() ? ComPort()->PortName() : PortName;
   const int index = ComboBoxPort->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
   ComboBoxPort->setCurrentIndex(index >= 0 ? index : 0);
+  // A change the user cancelled last time is not shown as the setting.
+  verifyCheckBox->setChecked(session_.VerifyAfterWrite);
 }
 
 void TModbusForm::OKButtonClick() {

@@ -29,6 +29,7 @@ class TModbusForm : public QDialog {
   QLabel* Label1 = nullptr;
   QComboBox* ComboBoxPort = nullptr;
   QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* verifyCheckBox = nullptr;  // "Nach dem Schreiben prüfen"
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
   QTimer* ModbusTimer = nullptr;  // the master's timer

@@ -199,6 +199,7 @@ bool TPopupForm::Begin(const QString& text, bool askToStart, TransferFailure ifN
   const bool takeOver = isVisible();
   SetText(text);
   failure_ = ifNeverEnds;
+  failureText_.clear();
   busy_ = true;
   SetOpen(true);
   // A transfer without the question leaves the mode as it is: after a
@@ -245,10 +246,16 @@ void TPopupForm::Succeed() {
 
 void TPopupForm::Fail(TransferFailure reason) {
   failure_ = reason;
+  failureText_.clear();
   failing_ = true;
   // Still busy: the bar runs its last two ticks, then the text follows.
   ticks_ = kTicks - 2;
   ShowTicks();
+}
+
+void TPopupForm::Fail(const QString& text) {
+  Fail(failure_);
+  failureText_ = text;
 }
 
 void TPopupForm::Pause() {
@@ -320,6 +327,7 @@ void TPopupForm::offerClose() {
 }
 
 QString TPopupForm::OutcomeText() const {
+  if (!failureText_.isEmpty()) return failureText_;
   switch (failure_) {
     case TransferFailure::NoCommunication:
       return PopupStrings()["rskommunikationsfehler"];

@@ -88,6 +88,9 @@ class TPopupForm : public QDialog {
   void Succeed();
   // The transfer failed for `reason`; the bar jumps near its end.
   void Fail(TransferFailure reason);
+  // The transfer failed for a reason of the caller's, `text` (in the
+  // popup's language), shown in place of the failure's own text.
+  void Fail(const QString& text);
   // Holds the bar at half way while the caller shows a message, and lets it
   // run on afterwards.
   void Pause();
@@ -171,4 +174,5 @@ class TPopupForm : public QDialog {
   QWidget* owner_ = nullptr;  // the window it belongs to while shown
   PopupMode mode_ = PopupMode::Running;
   TransferFailure failure_ = TransferFailure::NoCommunication;
+  QString failureText_;  // the caller's reason, if it gave one
 };

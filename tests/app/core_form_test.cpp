@@ -92,6 +92,7 @@ TEST_F(SelectionWindow, LanguageSwitchRetitlesMenusAndButtonsAtOnce) {
   EXPECT_EQ(modbus->windowTitle(), "Settings - Communication");
   EXPECT_EQ(modbus->Label1->text(), "Port");
   EXPECT_EQ(modbus->CheckBox1->text(), "View COM port selection");
+  EXPECT_EQ(modbus->verifyCheckBox->text(), "Verify after writing");
   EXPECT_EQ(core->OpenDialog1.Filter, "Device data (*.dat)|*.dat|All files (*.*)|*.*");
   // The status text follows only when the entry is selected again.
   EXPECT_EQ(core->StatusPanel0->text(), "Pt-Temperatur-Messumformer 71300");

@@ -108,6 +108,31 @@ TEST_F(ModbusFormTest, FrameGapOnlyIsReadAndNeverWritten) {
   EXPECT_FALSE(StoredValue("FrameGapOnly").isValid());
 }
 
+// On unless stored off; the window's OK stores the box, its Cancel keeps
+// the setting as it was.
+TEST_F(ModbusFormTest, VerifyAfterWriteIsOnByDefaultAndStoredByOk) {
+  auto form = MakeForm();
+  EXPECT_TRUE(form->Session().VerifyAfterWrite);
+  EXPECT_TRUE(form->verifyCheckBox->isChecked());
+  Store("VerifyAfterWrite", "0");
+  form->LoadComSettings();
+  EXPECT_FALSE(form->Session().VerifyAfterWrite);
+  EXPECT_FALSE(form->verifyCheckBox->isChecked());
+
+  form->FormActivate();
+  form->verifyCheckBox->setChecked(true);
+  form->CancelButton->click();
+  EXPECT_FALSE(form->Session().VerifyAfterWrite) << "Cancel changes nothing";
+  form->FormActivate();
+  EXPECT_FALSE(form->verifyCheckBox->isChecked()) << "the next showing shows the setting";
+
+  Choose(*form, "-");
+  form->verifyCheckBox->setChecked(true);
+  form->OKButtonClick();
+  EXPECT_TRUE(form->Session().VerifyAfterWrite);
+  EXPECT_EQ(StoredValue("VerifyAfterWrite").toInt(), 1);
+}
+
 TEST_F(ModbusFormTest, ForcedPortIsUsedForThisRunWithoutBeingStored) {
   Store("Port", "COM11");
   ScopedEnv run("VESTRIN_PORT", "/dev/pts/99");

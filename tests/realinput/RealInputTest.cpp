@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "CoreForm.h"
+#include "DeviceComparisonForm.h"
 #include "DeviceForm.h"
 #include "DevicesTestEnv.h"
 #include "FileDialogs.h"
@@ -378,6 +380,45 @@ TEST_P(RealInput, F1OpensTheHelpWindowAtTheFocusedField) {
     user.Gui([&] { help->close(); });
     EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
   });
+}
+
+// "Mit Gerät vergleichen ..." from the model window's menu: the table of
+// what differs comes up in front of the window and closes with its button;
+// nothing is written.
+TEST_P(RealInput, ComparisonChosenFromTheMenuShowsTheDifferences) {
+  Start({"--model", "KR71300", "--tag", "REMOTE"});
+  auto comparison = [&] {
+    return Model() ? Model()->findChild<TDeviceComparisonForm*>() : nullptr;
+  };
+  RunAsUser([&](TRealUser& user) {
+    ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
+    ASSERT_TRUE(user.ChooseMenu([&] { return Model() ? Model()->mainMenu : nullptr; },
+                                [&] { return Model() ? Model()->deviceMenu : nullptr; },
+                                [&] { return Model() ? Model()->compareAction : nullptr; }))
+        << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] {
+      TDeviceComparisonForm* d = comparison();
+      return d && d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed();
+    })) << "the comparison did not come up";
+    const QStringList devices = user.Gui([&] {
+      QStringList texts;
+      QTableWidget* table = comparison()->differenceTable;
+      for (int r = 0; table->isVisibleTo(comparison()) && r < table->rowCount(); ++r)
+        texts << table->item(r, 2)->text();
+      return texts;
+    });
+    EXPECT_TRUE(devices.contains("REMOTE")) << devices.join(',').toStdString();
+    // The read's popup goes by itself; then the button is free to click.
+    ASSERT_TRUE(PopupGone(user));
+    ASSERT_TRUE(user.Click([&] {
+      TDeviceComparisonForm* d = comparison();
+      return d ? static_cast<QWidget*>(d->closeButton) : nullptr;
+    })) << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return comparison() == nullptr; })) << "it did not close";
+    EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
+  });
+  for (const QString& w : Writes()) EXPECT_EQ(w, "fn=06 reg=5001") << "the handshake alone";
+  EXPECT_EQ(sim->dump().value("saves").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RealInput, ::testing::Values(true, false),
