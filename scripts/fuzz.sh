@@ -49,6 +49,6 @@ for t in "${targets[@]}"; do
     echo "fuzz: $name failed (whole output: $log)" >&2
     exit 1
   fi
-  grep -E "^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log"
+  grep -E "^#[0-9]+ +DONE|^Done [0-9]+ runs|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log"
 done
 echo "fuzz: ${#targets[@]} targets clean"
