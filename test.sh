@@ -14,10 +14,13 @@ jobs=${JOBS:-$(nproc)}
 
 if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   echo "== Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer)"
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+  # LeakSanitizer on; system libraries' one-off allocations are suppressed,
+  # each with its reason, in tests/lsan.supp.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   "$top/scripts/build.sh" asan
   (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs")
-  "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+  "$top/scripts/fuzz.sh"  # each target FUZZ_SECONDS (default 20)
   "$top/scripts/package.sh" --check
 fi

@@ -36,10 +36,11 @@ function(vestrin_gtest target)
   set(env "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/runtime;XDG_DATA_HOME=${home}/data;HOME=${home};VESTRIN_EXTRA_PORTS=;VESTRIN_PORT=;LC_ALL=C.UTF-8;LANGUAGE=;LANG=C.UTF-8")
   if(VESTRIN_SANITIZE)
     # The discovery runs each test binary at build time, before any caller
-    # could export options: system libraries (fontconfig on a cold cache)
-    # keep small one-off allocations that LeakSanitizer would report there.
-    # Errors still stop at the first report.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1"
+    # could export options, so the options are set here for it and for every
+    # test run alike. LeakSanitizer reports every leak at exit, except those
+    # of system libraries listed, each with its reason, in lsan.supp.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1"
+                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()
   list(JOIN env ";" env)

@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for N seconds.
-# Inputs stay within 512 bytes: room for a whole dataset file or a request with
-# a full-length answer and its operations, while longer inputs only slow each
-# run down.
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each in turn.
+#   scripts/fuzz.sh [SECONDS]   each target SECONDS long (default 20, or
+#                               FUZZ_SECONDS): the short run CI makes
+#   FUZZ_RUNS=N                 each target for N inputs instead of a time
+#                               (the long runs: FUZZ_RUNS=10000000)
+#   FUZZ_TARGETS="dataset cliargs"  only these targets (default: all)
+# The corpus of each target grows in build/fuzz/corpus/<target> and its whole
+# output lands in build/fuzz/logs/<target>.log; what is printed is the final
+# coverage and speed. Crash inputs are left in build/fuzz/ as crash-*.
+# Inputs stay within 512 bytes (catalogs and CSV files 2048): room for a
+# whole dataset file or a request with a full-length answer and its
+# operations, while longer inputs only slow each run down.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+seconds=${1:-${FUZZ_SECONDS:-20}}
 "$top/scripts/build.sh" fuzz
 shopt -s nullglob
-targets=("$top"/build/fuzz/bin/fuzz_*)
+targets=()
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  for name in $FUZZ_TARGETS; do targets+=("$top/build/fuzz/bin/fuzz_$name"); done
+else
+  targets=("$top"/build/fuzz/bin/fuzz_*)
+fi
+if [ -n "${FUZZ_RUNS:-}" ]; then
+  limit=(-runs="$FUZZ_RUNS")
+else
+  limit=(-max_total_time="$seconds")
+fi
+mkdir -p "$top/build/fuzz/logs"
 for t in "${targets[@]}"; do
   name=$(basename "$t")
   corpus="$top/build/fuzz/corpus/$name"
+  log="$top/build/fuzz/logs/$name.log"
   mkdir -p "$corpus"
   seeds="$top/tests/fuzz/seeds/${name#fuzz_}"
-  echo "== $name for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1 \
-    "$t" -max_total_time="$seconds" -max_len=512 -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 5
-  test "${PIPESTATUS[0]}" -eq 0
+  case "$name" in
+    fuzz_pocatalog|fuzz_charcsv) max_len=2048 ;;
+    *) max_len=512 ;;
+  esac
+  echo "== $name: ${limit[*]}"
+  status=0
+  (cd "$top/build/fuzz" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "$t" "${limit[@]}" -max_len="$max_len" -print_final_stats=1 "$corpus" \
+      $( [ -d "$seeds" ] && echo "$seeds" )) >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz: $name failed (whole output: $log)" >&2
+    exit 1
+  fi
+  grep -E "^#[0-9]+ +DONE|^Done [0-9]+ runs|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log"
 done
 echo "fuzz: ${#targets[@]} targets clean"

@@ -26,7 +26,13 @@ float ToDisplaySpanF(float span, int tempUnit) {
 }
 
 QString DisplayTempText(float celsius, int tempUnit) {
-  return QString::number(static_cast<long long>(RoundHalfEven(ToDisplayTempF(celsius, tempUnit))));
+  // A range from a damaged or foreign file may hold any single, infinities
+  // and NaN included: beyond what a whole number holds, the number's own
+  // text, never a conversion that overflows.
+  const double shown = RoundHalfEven(ToDisplayTempF(celsius, tempUnit));
+  if (std::isfinite(shown) && std::fabs(shown) < 9.0e18)
+    return QString::number(static_cast<long long>(shown));
+  return QString::number(shown, 'f', 0);
 }
 
 int TRangeList::Find(float celsius) const { return Texts.indexOf(DisplayTempText(celsius, Tag)); }

@@ -2,6 +2,8 @@
 // their texts in °C and °F, and what the stored range selects.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Kr713x0RangeLists.h"
 
 namespace {
@@ -91,6 +93,32 @@ TEST(RangeLists, FahrenheitShowsConvertedValuesAndKeepsTheStoredRange) {
   // An entry picked in °F goes back to the same °C value.
   EXPECT_NEAR(s.End.Celsius(s.EndIndex), 100.0f, 1e-4);
   EXPECT_EQ(DisplayTempText(s.End.Celsius(s.EndIndex), 1), "212");
+}
+
+// A file may hold any single as its range: what no whole number can hold is
+// shown as the number it is, not as the wrapped result of a conversion.
+TEST(RangeLists, TextOfARangeBeyondEveryWholeNumber) {
+  const struct {
+    float Celsius;
+    int Unit;
+    const char* Text;
+  } cases[] = {
+      {-3.0e19f, 0, "-30000001041030971392"},
+      {1.0e38f, 0, "99999996802856924650656260769173209088"},
+      {1.0e38f, 1, "179999996273383424736348311779236904960"},
+      {std::numeric_limits<float>::quiet_NaN(), 0, "nan"},
+      {-std::numeric_limits<float>::infinity(), 0, "-inf"},
+      {-4.4e18f, 0, "-4400000068388651008"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(DisplayTempText(c.Celsius, c.Unit), QString::fromLatin1(c.Text));
+  }
+  const TRangeSelection s =
+      BuildRangeLists(Kr713x0Info(TKr713x0Model::Kr71300),
+                      Sensor(TKr713x0Model::Kr71300, 0), 0, -3.0e38f, 3.0e38f);
+  EXPECT_EQ(s.StartIndex, 0);
+  EXPECT_EQ(s.EndIndex, s.End.Texts.size() - 1);
 }
 
 TEST(RangeLists, FahrenheitFallbackStoresTheEntryInCelsius) {
