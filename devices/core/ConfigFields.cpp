@@ -3,17 +3,12 @@
 #include "ConfigFields.h"
 
 #include <QLocale>
-#include <QMutex>
 #include <QRegularExpression>
 #include <cmath>
-#include <map>
-#include <optional>
 
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
 #include "FrameStrings.h"
-#include "PoCatalog.h"
-#include "ProgramState.h"
 #include "RecordHelpers.h"
 #include "TerminalStrings.h"
 
@@ -23,31 +18,11 @@ const TConfigField* TConfigDescription::Find(const QString& key) const {
   return nullptr;
 }
 
-namespace {
-
-// The embedded catalog of a language, read once: a description translates
-// three units, and `set` describes the record several times per argument,
-// so reading the catalog for each took most of the time of a description.
-// Descriptions may be made on several threads at once (report --jobs).
-const PoCatalog* CatalogFor(const QString& language) {
-  static QMutex mutex;
-  static std::map<QString, std::optional<PoCatalog>> catalogs;
-  const QString prefix = LanguagePrefix(language);
-  const QMutexLocker lock(&mutex);
-  auto it = catalogs.find(prefix);
-  if (it == catalogs.end()) it = catalogs.emplace(prefix, PoCatalog::LoadEmbedded(prefix)).first;
-  return it->second ? &*it->second : nullptr;
-}
-
-}  // namespace
-
 TConfigTexts::TConfigTexts(const ResourceUnit& modelUnit, const QString& language)
     : model_(modelUnit), terminal_(TerminalStrings()), frame_(FrameStrings()) {
-  if (const PoCatalog* catalog = CatalogFor(language)) {
-    model_.Translate(*catalog);
-    terminal_.Translate(*catalog);
-    frame_.Translate(*catalog);
-  }
+  model_.Translate(language);
+  terminal_.Translate(language);
+  frame_.Translate(language);
 }
 
 QString TConfigTexts::operator[](const char* key) const {
@@ -171,7 +146,7 @@ ResourceUnit& ConfigFieldStrings() {
 
 QString ConfigMessage(const QString& language, const char* key) {
   ResourceUnit unit = ConfigFieldStrings();
-  if (const PoCatalog* catalog = CatalogFor(language)) unit.Translate(*catalog);
+  unit.Translate(language);
   return unit[key];
 }
 
