@@ -186,9 +186,8 @@ int RunWrite(const TCliArgs& args, const QString& language, const TCliEnvironmen
   }
   if (verify && !s.Verify().Differences.empty()) {
     Say(env, err, Text("rsnichtuebernommen", env));
-    for (const TFieldDifference& d : s.Verify().Differences)
-      out << d.Label << ": " << (d.A ? d.A->Text : QString()) << " -> "
-          << (d.B ? d.B->Text : QString()) << '\n';
+    for (const TFieldMismatch& d : s.Verify().Differences)
+      out << d.Label << ": " << d.Expected << " -> " << d.Actual << '\n';
     return kCliNotTaken;
   }
   if (!args.Quiet)

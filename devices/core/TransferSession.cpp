@@ -20,18 +20,6 @@ constexpr int kAnswerGuardMs =
 constexpr int kSlaveAddress = TModbusMaster::kDefaultAddress;
 }  // namespace
 
-void CompareWrittenFields(int row, const TDeviceRecord& written, const TDeviceRecord& device,
-                          const QString& language, TVerifyReport& report) {
-  report.Written = DescribeConfig(row, written, language, 0);
-  report.Device = DescribeConfig(row, device, language, 0);
-  report.Differences.clear();
-  for (const TFieldDifference& d : DiffFields(report.Written, report.Device)) {
-    // Only what the write sends: identity lines (serial number, firmware)
-    // are the device's own.
-    if (d.A && d.A->Editable) report.Differences.push_back(d);
-  }
-}
-
 TTransferSession::TTransferSession(TModbusMaster& master, QObject* parent)
     : QObject(parent), master_(master) {
   guard_ = new QTimer(this);
@@ -243,11 +231,14 @@ void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, i
     if (!SendStep({a.NextStep, *a.Next})) Fail(TSessionFailure::NoAnswer);
   } else if (a.ReadFinished) {
     if (phase_ == TPhase::VerifyRead) {
-      TDeviceRecord written = writeRecord_;
-      TDeviceRecord device = readRecord_;
-      ShowConfigRecord(deviceRow_, written);
-      ShowConfigRecord(deviceRow_, device);
-      CompareWrittenFields(deviceRow_, written, device, language_, verify_);
+      // What the chain sent, for the device as the identification met it
+      // (a switch-run device took the tag alone, an older KR71100 no output
+      // range): the same check as the model windows'.
+      TWriteCheckContext context;
+      context.PcMode = ident_.PcMode == 1;
+      context.DeviceFirmware = ident_.Firmware;
+      verify_.Differences =
+          UntakenFields(deviceRow_, writeRecord_, readRecord_, context, language_, 0);
       verified_ = true;
     }
     Succeed();

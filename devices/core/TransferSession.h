@@ -24,6 +24,7 @@
 #include "DeviceRecord.h"
 #include "ProgramState.h"
 #include "TransferSteps.h"
+#include "WriteCheck.h"
 
 class QTimer;
 class TModbusMaster;
@@ -56,21 +57,11 @@ struct TSessionResult {
   bool AnythingWritten() const { return WritesAcknowledged > 0 || WriteUnanswered; }
 };
 
-// The fields a write sent that the device holds differently afterwards,
-// labelled in the language asked for. The differences point into the two
-// descriptions, so the report is not copied.
+// The fields a write sent that the device holds differently afterwards
+// (WriteCheck.h), labelled in the language asked for.
 struct TVerifyReport {
-  TConfigDescription Written;
-  TConfigDescription Device;
-  std::vector<TFieldDifference> Differences;
-  TVerifyReport() = default;
-  TVerifyReport(const TVerifyReport&) = delete;
-  TVerifyReport& operator=(const TVerifyReport&) = delete;
+  std::vector<TFieldMismatch> Differences;
 };
-// Compares the fields a write sends (the editable ones) of `written` and of
-// `device`, both as the model's window shows them.
-void CompareWrittenFields(int row, const TDeviceRecord& written, const TDeviceRecord& device,
-                          const QString& language, TVerifyReport& report);
 
 class TTransferSession : public QObject {
   Q_OBJECT

@@ -101,9 +101,9 @@ TEST_P(TransferSessionModels, WritesChecksAndReadsBack) {
   EXPECT_TRUE(session.Result().WriteFinished);
   EXPECT_GT(session.Result().WritesAcknowledged, 0);
   ASSERT_TRUE(session.Verified());
-  for (const TFieldDifference& d : session.Verify().Differences)
-    ADD_FAILURE() << d.Key.toStdString() << ": " << (d.A ? d.A->Text.toStdString() : "") << " -> "
-                  << (d.B ? d.B->Text.toStdString() : "");
+  for (const TFieldMismatch& d : session.Verify().Differences)
+    ADD_FAILURE() << d.Key.toStdString() << ": " << d.Expected.toStdString() << " -> "
+                  << d.Actual.toStdString();
   EXPECT_EQ(line.device().Saves(), 1);
 
   ASSERT_TRUE(RunSession(session, [&] { session.StartRead(); }));
