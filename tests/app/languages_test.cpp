@@ -123,7 +123,7 @@ TEST(ShellStrings, EmbeddedCatalogsTranslateTheSelectionWindow) {
 // Every shell string has an entry of its own (found by key, not by the
 // source-text fallback) in all three catalogs.
 TEST(ShellStrings, EveryStringHasItsOwnCatalogEntry) {
-  EXPECT_EQ(MainStrings().Items().size(), 24u);
+  EXPECT_EQ(MainStrings().Items().size(), 25u);
   for (const char* lang : {"de", "en", "fr"}) {
     auto cat = PoCatalog::LoadEmbedded(lang);
     ASSERT_TRUE(cat.has_value()) << lang;

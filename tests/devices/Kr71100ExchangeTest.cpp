@@ -145,7 +145,7 @@ TEST_F(Kr71100Exchange, RejectedFilesChangeNothing) {
     messages.clear();
     EXPECT_FALSE(form->LoadDatasetFile(Path(c.name)));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QString::fromUtf8(c.message));
+    EXPECT_EQ(messages[0], QString::fromUtf8(c.message) + '\n' + Path(c.name));  // names the file
     EXPECT_EQ(fake.state.CurrentFile, Path("good.dat"));
     TDeviceRecord now = fake.record;
     EXPECT_EQ(now.MatchState, c.otherModel ? TMatchState::OtherModel : TMatchState::Matches);
