@@ -1,5 +1,6 @@
 #include "FrameStrings.h"
 
+#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -7,7 +8,7 @@ namespace {
 
 // Enum order; the German ASCII source texts, which the catalogs translate.
 // clang-format off
-constexpr std::array<std::pair<const char*, const char*>, 53> kFrameTexts = {{
+constexpr std::array<std::pair<const char*, const char*>, 55> kFrameTexts = {{
   {"rsdatei", "Datei"},
   {"rsoeffnen", "Oeffnen"},
   {"rsspeichern", "Speichern"},
@@ -61,6 +62,8 @@ constexpr std::array<std::pair<const char*, const char*>, 53> kFrameTexts = {{
   {"rsspaltefenster", "Fenster"},
   {"rsspaltegeraet", "Geraet"},
   {"rsschliessen", "Schliessen"},
+  {"rsdipschalteron", "%1: %2 ON"},
+  {"rsdipschalteralleoff", "%1: alle OFF"},
 }};
 // clang-format on
 
@@ -78,3 +81,11 @@ ResourceUnit& FrameStrings() {
 const char* FrameTextKey(FrameText text) { return kFrameTexts.at(static_cast<size_t>(text)).first; }
 
 QString FrameString(FrameText text) { return FrameStrings()[FrameTextKey(text)]; }
+
+QString DipBankInWords(const QString& bank, uint32_t switches) {
+  QStringList on;
+  for (int n = 1; n <= 10; ++n)
+    if (switches & (1u << (n - 1))) on << QString::number(n);
+  if (on.isEmpty()) return FrameString(FrameText::DipBankAllOff).arg(bank);
+  return FrameString(FrameText::DipBankOn).arg(bank, on.join(QStringLiteral(", ")));
+}

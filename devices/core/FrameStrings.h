@@ -5,6 +5,7 @@
 // only its own texts. The keys are an enum: a text the code asks for always
 // exists, in the unit and (checked by a test) in every catalog.
 #include <QString>
+#include <cstdint>
 
 #include "ResourceUnit.h"
 
@@ -62,6 +63,8 @@ enum class FrameText {
   WindowColumn,       // rsspaltefenster
   DeviceColumn,       // rsspaltegeraet
   Close,              // rsschliessen
+  DipBankOn,          // rsdipschalteron: "S1: 4, 7 ON"
+  DipBankAllOff,      // rsdipschalteralleoff: "S2: alle OFF"
 };
 
 ResourceUnit& FrameStrings();
@@ -69,3 +72,6 @@ ResourceUnit& FrameStrings();
 QString FrameString(FrameText text);
 // The catalog key of a text ("rsdatei").
 const char* FrameTextKey(FrameText text);
+// A DIP bank in words for its tooltip: which switches are ON ("S1: 4, 7 ON"),
+// or "S2: alle OFF". Bit n-1 of `switches` is switch n.
+QString DipBankInWords(const QString& bank, uint32_t switches);

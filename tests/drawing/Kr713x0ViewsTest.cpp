@@ -67,6 +67,25 @@ TEST_F(Kr713x0Views, ParameterChangeRedrawsWithinTheHandler) {
   EXPECT_EQ(form->ComputeDipWord(), 1u << 16 | 1u << 18);
 }
 
+// The banks' digits are 6 pixels high: each says in words which switches are
+// ON, and follows every change and the language.
+TEST_F(Kr713x0Views, EachBankSaysInWordsWhichSwitchesAreOn) {
+  // The program switches the language; the window retranslates.
+  fake.state.Language = QStringLiteral("de_DE");
+  form->onLanguageChosen(0);
+  EXPECT_EQ(form->dipS2Picture->toolTip(), "S2: alle OFF");
+  form->outputGroup->SetItemIndex(1);
+  form->characteristicGroup->SetItemIndex(1);
+  EXPECT_EQ(form->dipS2Picture->toolTip(), "S2: 7, 9 ON");
+  fake.state.Language = QStringLiteral("en_EN");
+  form->onLanguageChosen(1);
+  EXPECT_EQ(form->dipS2Picture->toolTip(), "S2: 7, 9 ON");
+  form->characteristicGroup->SetItemIndex(0);
+  form->outputGroup->SetItemIndex(0);
+  EXPECT_EQ(form->dipS2Picture->toolTip(), "S2: all OFF");
+  EXPECT_TRUE(form->dipS1Picture->toolTip().startsWith("S1: ")) << form->dipS1Picture->toolTip().toStdString();
+}
+
 TEST_F(Kr713x0Views, FahrenheitKeepsSwitchesAndCurve) {
   form->errorBehaviourGroup->SetItemIndex(1);
   const QImage s1 = Picture(form->dipS1Picture), s2 = Picture(form->dipS2Picture);

@@ -11,6 +11,7 @@
 #include "DiagramPainter.h"
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
+#include "FrameStrings.h"
 #include "K38r71400Form.h"
 #include "PicturePainter.h"
 #include "RadioGroup.h"
@@ -52,6 +53,9 @@ void TK38R71400Form::UpdateDipPictures() {
       RenderDipBank(DipBankSwitches(w, 0), 0, dipS1Picture->devicePixelRatioF())));
   dipS2Picture->setPixmap(QPixmap::fromImage(
       RenderDipBank(DipBankSwitches(w, 1), 0, dipS2Picture->devicePixelRatioF())));
+  // The 6-pixel digits of the banks are hard to read: the same in words.
+  dipS1Picture->setToolTip(DipBankInWords(QStringLiteral("S1"), DipBankSwitches(w, 0)));
+  dipS2Picture->setToolTip(DipBankInWords(QStringLiteral("S2"), DipBankSwitches(w, 1)));
 }
 
 void TK38R71400Form::LoadTerminalPictures() {

@@ -73,6 +73,12 @@ void TKR71100Form::ShowViews(const TKr71100Views& v) {
   dipS2Picture->setPixmap(QPixmap::fromImage(
       RenderDipBank(v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1), 0,
                     dipS2Picture->devicePixelRatioF())));
+  // The 6-pixel digits of the banks are hard to read: the same in words.
+  dipS1Picture->setToolTip(
+      DipBankInWords(QStringLiteral("S1"), DipBankSwitches(v.DipWord, 0)));
+  dipS2Picture->setToolTip(DipBankInWords(
+      QStringLiteral("S2"),
+      v.DipWord == kKr71100NotOnSwitches ? 0 : DipBankSwitches(v.DipWord, 1)));
   pcModeOnlyLabel->setVisible(v.PcModeOnly);
 
   CheckNumbers();

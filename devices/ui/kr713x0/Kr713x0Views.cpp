@@ -17,6 +17,7 @@
 #include "DiagramPainter.h"
 #include "DipBankPainter.h"
 #include "DipSwitches.h"
+#include "FrameStrings.h"
 #include "Kr713x0Form.h"
 #include "PicturePainter.h"
 #include "RadioGroup.h"
@@ -46,6 +47,9 @@ void TKr713x0Form::UpdateDipPictures() {
       DipBankSwitches(w, 0), DipBankHighlight(w, 0), dipS1Picture->devicePixelRatioF())));
   dipS2Picture->setPixmap(QPixmap::fromImage(
       RenderDipBank(DipBankSwitches(w, 1), 0, dipS2Picture->devicePixelRatioF())));
+  // The 6-pixel digits of the banks are hard to read: the same in words.
+  dipS1Picture->setToolTip(DipBankInWords(QStringLiteral("S1"), DipBankSwitches(w, 0)));
+  dipS2Picture->setToolTip(DipBankInWords(QStringLiteral("S2"), DipBankSwitches(w, 1)));
 }
 
 void TKr713x0Form::LoadTerminalPictures() {
