@@ -168,7 +168,8 @@ TEST(WriteCheck, ComparisonShowsTheWindowsSetAgainstTheSetTheDeviceRunsWith) {
   ASSERT_FALSE(d.empty());
   EXPECT_EQ(d[0].Key, "output");
   EXPECT_FALSE(Keys(d).contains("sensor"));
-  const TConfigField* output = DescribeConfig(kRowKR71300, device, kGerman, 0).Find("output");
+  const TConfigDescription shown = DescribeConfig(kRowKR71300, device, kGerman, 0);
+  const TConfigField* output = shown.Find("output");
   EXPECT_EQ(d[0].Expected, output->Choices[2]);
   EXPECT_EQ(d[0].Actual, output->Text);
 }
