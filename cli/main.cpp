@@ -2,6 +2,7 @@
 // line, without a display.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,10 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QCoreApplication> application =
       report ? std::make_unique<QApplication>(argc, argv)
              : std::make_unique<QCoreApplication>(argc, argv);
+  // The command line says what failed in the user's language; the link's
+  // log lines would repeat it in a developer's words on the same stderr.
+  // QT_LOGGING_RULES (read after these rules) brings them back for a hunt.
+  QLoggingCategory::setFilterRules(QStringLiteral("link.*=false"));
   QCoreApplication::setApplicationName(QStringLiteral("vestrin-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VESTRIN_VERSION));
 

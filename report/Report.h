@@ -12,7 +12,7 @@
 class QPrinter;
 class QWidget;
 
-class TFileDialog;
+struct TFileDialog;
 
 // "Export als PDF": asks for the file with the program's report dialog (its
 // folder is remembered as PDFPath; without one, a dialog starting in the

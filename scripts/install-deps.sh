@@ -5,13 +5,15 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkgconf git
+  # the compiler and linker the builds use (scripts/build.sh)
+  clang lld
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev qt6-translations-l10n
   libgl-dev libxkbcommon-dev libmodbus-dev
   googletest fonts-liberation2
   # the web links of the help ("Hilfethemen Online"); the package recommends it
   xdg-utils
   # tests: catalog check, PDF inspection, an independent Modbus client, fuzzing
-  gettext poppler-utils mbpoll clang libclang-rt-14-dev
+  gettext poppler-utils mbpoll libclang-rt-14-dev
   # tests through real window-system input: a virtual display, a window
   # manager (frames) and synthetic mouse and keys
   xvfb openbox xdotool

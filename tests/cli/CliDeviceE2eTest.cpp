@@ -107,9 +107,13 @@ std::vector<TFaultCase> FaultCases() {
   const char* refused = "The device refused a request";
   const char* other = "Answer from another address";
   std::vector<TFaultCase> cases;
-  for (const auto& [command, name] :
+  for (const auto& commandAndName :
        {std::pair{TCommand::Read, "read"}, std::pair{TCommand::Write, "write"},
         std::pair{TCommand::DiffDevice, "diff"}}) {
+    // Named copies, not structured bindings: a lambda may not capture those
+    // before C++20 support is complete in every compiler the build takes.
+    const TCommand command = commandAndName.first;
+    const char* const name = commandAndName.second;
     const bool write = command == TCommand::Write;
     auto add = [&](const char* fault, const QStringList& options, int code, const char* message,
                    bool written) {
@@ -300,6 +304,10 @@ TEST_F(CliDevice, NoPortIsAClearMessage) {
   const TRun r = RunCli({"read", "--port", dir.filePath("gone"), "-o", Out()}, "fr");
   EXPECT_EQ(r.Code, 4);
   EXPECT_TRUE(r.Err.contains("ne peut pas")) << r.Err.toStdString();
+  // Only the program's own message: the serial layer's log lines would say
+  // the same again in English.
+  EXPECT_FALSE(r.Err.contains("link.")) << r.Err.toStdString();
+  EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Out()));
 }
 
