@@ -237,8 +237,8 @@ TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
 // the language chosen; below the client area, which keeps its size.
 TEST_F(Framework, StatusLineNamesTheFileOpenedInEveryLanguage) {
   EXPECT_TRUE(form->originLabel->text().isEmpty());
-  const int grownBy = form->sizeHint().height() - form->client->height() -
-                      form->mainMenu->sizeHint().height();
+  const int grownBy =
+      form->sizeHint().height() - form->client->height() - form->mainMenu->sizeHint().height();
   EXPECT_EQ(grownBy, form->statusLine->sizeHint().height());
   form->layout()->activate();
   EXPECT_GT(form->statusLine->y(), form->client->geometry().bottom());

@@ -174,7 +174,8 @@ TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
         TKr713x0Model::Kr71900);
   ASSERT_TRUE(Read());
   EXPECT_EQ(DeviceRecord().Mode, 0);
-  EXPECT_TRUE(form->originLabel->text().endsWith("DIP-Modus")) << form->originLabel->text().toStdString();
+  EXPECT_TRUE(form->originLabel->text().endsWith("DIP-Modus"))
+      << form->originLabel->text().toStdString();
   EXPECT_EQ(form->sensorList->currentIndex(), 3);  // type B
   EXPECT_EQ(form->connectionList->currentIndex(), 1);
   EXPECT_EQ(form->rangeStartList->currentText(), "300");
