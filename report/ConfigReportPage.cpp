@@ -11,6 +11,7 @@
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
 #include "DipSwitches.h"
+#include "FrameStrings.h"
 #include "RecordHelpers.h"
 #include "RegisterHelpers.h"
 #include "K38r71400Strings.h"
@@ -307,6 +308,10 @@ TReportPage BuildConfigReportPage(int row, const TDeviceRecord& record, const QS
     page.DipCaption = texts["rsdipschalter"];
     page.DipS1 = DipBankPicture(p.DipS1, p.DipS1Highlight);
     page.DipS2 = DipBankPicture(p.DipS2, 0);
+    const QString on = texts.Frame("rsdipschalteron");
+    const QString allOff = texts.Frame("rsdipschalteralleoff");
+    page.DipInWords = DipBankInWords(QStringLiteral("S1"), p.DipS1, on, allOff) +
+                      QStringLiteral("; ") + DipBankInWords(QStringLiteral("S2"), p.DipS2, on, allOff);
   }
   page.Wiring = BitmapPicture(p.Wiring);
   page.Diagram = DiagramPicture(p.Diagram);

@@ -37,6 +37,8 @@ std::vector<TReportItem> DesignItems() {
       item("PRImageDIP_S2", K::Image, {336, 416, 116, 40}),
       item("PRLabel2", K::Label, {40, 424, 100, 30}),
       item("PRLabel1", K::Label, {212, 460, 233, 18}),
+      // The banks in words, between their labels and the diagram.
+      item("PRLabelDipWords", K::Label, {212, 477, 262, 13}, 9),
       item("PRImage3", K::Image, {40, 504, 156, 112}),
       item("PRImage2", K::Image, {212, 492, 233, 133}),
       item("PRLabelDatum", K::Label, {176, 664, 100, 18}),
@@ -48,6 +50,7 @@ std::vector<TReportItem> DesignItems() {
   for (auto& it : items) {
     if (it.Name == "PRImage1") it.Proportional = true;
     if (it.Name == "PRText3") it.Leading = 12.0;
+    if (it.Name == "PRLabelDipWords") it.FitWidth = true;
   }
   return items;
 }
@@ -91,6 +94,7 @@ void TPDFExportForm::Prepare(const TReportPage& page, const QString& companyLine
 
   Item("PRLabel1")->Text = ReportDipBankLine();
   Item("PRLabel2")->Text = page.DipCaption;
+  Item("PRLabelDipWords")->Text = page.DipInWords;
   Item("PRLabel3")->Text = page.DateSignature;
   Item("PRLabel4")->Text = page.Title;
   Item("PRLabel5")->Text = page.Note;
@@ -109,7 +113,8 @@ void TPDFExportForm::Prepare(const TReportPage& page, const QString& companyLine
   Item("PRImageDIP_S2")->Picture = page.DipS2;
   Item("PRImage2")->Picture = page.Diagram;
   Item("PRImage3")->Picture = page.Wiring;
-  for (const char* name : {"PRImageDIP_S1", "PRImageDIP_S2", "PRLabel1", "PRLabel2"})
+  for (const char* name :
+       {"PRImageDIP_S1", "PRImageDIP_S2", "PRLabel1", "PRLabel2", "PRLabelDipWords"})
     Item(name)->Visible = page.ShowDip;
 
   Item("PRLabelDatum")->Text = ReportDateText(date);
@@ -173,7 +178,11 @@ void TPDFExportForm::Render(QPainter& painter, double k) const {
         break;
       case K::Label: {
         if (it.Text.isEmpty()) break;
-        const QFont font = ReportFont(it.FontSize, it.Bold);
+        QFont font = ReportFont(it.FontSize, it.Bold);
+        if (it.FitWidth) {
+          const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(it.Text);
+          if (width > box.width()) font = ReportFont(it.FontSize * box.width() / width, it.Bold);
+        }
         painter.setFont(font);
         const QFontMetricsF fm(font, painter.device());
         // Texts never get cut: a long caption runs on rather than losing words.

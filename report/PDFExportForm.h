@@ -27,6 +27,9 @@ struct TReportItem {
   bool Bold = false;
   double Leading = 14.0;      // Text items: distance of the lines
   bool Proportional = false;  // Image items
+  // Label items: a text wider than the box is set smaller rather than run
+  // into what lies beside it.
+  bool FitWidth = false;
   bool Visible = true;
   QString Text;       // Label items
   QStringList Lines;  // Text items

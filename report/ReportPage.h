@@ -84,6 +84,9 @@ struct TReportPage {
   bool ShowDip = true;  // both banks, their caption and the " S1 ... S2" line
   TReportPicture DipS1;
   TReportPicture DipS2;
+  // Under the banks: which switches are ON, in words ("S1: 4, 7 ON; S2: alle
+  // OFF"), since the pictures' digits are small on paper too. Empty: none.
+  QString DipInWords;
   TReportPicture Wiring;   // connection picture
   TReportPicture Diagram;  // transfer function
   TReportPicture Logo;     // empty: the report's own logo "IDB_OTHER"

@@ -113,6 +113,13 @@ void PrintFirstPage(QPainter& p, const TPaperGeometry& g, const TReportPage& pag
     DrawReportPicture(p, page.DipS2, Box(x1 + g.X(42), y0 + g.Y(135), x1 + g.X(81), y0 + g.Y(148)),
                       false);
     TextAt(p, x1, y0 + g.Y(149), "S1" + QString(34, ' ') + "S2");
+    // The banks in words, above the diagram and no wider than the page.
+    UseFont(p, 9);
+    const int wordsWidth = g.X(95);
+    const int shown = QFontMetrics(p.font(), p.device()).horizontalAdvance(page.DipInWords);
+    if (shown > wordsWidth) UseFont(p, 9.0 * wordsWidth / shown);
+    TextAt(p, x1, y0 + g.Y(154), page.DipInWords);
+    h = UseFont(p, 11);
   }
   DrawReportPicture(p, page.Wiring, Box(x0, y0 + g.Y(160), x0 + g.X(50), y0 + g.Y(196)), false);
   DrawReportPicture(p, page.Diagram, Box(x1, y0 + g.Y(160), x1 + g.X(65), y0 + g.Y(207)), false);

@@ -8,7 +8,7 @@ namespace {
 
 // Enum order; the German ASCII source texts, which the catalogs translate.
 // clang-format off
-constexpr std::array<std::pair<const char*, const char*>, 55> kFrameTexts = {{
+constexpr std::array<std::pair<const char*, const char*>, 59> kFrameTexts = {{
   {"rsdatei", "Datei"},
   {"rsoeffnen", "Oeffnen"},
   {"rsspeichern", "Speichern"},
@@ -64,6 +64,10 @@ constexpr std::array<std::pair<const char*, const char*>, 55> kFrameTexts = {{
   {"rsschliessen", "Schliessen"},
   {"rsdipschalteron", "%1: %2 ON"},
   {"rsdipschalteralleoff", "%1: alle OFF"},
+  {"rsstatusausdatei", "aus Datei: %1"},
+  {"rsstatusgeraetetext", "Geraetetext: %1"},
+  {"rsstatuspcmodus", "PC-Modus"},
+  {"rsstatusdipmodus", "DIP-Modus"},
 }};
 // clang-format on
 
@@ -83,9 +87,15 @@ const char* FrameTextKey(FrameText text) { return kFrameTexts.at(static_cast<siz
 QString FrameString(FrameText text) { return FrameStrings()[FrameTextKey(text)]; }
 
 QString DipBankInWords(const QString& bank, uint32_t switches) {
+  return DipBankInWords(bank, switches, FrameString(FrameText::DipBankOn),
+                        FrameString(FrameText::DipBankAllOff));
+}
+
+QString DipBankInWords(const QString& bank, uint32_t switches, const QString& onText,
+                       const QString& allOffText) {
   QStringList on;
   for (int n = 1; n <= 10; ++n)
     if (switches & (1u << (n - 1))) on << QString::number(n);
-  if (on.isEmpty()) return FrameString(FrameText::DipBankAllOff).arg(bank);
-  return FrameString(FrameText::DipBankOn).arg(bank, on.join(QStringLiteral(", ")));
+  if (on.isEmpty()) return allOffText.arg(bank);
+  return onText.arg(bank, on.join(QStringLiteral(", ")));
 }

@@ -65,6 +65,11 @@ enum class FrameText {
   Close,              // rsschliessen
   DipBankOn,          // rsdipschalteron: "S1: 4, 7 ON"
   DipBankAllOff,      // rsdipschalteralleoff: "S2: alle OFF"
+  // The model window's status line: where the data it shows came from.
+  StatusFromFile,     // rsstatusausdatei: "aus Datei: %1"
+  StatusDeviceText,   // rsstatusgeraetetext: %1 is the device's own text
+  StatusPcMode,       // rsstatuspcmodus
+  StatusDipMode,      // rsstatusdipmodus
 };
 
 ResourceUnit& FrameStrings();
@@ -75,3 +80,7 @@ const char* FrameTextKey(FrameText text);
 // A DIP bank in words for its tooltip: which switches are ON ("S1: 4, 7 ON"),
 // or "S2: alle OFF". Bit n-1 of `switches` is switch n.
 QString DipBankInWords(const QString& bank, uint32_t switches);
+// The same with the two texts given ("%1: %2 ON", "%1: alle OFF"), for a
+// language other than the current one (the report's).
+QString DipBankInWords(const QString& bank, uint32_t switches, const QString& onText,
+                       const QString& allOffText);

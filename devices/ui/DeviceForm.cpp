@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -70,6 +71,14 @@ TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& serv
   client->setObjectName("Client");
   client->setFixedSize(kClientWidth, kClientHeight);
   layout->addWidget(client);
+  // The window grows by the status line's height; the client area stays.
+  statusLine = new QStatusBar(this);
+  statusLine->setObjectName("StatusLine");
+  statusLine->setSizeGripEnabled(false);
+  originLabel = new QLabel(statusLine);
+  originLabel->setObjectName("OriginLabel");
+  statusLine->addWidget(originLabel, 1);
+  layout->addWidget(statusLine);
 
   titleLabel = new QLabel(client);
   titleLabel->setObjectName("Label1");
@@ -351,7 +360,8 @@ void TDeviceForm::ShowSimulationState() {
 
 void TDeviceForm::UpdateCaption() {
   QString caption = "VESTRIN :: " + Program().DeviceTable[row_].Name;
-  if (!Program().CurrentFile.isEmpty()) {
+  // Data read from a device are not the file's, whatever the file is called.
+  if (!Program().CurrentFile.isEmpty() && !showsDeviceRead_) {
     caption += " - " + QFileInfo(Program().CurrentFile).fileName();
     if (Program().FileModified) caption += " *";
   } else if (!Program().OemCompany.isEmpty()) {
@@ -450,6 +460,7 @@ void TDeviceForm::ApplyCommonTexts() {
   loadFromDeviceButton->setText(FrameString(FrameText::LoadFromDevice));
   saveInDeviceButton->setText(FrameString(FrameText::SaveInDevice));
   simulationWarning->setText(FrameString(FrameText::SimulationActive));
+  ShowOrigin();
   for (QAbstractButton* b :
        {openFileButton, saveDatasetButton, loadFromDeviceButton, saveInDeviceButton})
     FitButtonText(b);
@@ -480,6 +491,46 @@ void TDeviceForm::onTransferFinished(bool succeeded) {
   if (!succeeded) return;
   if (Model().Write.WarnUnlessPcMode && Program().DeviceIdent.PcMode != 1) return;
   Program().DeviceModified = false;
+}
+
+void TDeviceForm::ShowOrigin() {
+  QStringList parts;
+  switch (origin_) {
+    case TOrigin::Defaults:
+      break;
+    case TOrigin::File:
+      parts << FrameString(FrameText::StatusFromFile).arg(QFileInfo(originFile_).fileName());
+      break;
+    case TOrigin::Device: {
+      const QString separator = QStringLiteral(" ");
+      if (device_.SerialNo != 0)
+        parts << FrameString(FrameText::ReportSerialNumber) + separator +
+                     QString::asprintf("%08u", unsigned(device_.SerialNo));
+      if (const QString firmware = ReportFirmwareText(row_, device_.Firmware); !firmware.isEmpty())
+        parts << FrameString(FrameText::ReportFirmware) + separator + firmware;
+      if (!device_.DeviceText.isEmpty())
+        parts << FrameString(FrameText::StatusDeviceText).arg(device_.DeviceText);
+      parts << FrameString(device_.PcMode ? FrameText::StatusPcMode : FrameText::StatusDipMode);
+      break;
+    }
+  }
+  originLabel->setText(parts.join(QStringLiteral("   |   ")));
+}
+
+void TDeviceForm::RememberDevice(const TDeviceRecord* read) {
+  const TDeviceIdent& id = Program().DeviceIdent;
+  if (read) {
+    device_.SerialNo = read->SerialNo;
+    device_.DeviceText = FixedTextToString(read->DeviceText).trimmed();
+  } else if (origin_ != TOrigin::Device) {
+    // A write without a read: the identification names no serial number.
+    device_.SerialNo = 0;
+    device_.DeviceText.clear();
+  }
+  device_.Firmware = id.Firmware;
+  device_.PcMode = id.PcMode == 1;
+  origin_ = TOrigin::Device;
+  ShowOrigin();
 }
 
 void TDeviceForm::onLanguageChosen(int tag) {
@@ -711,6 +762,11 @@ void TDeviceForm::saveDatasetFile(QObject* sender) {
   }
   Program().FileModified = false;
   services_.DatasetOpenDialog().InitialDir = QFileInfo(path).absolutePath();
+  showsDeviceRead_ = false;
+  if (origin_ == TOrigin::File) {
+    originFile_ = path;
+    ShowOrigin();
+  }
   UpdateCaption();
   services_.UpdateRecentFiles();
 }
@@ -742,6 +798,10 @@ bool TDeviceForm::LoadDatasetFile(const QString& path) {
   // The file's settings are not known to be in the device.
   Program().DeviceModified = true;
   Program().CurrentFile = path;
+  showsDeviceRead_ = false;
+  origin_ = TOrigin::File;
+  originFile_ = path;
+  ShowOrigin();
   UpdateCaption();
   return true;
 }
@@ -860,6 +920,9 @@ void TDeviceForm::CommitRead() {
   Record() = readRecord_;
   Program().TransferState = TTransferState::ReadFinished;
   Program().DeviceModified = false;
+  showsDeviceRead_ = true;
+  RememberDevice(&readRecord_);
+  UpdateCaption();
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   UpdateViews();
   // Shown once the master has finished with this answer: filling the lists
@@ -881,6 +944,7 @@ void TDeviceForm::FinishWrite() {
   }
   Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
+  RememberDevice(nullptr);
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   emit TransferFinished(true);
 }
@@ -910,6 +974,7 @@ void TDeviceForm::FinishVerifyingRead() {
       row_, writeRecord_, checkRecord_, context, Program().Language, Program().TempUnit);
   TPopupForm* popup = services_.Popup();
   if (untaken.empty()) {
+    RememberDevice(&checkRecord_);
     if (popup) popup->Succeed();
     emit TransferFinished(true);
     return;

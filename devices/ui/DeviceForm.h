@@ -31,6 +31,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class IWindowServices;
 class ResourceUnit;
 class TDeviceSession;
@@ -118,6 +119,11 @@ class TDeviceForm : public QDialog {
   // shows the long description of the hovered entry.
   QComboBox* sensorList = nullptr;
   TComboItemHint* sensorHint = nullptr;
+  // Under the client area: where the data shown came from. After a read or
+  // a write, the device (serial number, firmware, device text, PC or DIP
+  // mode); after opening a file, "aus Datei: NAME"; empty for defaults.
+  QStatusBar* statusLine = nullptr;
+  QLabel* originLabel = nullptr;
 
   // --- Window operations ----------------------------------------------------
   void UpdateCaption();
@@ -326,6 +332,12 @@ class TDeviceForm : public QDialog {
   // unless the model explains it (ReportChainStop).
   void FailTransfer(int32_t step);
   void ShowReadRecord();
+  // The status line's text in the current language.
+  void ShowOrigin();
+  // The device a completed read or write talked to: the identification's
+  // firmware and mode, the serial number and device text of `read` (what
+  // the read or the check after writing brought; nullptr: none was read).
+  void RememberDevice(const TDeviceRecord* read);
   void CreateMenu();
   void CreateButtons();
   void UpdateSensorHint();
@@ -343,4 +355,19 @@ class TDeviceForm : public QDialog {
   TDeviceRecord writeRecord_;
   TDeviceRecord checkRecord_;
   TReadPurpose readPurpose_ = TReadPurpose::Show;
+
+  // Where the record shown came from, for the status line.
+  enum class TOrigin { Defaults, File, Device };
+  TOrigin origin_ = TOrigin::Defaults;
+  QString originFile_;
+  struct TShownDevice {
+    uint32_t SerialNo = 0;
+    QString DeviceText;
+    uint16_t Firmware = 0;
+    bool PcMode = true;
+  };
+  TShownDevice device_;
+  // The window shows what it read from the device: the caption names no
+  // file until the data are saved to or opened from one.
+  bool showsDeviceRead_ = false;
 };

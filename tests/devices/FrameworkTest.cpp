@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -227,6 +230,37 @@ TEST_F(Framework, OpenedFileShowsNoMarkerAndClosesWithoutQuestion) {
   EXPECT_EQ(env->core->RecentFile(0), Path("pt1000.dat"));
   EXPECT_TRUE(form->FormCloseQuery());
   EXPECT_TRUE(env->questions.empty());
+}
+
+// The status line says where the data shown came from: nothing for the
+// defaults, the file's name once one is opened (at start-up or later), in
+// the language chosen; below the client area, which keeps its size.
+TEST_F(Framework, StatusLineNamesTheFileOpenedInEveryLanguage) {
+  EXPECT_TRUE(form->originLabel->text().isEmpty());
+  const int grownBy =
+      form->sizeHint().height() - form->client->height() - form->mainMenu->sizeHint().height();
+  EXPECT_EQ(grownBy, form->statusLine->sizeHint().height());
+  form->layout()->activate();
+  EXPECT_GT(form->statusLine->y(), form->client->geometry().bottom());
+  EXPECT_EQ(form->width(), form->client->width());
+
+  SaveAs(Path("kessel.dat"));
+  EXPECT_TRUE(form->originLabel->text().isEmpty()) << "saving opens nothing";
+  env->fileAnswer = Path("kessel.dat");
+  form->openDatasetFile();
+  EXPECT_EQ(form->originLabel->text(), "aus Datei: kessel.dat");
+  form->onLanguageChosen(1);
+  EXPECT_EQ(form->originLabel->text(), "from file: kessel.dat");
+  form->onLanguageChosen(2);
+  EXPECT_EQ(form->originLabel->text(), "du fichier : kessel.dat");
+  form->onLanguageChosen(0);
+
+  form.reset();
+  env->core->SaveDialog1.FileName = Path("kessel.dat");
+  State().OpenFromFile = true;
+  form = env->Create<TKR71300Form>();
+  form->onStartupTick();
+  EXPECT_EQ(form->originLabel->text(), "aus Datei: kessel.dat");
 }
 
 TEST_F(Framework, FileOpenedAtStartUpIsShownUnchanged) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "DatasetFile.h"
@@ -126,6 +128,45 @@ TEST_F(Kr713x0E2e, ReadInPcModeShowsThePcSet) {
   EXPECT_FALSE(env->popup->IsBusy());
 }
 
+// After a read the status line names the device the window talked to, and
+// the caption stops naming the file the window held before, until the data
+// are saved again; the identity follows a language switch and stays after a
+// write.
+TEST_F(Kr713x0E2e, ReadShowsTheDeviceInTheStatusLine) {
+  Start({"--model", "KR71300", "--serial", "4711", "--firmware", "0x0421", "--device-text",
+         "TT-Kessel 3"});
+  QTemporaryDir dir;
+  const QString file = dir.filePath("kessel.dat");
+  env->fileAnswer = file;
+  form->saveDatasetFile(form->saveAsAction);
+  ASSERT_EQ(form->windowTitle(), "VESTRIN :: 71300 - kessel.dat");
+
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300");
+  EXPECT_EQ(form->originLabel->text(),
+            QString::fromUtf8("Seriennummer: 00004711   |   Firmware: 04.2.1   |   "
+                              "Gerätetext: TT-Kessel 3   |   PC-Modus"));
+  form->onLanguageChosen(1);
+  EXPECT_EQ(form->originLabel->text(),
+            "Serial number: 00004711   |   Firmware: 04.2.1   |   Device text: TT-Kessel 3"
+            "   |   PC mode");
+  form->onLanguageChosen(2);
+  EXPECT_TRUE(form->originLabel->text().startsWith(QString::fromUtf8("Numéro de série : 00004711")))
+      << form->originLabel->text().toStdString();
+  EXPECT_TRUE(form->originLabel->text().endsWith("Mode PC"));
+  form->onLanguageChosen(0);
+  const QString identity = form->originLabel->text();
+
+  Write(true);
+  ASSERT_TRUE(WriteDone());
+  EXPECT_EQ(form->originLabel->text(), identity);
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300") << "a write names no file";
+
+  form->saveDatasetFile(form->saveAction);
+  EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - kessel.dat");
+  EXPECT_EQ(form->originLabel->text(), identity) << "the data still came from the device";
+}
+
 TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
   Start({"--model", "KR71900", "--mode", "dip", "--sensor", "4", "--dip-sensor", "14",
          "--dip-connection", "2", "--dip-range", "300:1200", "--dip-output", "2",
@@ -133,6 +174,8 @@ TEST_F(Kr713x0E2e, ReadInDipModeShowsTheDipSet) {
         TKr713x0Model::Kr71900);
   ASSERT_TRUE(Read());
   EXPECT_EQ(DeviceRecord().Mode, 0);
+  EXPECT_TRUE(form->originLabel->text().endsWith("DIP-Modus"))
+      << form->originLabel->text().toStdString();
   EXPECT_EQ(form->sensorList->currentIndex(), 3);  // type B
   EXPECT_EQ(form->connectionList->currentIndex(), 1);
   EXPECT_EQ(form->rangeStartList->currentText(), "300");

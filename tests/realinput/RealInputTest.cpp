@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -174,6 +175,29 @@ TEST_P(RealInput, WriteStartedWithTheMouseReachesTheDevice) {
     env.reset();
     ASSERT_TRUE(sim->stop());
   }
+}
+
+// "Aus dem Gerät laden" clicked: once the popup is gone the status line at
+// the window's foot, on screen below the client area, names the device.
+TEST_P(RealInput, ReadClickedShowsTheDeviceInTheStatusLine) {
+  Start({"--model", "KR71300", "--serial", "4711"});
+  RunAsUser([&](TRealUser& user) {
+    ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
+    ASSERT_TRUE(Press(user, &TDeviceForm::loadFromDeviceButton)) << user.Failure().toStdString();
+    ASSERT_TRUE(user.WaitFor([&] { return outcome != 0; }, 60000)) << "the read never ended";
+    EXPECT_EQ(outcome, 1);
+    ASSERT_TRUE(PopupGone(user));
+    EXPECT_TRUE(user.Gui([&] {
+      return Model()->originLabel->text().startsWith(
+          QString::fromUtf8("Seriennummer: 00004711   |   Firmware: "));
+    })) << user.Gui([&] { return Model()->originLabel->text(); }).toStdString();
+    EXPECT_TRUE(user.Gui([&] {
+      const QWidget* line = Model()->statusLine;
+      return line->isVisible() && line->geometry().top() > Model()->client->geometry().bottom() &&
+             Model()->rect().contains(line->geometry());
+    })) << "the status line is whole below the client area";
+    EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
+  });
 }
 
 TEST_P(RealInput, CancelBeforeStartWritesNothing) {

@@ -178,3 +178,33 @@ TEST_F(Kr713x0Report, Kr71900LabelsTheCompensationLikeTheFamily) {
   ExpectLines(Export(form->BuildReportPage()),
               {{"Sensor", "Thermoelement Typ K"}, {"Kompensation", "aus"}, {"Messbereich"}});
 }
+
+// Under the DIP banks the page says in words which switches are ON, as the
+// banks' tooltips do, in the page's language, exported and printed: on S2 the
+// range -50 ... 150 °C sets switches 3 and 4, 4 ... 20 mA 7 and falling 9.
+TEST_F(Kr713x0Report, DipBanksInWordsUnderThePictures) {
+  struct Case {
+    const char* Language;
+    const char* S2;
+  };
+  for (const Case& c : {Case{"de_DE", "S2: 3, 4, 7, 9 ON"}, Case{"en_EN", "S2: 3, 4, 7, 9 ON"},
+                        Case{"fr_FR", "S2 : 3, 4, 7, 9 ON"}}) {
+    SCOPED_TRACE(c.Language);
+    TConfig config;
+    config.Language = c.Language;
+    auto form = Configured<TKR71300Form>(Kr713x0Strings(), config);
+    DeviceRecord().Pc.Fehler = 0;  // upscale: no switch of its own
+    form->ShowRecord();
+    ASSERT_EQ(form->dipS2Picture->toolTip(), QString::fromUtf8(c.S2));
+    const QString line = form->dipS1Picture->toolTip() + "; " + QString::fromUtf8(c.S2);
+    const TReportPage page = form->BuildReportPage();
+    EXPECT_EQ(page.DipInWords, line);
+    for (const QString& pdf : {Export(page), Print(page)}) {
+      const QStringList lines = PdfTextLines(pdf);
+      const int words = FindLine(lines, {line});
+      EXPECT_GE(words, 0) << lines.join('\n').toStdString();
+      // Below the banks' " S1 ... S2" labels.
+      EXPECT_GT(words, FindLine(lines, {"S1", "S2"}));
+    }
+  }
+}
