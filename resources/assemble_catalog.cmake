@@ -1,4 +1,7 @@
 # Concatenates the catalog header and the unit fragments of one language.
+# Run with -P: without a version of its own the script would run under the
+# oldest policies and warn about every "@LANG@" it replaces.
+cmake_minimum_required(VERSION 3.25)
 file(READ ${HEADER} text)
 string(REPLACE "@LANG@" "${LANG}" text "${text}")
 foreach(f ${FRAGMENTS})

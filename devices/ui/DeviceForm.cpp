@@ -737,13 +737,19 @@ void TDeviceForm::saveDatasetFile(QObject* sender) {
     return;
   }
   QString path = Program().CurrentFile;
-  if (path.isEmpty() || sender == saveAsAction || sender == saveDatasetButton) {
+  // Data read from a device are not the file's: "Speichern" asks where they
+  // go (proposing the file) instead of quietly writing over a file whose
+  // name the caption no longer shows.
+  if (path.isEmpty() || showsDeviceRead_ || sender == saveAsAction ||
+      sender == saveDatasetButton) {
     TFileDialog& dialog = services_.DatasetSaveDialog();
     if (Program().CurrentFile.isEmpty()) {
       const QString name =
           DefaultDatasetFileName(FixedTextToString(Record().Messstelle),
                                  Program().DeviceTable[row_].Model, QDate::currentDate());
       dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
+    } else if (showsDeviceRead_) {
+      dialog.FileName = Program().CurrentFile;
     }
     if (!ExecuteSaveDialog(this, dialog)) return;
     path = dialog.FileName;

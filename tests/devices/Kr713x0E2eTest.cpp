@@ -162,8 +162,15 @@ TEST_F(Kr713x0E2e, ReadShowsTheDeviceInTheStatusLine) {
   EXPECT_EQ(form->originLabel->text(), identity);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300") << "a write names no file";
 
+  // "Speichern" asks where the device's data go, proposing the file.
+  env->dialogs.clear();
   form->saveDatasetFile(form->saveAction);
+  ASSERT_EQ(env->dialogs.size(), 1u);
+  EXPECT_EQ(env->dialogs[0].Proposed, file);
   EXPECT_EQ(form->windowTitle(), "VESTRIN :: 71300 - kessel.dat");
+  env->dialogs.clear();
+  form->saveDatasetFile(form->saveAction);
+  EXPECT_TRUE(env->dialogs.empty()) << "the file's own data again: saved without asking";
   EXPECT_EQ(form->originLabel->text(), identity) << "the data still came from the device";
 }
 
