@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "ControlTips.h"
 #include "DialogForm.h"
 #include "Help.h"
 #include "LayoutControls.h"
@@ -159,6 +160,12 @@ void TK38R71400Form::ApplyLanguage() {
   FitLabel(rangeEndLabel, room);
   spanErrorLabel->setText(Text("rsminspanne50c"));
   spanErrorLabel->adjustSize();
+  SetControlTip(sensorGroup, ControlTip::Sensor);
+  SetControlTip(rangeStartList, ControlTip::RangeStart);
+  SetControlTip(rangeEndList, ControlTip::RangeEnd);
+  SetControlTip(outputGroup, ControlTip::Output);
+  SetControlTip(characteristicGroup, ControlTip::Characteristic);
+  SetControlTip(errorBehaviourGroup, ControlTip::ErrorBehaviour);
   // The compensation items follow the language through the sensor change.
   onSensorChanged();
 }
@@ -169,6 +176,11 @@ void TK38R71400Form::onSensorChanged() {
   // The compensation keeps its index; only the meaning of the items changes.
   compensationGroup->SetItems(
       Texts(K38CompensationKeys(sensorGroup->ItemIndex())));
+  // A resistance thermometer's list is its wiring, a thermocouple's the
+  // cold-junction compensation.
+  SetControlTip(compensationGroup, K38IsThermocouple(sensorGroup->ItemIndex())
+                                       ? ControlTip::Compensation
+                                       : ControlTip::Connection);
   FillRangeLists();
   StoreWord();
 }
