@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -44,10 +45,16 @@ TK38R71400Form::~TK38R71400Form() = default;
 
 // --- Layout ------------------------------------------------------------------
 
+namespace {
+constexpr int kRadioSpacing = 3;
+}  // namespace
+
 void TK38R71400Form::CreateControls() {
   auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h,
                       const QStringList& items) {
     TRadioGroup* g = NewRadioGroup(client, name, caption, x, y, w, h);
+    // A few pixels between the buttons: touching buttons read as one.
+    g->layout()->setSpacing(kRadioSpacing);
     g->SetItems(items);
     g->SetItemIndex(0);  // every group starts with its first item
     return g;
@@ -82,10 +89,11 @@ void TK38R71400Form::CreateControls() {
 
   QStringList outputs;
   for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);
-  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
-  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
+  // The right-hand groups end where the sensor group and the range box do.
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 150, outputs);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 74,
                               {Text("rssteigend"), Text("rsfallend")});
-  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 128, 141, 74,
                            {QString::fromLatin1(kK38ErrorItems[0][0]),
                             QString::fromLatin1(kK38ErrorItems[0][1])});
 
