@@ -9,23 +9,23 @@
 #include "ResourceUnit.h"
 
 enum class ControlTip {
-  Sensor,                // the sensor type
-  Connection,            // how the sensor is wired (2-, 3-, 4-wire)
-  Compensation,          // the thermocouple's cold-junction compensation
-  RangeStart,            // start of the measuring range
-  RangeEnd,              // end of the measuring range
-  LineResistance,        // 2-wire lead resistance
-  ColdJunction,          // manual cold-junction temperature
-  Output,                // the output signal
-  OutputRangeStart,      // start of the output range
-  OutputRangeEnd,        // end of the output range
-  Characteristic,        // rising or falling
-  ErrorBehaviour,        // output value on a sensor fault
-  Tag,                   // measuring-point tag
-  OpenFile,              // frame button "Datei öffnen"
-  SaveDataset,           // frame button "Datensatz speichern"
-  LoadFromDevice,        // frame button "Aus dem Gerät laden"
-  SaveInDevice,          // frame button "Im Gerät speichern"
+  Sensor,            // the sensor type
+  Connection,        // how the sensor is wired (2-, 3-, 4-wire)
+  Compensation,      // the thermocouple's cold-junction compensation
+  RangeStart,        // start of the measuring range
+  RangeEnd,          // end of the measuring range
+  LineResistance,    // 2-wire lead resistance
+  ColdJunction,      // manual cold-junction temperature
+  Output,            // the output signal
+  OutputRangeStart,  // start of the output range
+  OutputRangeEnd,    // end of the output range
+  Characteristic,    // rising or falling
+  ErrorBehaviour,    // output value on a sensor fault
+  Tag,               // measuring-point tag
+  OpenFile,          // frame button "Datei öffnen"
+  SaveDataset,       // frame button "Datensatz speichern"
+  LoadFromDevice,    // frame button "Aus dem Gerät laden"
+  SaveInDevice,      // frame button "Im Gerät speichern"
 };
 
 ResourceUnit& ControlTipStrings();

@@ -2,9 +2,9 @@
 // Tooltips of the model windows' controls from the shared table
 // (ControlTipStrings.h). A window sets them where it sets its texts, so they
 // follow a language switch like every other text.
-#include "ControlTipStrings.h"
-
 #include <QString>
+
+#include "ControlTipStrings.h"
 
 class QWidget;
 class TDeviceForm;

@@ -40,8 +40,7 @@ std::map<QString, QString> ControlTips(const TDeviceForm& form) {
     QString name = w->objectName();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w); name.isEmpty() && button)
       name = w->parentWidget()->objectName() + "/" + button->text();
-    tips[name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name] =
-        ShownTip(w);
+    tips[name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name] = ShownTip(w);
   }
   return tips;
 }
@@ -63,8 +62,8 @@ TEST(ControlTips, EveryFieldAndButtonOfEveryModelWindowHasOneInEachLanguage) {
       const auto tips = ControlTips(*form);
       EXPECT_GE(tips.size(), 9u) << form->objectName().toStdString();
       for (const auto& [control, tip] : tips) {
-        SCOPED_TRACE(form->objectName().toStdString() + " " + control.toStdString() +
-                     " language " + std::to_string(language));
+        SCOPED_TRACE(form->objectName().toStdString() + " " + control.toStdString() + " language " +
+                     std::to_string(language));
         EXPECT_FALSE(tip.trimmed().isEmpty());
         EXPECT_FALSE(tip.contains(QLatin1Char('?'))) << tip.toStdString();  // "?key?"
       }

@@ -417,8 +417,9 @@ TEST_P(RealInput, MouseRestingOnAFieldOrRadioButtonShowsItsTooltip) {
       ASSERT_TRUE(user.MoveTo(at));
       EXPECT_TRUE(user.WaitFor(
           [&] { return QToolTip::isVisible() && QToolTip::text() == expected; }, 5000))
-          << name.toStdString() << " shows \"" << user.Gui([] { return QToolTip::text(); }).toStdString()
-          << "\" instead of \"" << expected.toStdString() << "\"";
+          << name.toStdString() << " shows \""
+          << user.Gui([] { return QToolTip::text(); }).toStdString() << "\" instead of \""
+          << expected.toStdString() << "\"";
     }
     user.Gui([] { QToolTip::hideText(); });
     EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
