@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,6 +30,8 @@
 
 namespace {
 constexpr int kPanel1Width = 150;
+constexpr QSize kMinimumSize(520, 300);
+constexpr QSize kStartSize(600, kMinimumSize.height());
 
 QAction* AddAction(QMenu* menu, const char* name, const QString& text, int icon = 0) {
   QAction* a = menu->addAction(text);
@@ -158,6 +161,9 @@ void TCoreForm::CreateControls() {
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setMinimumWidth(kPanel1Width);
+  // Each panel's text keeps a few pixels off the window's edges and the
+  // other panel, so neither reads as cut off.
+  for (QLabel* panel : {StatusPanel0, StatusPanel1}) panel->setContentsMargins(4, 0, 4, 0);
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1, 1);
   setStatusBar(StatusBar1);
@@ -167,7 +173,7 @@ void TCoreForm::CreateControls() {
   Timer1->setInterval(3000);
   connect(Timer1, &QTimer::timeout, this, &TCoreForm::onSelectionTick);
 
-  setMinimumSize(520, 300);
+  setMinimumSize(kMinimumSize);
   SetHelpKeyword(this, "HTML/common/select-device.html");
   InstallHelpKeyHandler();
 
@@ -187,7 +193,10 @@ void TCoreForm::FormCreate() {
   st.DeviceIdent = TDeviceIdent{};
   st.DeviceTable = BuiltInDeviceTable();
 
-  setGeometry(QRect(10, 10, 600, 400));
+  // The window opens as low as the design allows: the list then holds the
+  // row of model pictures with room for the second row it wraps into at the
+  // minimum width, instead of a large empty area below a single row.
+  setGeometry(QRect(QPoint(10, 10), kStartSize));
   LoadSettings();
   // A position stored on a monitor that is gone (or damaged) comes back to
   // the top left of the screen.
@@ -258,6 +267,14 @@ void TCoreForm::FormResize() {
   ButtonAutoStart->setGeometry(l.ButtonAutoStart);
   ButtonClose->setGeometry(l.ButtonClose);
   StatusPanel0->setFixedWidth(l.Panel0Width);
+  // The panel's width sets the status bar's minimum, which the window's own
+  // layout had taken before the panel changed: laid out again at once, the bar
+  // stays within the window when it gets narrower.
+  if (StatusBar1->geometry().width() != width()) {
+    StatusBar1->layout()->activate();
+    layout()->invalidate();
+    layout()->activate();
+  }
 }
 
 void TCoreForm::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "ComboItemHint.h"
+#include "ControlTips.h"
 #include "DatasetFile.h"
 #include "DeviceComparisonForm.h"
 #include "DeviceSession.h"
@@ -424,6 +425,7 @@ void TDeviceForm::ApplyCommonTexts() {
   FrameStrings().Translate(Program().Language);
   Strings().Translate(Program().Language);
   TerminalStrings().Translate(Program().Language);
+  ApplyFrameTips(*this, Program().Language);
   const TDeviceRow& row = Program().DeviceTable[row_];
   titleLabel->setText(DeviceDescription(row, Program().Language) + " " + row.Name);
   tagLabel->setText(FrameString(FrameText::MeasuringPoint));

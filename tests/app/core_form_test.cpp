@@ -2,6 +2,8 @@
 // files, settings at start and close, start-up tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -312,6 +315,49 @@ TEST_F(SelectionWindow, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(core->ButtonStart->y(), list.bottom() + 1 + 12);
   EXPECT_EQ(core->ButtonClose->geometry().right(), list.right());
   EXPECT_EQ(core->StatusPanel0->width(), 700 - 150 - 30);
+}
+
+// At the size it opens with, the list shows its row of models without a large
+// empty area (no room for a whole row it does not need); at the minimum size
+// it still shows every model without scrolling. At both, the status bar and
+// its panels lie whole inside the window, their texts clear of its edges.
+TEST_F(SelectionWindow, ListHasNoEmptyRowAndTheStatusBarIsWhole) {
+  CreateWindows();
+  core->show();
+  core->ListView1->setCurrentRow(3);  // a long description in panel 0
+  QApplication::processEvents();
+  const QSize opened = core->size();
+  for (const QSize size : {opened, core->minimumSize()}) {
+    core->resize(size);
+    QApplication::processEvents();
+    const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    QListWidget* list = core->ListView1;
+    int contentBottom = 0, rowHeight = 0;
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect item = list->visualItemRect(list->item(i));
+      EXPECT_TRUE(list->viewport()->rect().contains(item)) << what << " entry " << i;
+      contentBottom = std::max(contentBottom, item.bottom());
+      rowHeight = std::max(rowHeight, item.height() + 2 * list->spacing());
+    }
+    if (size == opened) {
+      EXPECT_LT(list->viewport()->height() - contentBottom, rowHeight) << what;
+    }
+
+    const QRect window = core->rect();
+    const QRect bar = core->StatusBar1->geometry();
+    EXPECT_TRUE(window.contains(bar)) << what;
+    EXPECT_GE(bar.top(), core->ButtonStart->geometry().bottom() + 1 +
+                             core->centralWidget()->y()) << what;
+    for (QLabel* panel : {core->StatusPanel0, core->StatusPanel1}) {
+      const QRect r(panel->mapTo(core, QPoint(0, 0)), panel->size());
+      EXPECT_TRUE(window.contains(r)) << what << " " << panel->objectName().toStdString();
+      EXPECT_GE(panel->height(), panel->fontMetrics().height()) << what;
+      EXPECT_GE(r.left() + panel->contentsMargins().left(), 4) << what;
+      EXPECT_LE(r.right() - panel->contentsMargins().right(), window.right() - 4) << what;
+    }
+    EXPECT_LE(core->StatusPanel0->mapTo(core, QPoint(core->StatusPanel0->width(), 0)).x(),
+              core->StatusPanel1->mapTo(core, QPoint(0, 0)).x()) << what;
+  }
 }
 
 }  // namespace

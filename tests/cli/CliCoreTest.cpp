@@ -203,7 +203,7 @@ TEST(CliDataset, FailureTextsNameTheFileInTheLanguage) {
   d.Failure = TOpenFailure::UnknownModel;
   d.DeviceCode = 9 | 9 << 8;
   EXPECT_EQ(OpenFailureText(d, "en_EN"),
-            "/plant/TT-101.dat: Record of no known model (device code 9 9)");
+            "/plant/TT-101.dat: Record of an unknown model (device code 9 9)");
 }
 
 TEST(CliDataset, ModelsByName) {

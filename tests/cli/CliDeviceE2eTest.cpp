@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, CliDeviceRefusal,
     ::testing::Values(
         TRefusalCase{"another_model", "KR71300", {"--model", "KR71500"},
-                     "The device connected is a KR71500, not a KR71300"},
+                     "The connected device is a KR71500, not a KR71300"},
         TRefusalCase{"dip_mode", "KR71300", {"--model", "KR71300", "--mode", "dip"},
                      "works with its DIP switches"},
         TRefusalCase{"k38r71400_switches", "K38R71400",

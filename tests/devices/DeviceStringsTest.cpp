@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "ControlTipStrings.h"
 #include "FrameStrings.h"
 #include "K38r72100Strings.h"
 #include "Kr713x0Strings.h"
@@ -90,7 +91,7 @@ TEST(DeviceStrings, EveryTextHasItsOwnEntryInEveryCatalog) {
     const auto catalog = PoCatalog::LoadEmbedded(lang);
     ASSERT_TRUE(catalog) << lang;
     for (ResourceUnit* unit : {&FrameStrings(), &TerminalStrings(), &Kr713x0Strings(),
-                                &Kr71100Strings(), &K38r72100Strings()})
+                                &Kr71100Strings(), &K38r72100Strings(), &ControlTipStrings()})
       for (const auto& item : unit->Items())
         EXPECT_TRUE(catalog->Lookup(unit->UnitName() + "." + item.name, QString()))
             << lang << " " << unit->UnitName().toStdString() << "." << item.name.toStdString();

@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
@@ -343,4 +345,26 @@ TEST_F(K38r71400Window, RangeCaptionsFitTheirRoomInEveryLanguage) {
   }
   fake.state.Language = "de_DE";
   form->ApplyLanguage();
+}
+
+// The groups are fixed in size: each radio button keeps the height it needs,
+// stays inside its group below the title, and leaves room to the next one
+// (buttons that touch read as one and take each other's clicks).
+TEST_F(K38r71400Window, RadioButtonsHaveRoomBetweenThem) {
+  form->show();
+  QCoreApplication::processEvents();
+  for (TRadioGroup* g : {form->sensorGroup, form->compensationGroup, form->outputGroup,
+                         form->characteristicGroup, form->errorBehaviourGroup}) {
+    g->layout()->activate();
+    const QRect inside = g->contentsRect();
+    for (int i = 0; i < g->Count(); ++i) {
+      const QRect b = g->Button(i)->geometry();
+      const std::string what = g->objectName().toStdString() + " " + std::to_string(i);
+      EXPECT_GE(b.height(), g->Button(i)->sizeHint().height()) << what;
+      EXPECT_TRUE(inside.contains(b)) << what;
+      if (i > 0) {
+        EXPECT_GE(b.top() - g->Button(i - 1)->geometry().bottom(), 3) << what;
+      }
+    }
+  }
 }

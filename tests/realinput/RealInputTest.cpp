@@ -19,9 +19,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QRadioButton>
+#include <QToolTip>
 #include <QWindow>
+#include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "CoreForm.h"
 #include "DeviceComparisonForm.h"
@@ -32,6 +37,7 @@
 #include "Help.h"
 #include "HelpWindow.h"
 #include "Kr713x0Form.h"
+#include "RadioGroup.h"
 #include "ProgramState.h"
 #include "RealUser.h"
 #include "SimProcess.h"
@@ -402,6 +408,44 @@ TEST_P(RealInput, F1OpensTheHelpWindowAtTheFocusedField) {
     ASSERT_TRUE(user.WaitFor([&] { return help->CurrentPage().endsWith("/index.html"); }));
 
     user.Gui([&] { help->close(); });
+    EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
+  });
+}
+
+// The mouse resting on a field shows the field's tooltip; on a radio button,
+// which has none of its own, the tooltip of its group (Qt hands the event on
+// to the parent), as the window's tooltip table relies on.
+TEST_P(RealInput, MouseRestingOnAFieldOrRadioButtonShowsItsTooltip) {
+  Start({"--model", "KR71300"});
+  RunAsUser([&](TRealUser& user) {
+    ASSERT_TRUE(OpenModel(user, "KR71300")) << user.Failure().toStdString();
+    auto form = [&] { return qobject_cast<TKr713x0Form*>(Model()); };
+    const std::vector<std::function<QWidget*()>> controls = {
+        [&]() -> QWidget* { return form()->rangeEndList; },
+        [&]() -> QWidget* { return form()->outputGroup->Button(1); },
+        [&]() -> QWidget* { return form()->loadFromDeviceButton; }};
+    for (const auto& control : controls) {
+      // Away first, onto the title, so each tooltip is a new one.
+      ASSERT_TRUE(user.MoveTo(user.Gui([&] {
+        return form()->titleLabel->mapToGlobal(form()->titleLabel->rect().center());
+      })));
+      QThread::msleep(300);
+      QString expected, name;
+      const QPoint at = user.Gui([&] {
+        QWidget* w = control();
+        name = w->objectName();
+        expected = w->toolTip().isEmpty() ? w->parentWidget()->toolTip() : w->toolTip();
+        return w->mapToGlobal(QPoint(8, w->height() / 2));
+      });
+      ASSERT_FALSE(expected.isEmpty()) << name.toStdString();
+      ASSERT_TRUE(user.MoveTo(at));
+      EXPECT_TRUE(user.WaitFor(
+          [&] { return QToolTip::isVisible() && QToolTip::text() == expected; }, 5000))
+          << name.toStdString() << " shows \""
+          << user.Gui([] { return QToolTip::text(); }).toStdString() << "\" instead of \""
+          << expected.toStdString() << "\"";
+    }
+    user.Gui([] { QToolTip::hideText(); });
     EXPECT_TRUE(BackToSelection(user)) << user.Failure().toStdString();
   });
 }

@@ -28,6 +28,11 @@ bool TRealUser::ClickAt(QPoint global) {
                        QString::number(global.y()), "click", "1"});
 }
 
+bool TRealUser::MoveTo(QPoint global) {
+  return RunOnDisplay(
+      {"xdotool", "mousemove", QString::number(global.x()), QString::number(global.y())});
+}
+
 bool TRealUser::Click(const std::function<QWidget*()>& find, QPoint offset) {
   QPoint target;
   const bool ready = WaitFor([&] {

@@ -44,6 +44,8 @@ class TRealUser {
   // Key names as xdotool knows them ("Return", "Escape", "alt+d").
   bool Key(const QString& keys);
   bool ClickAt(QPoint global);
+  // Moves the mouse to `global` and leaves it resting there.
+  bool MoveTo(QPoint global);
 
   // What went wrong last, for the test's message.
   QString Failure() const { return failure_; }

@@ -7,12 +7,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include "ControlTips.h"
 #include "DialogForm.h"
 #include "Help.h"
 #include "LayoutControls.h"
@@ -43,10 +45,16 @@ TK38R71400Form::~TK38R71400Form() = default;
 
 // --- Layout ------------------------------------------------------------------
 
+namespace {
+constexpr int kRadioSpacing = 3;
+}  // namespace
+
 void TK38R71400Form::CreateControls() {
   auto radio = [this](const char* name, const QString& caption, int x, int y, int w, int h,
                       const QStringList& items) {
     TRadioGroup* g = NewRadioGroup(client, name, caption, x, y, w, h);
+    // A few pixels between the buttons: touching buttons read as one.
+    g->layout()->setSpacing(kRadioSpacing);
     g->SetItems(items);
     g->SetItemIndex(0);  // every group starts with its first item
     return g;
@@ -81,10 +89,11 @@ void TK38R71400Form::CreateControls() {
 
   QStringList outputs;
   for (const char* o : kK38Outputs) outputs << QString::fromLatin1(o);
-  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 120, outputs);
-  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 60,
+  // The right-hand groups end where the sensor group and the range box do.
+  outputGroup = radio("AusgangRadioGroup", " Ausgang ", 444, 52, 150, 150, outputs);
+  characteristicGroup = radio("KennlinieRadioGroup", " Kennlinie ", 604, 52, 141, 74,
                               {Text("rssteigend"), Text("rsfallend")});
-  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 116, 141, 60,
+  errorBehaviourGroup = radio("FehlerRadioGroup", " bei Fehler ", 604, 128, 141, 74,
                            {QString::fromLatin1(kK38ErrorItems[0][0]),
                             QString::fromLatin1(kK38ErrorItems[0][1])});
 
@@ -159,6 +168,12 @@ void TK38R71400Form::ApplyLanguage() {
   FitLabel(rangeEndLabel, room);
   spanErrorLabel->setText(Text("rsminspanne50c"));
   spanErrorLabel->adjustSize();
+  SetControlTip(sensorGroup, ControlTip::Sensor);
+  SetControlTip(rangeStartList, ControlTip::RangeStart);
+  SetControlTip(rangeEndList, ControlTip::RangeEnd);
+  SetControlTip(outputGroup, ControlTip::Output);
+  SetControlTip(characteristicGroup, ControlTip::Characteristic);
+  SetControlTip(errorBehaviourGroup, ControlTip::ErrorBehaviour);
   // The compensation items follow the language through the sensor change.
   onSensorChanged();
 }
@@ -169,6 +184,11 @@ void TK38R71400Form::onSensorChanged() {
   // The compensation keeps its index; only the meaning of the items changes.
   compensationGroup->SetItems(
       Texts(K38CompensationKeys(sensorGroup->ItemIndex())));
+  // A resistance thermometer's list is its wiring, a thermocouple's the
+  // cold-junction compensation.
+  SetControlTip(compensationGroup, K38IsThermocouple(sensorGroup->ItemIndex())
+                                       ? ControlTip::Compensation
+                                       : ControlTip::Connection);
   FillRangeLists();
   StoreWord();
 }

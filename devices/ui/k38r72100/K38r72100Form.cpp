@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ControlTips.h"
 #include "ComboItemHint.h"
 #include "DatasetFile.h"
 #include "FrameStrings.h"
@@ -174,6 +175,14 @@ void TK38R72100Form::ApplyLanguage() {
     characteristicGroup->SetItemIndex(k);
   }
   errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
+  SetControlTip(sensorList, ControlTip::Sensor);
+  SetControlTip(rangeStartEdit, ControlTip::RangeStart);
+  SetControlTip(rangeEndEdit, ControlTip::RangeEnd);
+  SetControlTip(lineResistanceEdit, ControlTip::LineResistance);
+  SetControlTip(coldJunctionEdit, ControlTip::ColdJunction);
+  SetControlTip(outputGroup, ControlTip::Output);
+  SetControlTip(characteristicGroup, ControlTip::Characteristic);
+  SetControlTip(errorBehaviourGroup, ControlTip::ErrorBehaviour);
 
   const int selected = sensorList->currentIndex();
   sensorList->clear();
@@ -202,6 +211,7 @@ void TK38R72100Form::onSensorChanged() {
     connectionList->addItem(Text(key.toLatin1().constData()));
   const bool thermocouple = sensor.Class == TK72Class::Thermocouple;
   connectionLabel->setText(Text(thermocouple ? "rskompensation" : "rsanschluss"));
+  SetControlTip(connectionList, thermocouple ? ControlTip::Compensation : ControlTip::Connection);
   FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
 
   const QString unit = K72RangeUnit(sensor);

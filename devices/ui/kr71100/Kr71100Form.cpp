@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ControlTips.h"
 #include "CharacteristicEditorForm.h"
 #include "ComboItemHint.h"
 #include "FrameStrings.h"
@@ -249,6 +250,16 @@ void TKR71100Form::ApplyLanguage() {
   RebuildErrorList();
 
   pcModeOnlyLabel->setText(Text("rsdieseeinstel"));
+  SetControlTip(sensorList, ControlTip::Sensor);
+  SetControlTip(rangeStartEdit, ControlTip::RangeStart);
+  SetControlTip(rangeEndEdit, ControlTip::RangeEnd);
+  SetControlTip(lineResistanceEdit, ControlTip::LineResistance);
+  SetControlTip(coldJunctionEdit, ControlTip::ColdJunction);
+  SetControlTip(outputList, ControlTip::Output);
+  SetControlTip(outputBeginEdit, ControlTip::OutputRangeStart);
+  SetControlTip(outputEndEdit, ControlTip::OutputRangeEnd);
+  SetControlTip(characteristicList, ControlTip::Characteristic);
+  SetControlTip(errorBehaviourList, ControlTip::ErrorBehaviour);
   characteristicEditorButton->setToolTip(Text("rseingebbareke"));
   teachInButton->setToolTip(Text("rsteachinfunkt"));
 
@@ -283,6 +294,8 @@ void TKR71100Form::onSensorChanged() {
   }
   r.Pc.Connection = Kr71100ConnectionCode(sensor->Kind, connectionList->currentIndex());
   connectionLabel->setText(Text(Kr71100ConnectionLabelKey(sensor->Kind)));
+  SetControlTip(connectionList,
+                ConnectionTipFor(QString::fromLatin1(Kr71100ConnectionLabelKey(sensor->Kind))));
   FitLabel(connectionLabel, connectionList->x() - connectionLabel->x() - 4);
 
   const QString unitText = Kr71100RangeUnitText(*sensor, unit);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "ComboItemHint.h"
+#include "ControlTips.h"
 #include "DatasetFile.h"
 #include "DeviceStamp.h"
 #include "FrameStrings.h"
@@ -170,6 +171,13 @@ void TKr713x0Form::ApplyLanguage() {
   characteristicGroup->setTitle(" " + Text("rskennlinie") + " ");
   characteristicGroup->SetItems({Text("rssteigend"), Text("rsfallend")});
   errorBehaviourGroup->setTitle(" " + Text("rsbeifehler") + " ");
+  SetControlTip(sensorList, ControlTip::Sensor);
+  SetControlTip(connectionList, ConnectionTipFor(QString::fromLatin1(info_.ConnectionLabelKey)));
+  SetControlTip(rangeStartList, ControlTip::RangeStart);
+  SetControlTip(rangeEndList, ControlTip::RangeEnd);
+  SetControlTip(outputGroup, ControlTip::Output);
+  SetControlTip(characteristicGroup, ControlTip::Characteristic);
+  SetControlTip(errorBehaviourGroup, ControlTip::ErrorBehaviour);
 
   const int selected = sensorList->currentIndex();
   sensorList->clear();
