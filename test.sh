@@ -16,7 +16,7 @@ if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   echo "== Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer)"
   # LeakSanitizer on; system libraries' one-off allocations are suppressed,
   # each with its reason, in tests/lsan.supp.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   "$top/scripts/build.sh" asan

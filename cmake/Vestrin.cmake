@@ -37,13 +37,13 @@ function(vestrin_gtest target)
   if(VESTRIN_SANITIZE)
     # The discovery runs each test binary at build time, before any caller
     # could export options, so the options are set here for it and for every
-    # test run alike. Leak detection waits for the reports that tests/lsan.supp
-    # describes to be sorted out.
+    # test run alike. LeakSanitizer is on; tests/lsan.supp lists the system
+    # libraries' own allocations, each with its reason.
     # The kill-during-save tests prove the save's atomicity in the plain
     # build with their full 1,000 rounds; here a few dozen rounds are enough
     # to run the same code under the checks.
     list(APPEND env "VESTRIN_KILL_ROUNDS=50"
-                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1"
+                    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endif()

@@ -100,12 +100,13 @@ class TTrendPlot : public QGraphicsItem {
   QChart* chart_;
 };
 
-TTrendChart::TTrendChart(QWidget* parent) : QChartView(parent) {
+// The view is built around the chart: QChartView(parent) would make a chart
+// of its own, which setChart() lets go without deleting it.
+TTrendChart::TTrendChart(QWidget* parent) : QChartView(new QChart, parent) {
   setObjectName("TrendChart");
-  chart_ = new QChart;
+  chart_ = chart();
   chart_->setMargins(QMargins(2, 2, 2, 2));
   chart_->legend()->setAlignment(Qt::AlignBottom);
-  setChart(chart_);
 
   timeAxis_ = new QDateTimeAxis;
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
