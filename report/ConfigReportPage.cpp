@@ -2,10 +2,6 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <utility>
 
 #include "ConfigFields.h"
 #include "ConfigTexts.h"
@@ -50,17 +46,8 @@ ResourceUnit& ModelUnit(int row) {
   return Kr713x0Strings();
 }
 
-// The model's texts in `language`, translated once: the catalogs are built
-// into the program and never change while it runs, and a batch of reports
-// would otherwise read them again for every page.
 const TConfigTexts& TextsFor(int row, const QString& language) {
-  static std::mutex mutex;
-  static std::map<std::pair<const ResourceUnit*, QString>, std::unique_ptr<TConfigTexts>> cache;
-  const ResourceUnit& unit = ModelUnit(row);
-  std::lock_guard lock(mutex);
-  std::unique_ptr<TConfigTexts>& texts = cache[{&unit, language}];
-  if (!texts) texts = std::make_unique<TConfigTexts>(unit, language);
-  return *texts;
+  return ConfigTextsFor(ModelUnit(row), language);
 }
 
 int ChoiceIndex(const TConfigDescription& d, const char* key) {

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "ConfigTexts.h"
 #include "DeviceTable.h"
@@ -23,6 +27,15 @@ TConfigTexts::TConfigTexts(const ResourceUnit& modelUnit, const QString& languag
   model_.Translate(language);
   terminal_.Translate(language);
   frame_.Translate(language);
+}
+
+const TConfigTexts& ConfigTextsFor(const ResourceUnit& modelUnit, const QString& language) {
+  static std::mutex mutex;
+  static std::map<std::pair<const ResourceUnit*, QString>, std::unique_ptr<TConfigTexts>> cache;
+  std::lock_guard lock(mutex);
+  std::unique_ptr<TConfigTexts>& texts = cache[{&modelUnit, language}];
+  if (!texts) texts = std::make_unique<TConfigTexts>(modelUnit, language);
+  return *texts;
 }
 
 QString TConfigTexts::operator[](const char* key) const {

@@ -28,6 +28,13 @@ class TConfigTexts {
   ResourceUnit frame_;
 };
 
+// The texts of `modelUnit` in `language`, translated once and kept: the
+// catalogs are built into the program and never change while it runs, and a
+// batch of descriptions (every page of a report batch, every field of a
+// `vestrin-cli` command) would otherwise copy and translate three whole units
+// for each one. Safe to call from any thread.
+const TConfigTexts& ConfigTextsFor(const ResourceUnit& modelUnit, const QString& language);
+
 // "°C" or "°F".
 QString ConfigTempUnitText(int tempUnit);
 // The measuring-point tag as the window and the report show it.

@@ -33,7 +33,7 @@ QStringList Items(const TConfigTexts& texts, std::span<const char* const> keys) 
 
 TConfigDescription DescribeK38r71400(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit) {
-  const TConfigTexts texts(K38r71400Strings(), language);
+  const TConfigTexts& texts = ConfigTextsFor(K38r71400Strings(), language);
   TConfigDescription d;
   d.Row = row;
   d.Model = QStringLiteral("K38R71400");

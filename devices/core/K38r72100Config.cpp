@@ -33,7 +33,7 @@ double SpinValue(double value, double low, double high) {
 
 TConfigDescription DescribeK38r72100(int row, const TDeviceRecord& record,
                                      const QString& language, int tempUnit) {
-  const TConfigTexts texts(K38r72100Strings(), language);
+  const TConfigTexts& texts = ConfigTextsFor(K38r72100Strings(), language);
   TConfigDescription d;
   d.Row = row;
   d.Model = QStringLiteral("K38R72100");

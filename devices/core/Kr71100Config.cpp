@@ -49,7 +49,7 @@ QString TemperatureColumnTitle(const QString& translated) {
 
 TConfigDescription DescribeKr71100(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit) {
-  const TConfigTexts texts(Kr71100Strings(), language);
+  const TConfigTexts& texts = ConfigTextsFor(Kr71100Strings(), language);
   const QLocale locale;  // the edits show numbers in the user's notation
   const QString tempText = ConfigTempUnitText(tempUnit);
   TConfigDescription d;

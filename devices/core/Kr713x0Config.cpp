@@ -42,7 +42,7 @@ TConfigField RangeField(const QString& key, const QString& label, const TRangeLi
 TConfigDescription DescribeKr713x0(int row, const TDeviceRecord& record, const QString& language,
                                    int tempUnit) {
   const TKr713x0ModelInfo& info = InfoForRow(row);
-  const TConfigTexts texts(Kr713x0Strings(), language);
+  const TConfigTexts& texts = ConfigTextsFor(Kr713x0Strings(), language);
   const QString unit = ConfigTempUnitText(tempUnit);
 
   TConfigDescription d;
