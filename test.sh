@@ -8,9 +8,13 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs=${JOBS:-$(nproc)}
+# Most tests spend their time waiting for a device's answers on a
+# pseudo-terminal, not computing: two at a time kept two cores only a third
+# busy, so tests run twice as many at once as there are cores.
+test_jobs=${TEST_JOBS:-$((jobs * 2))}
 
 "$top/scripts/build.sh" release
-(cd "$top/build/release" && ctest --output-on-failure -j "$jobs")
+(cd "$top/build/release" && ctest --output-on-failure -j "$test_jobs")
 
 if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   echo "== Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -20,7 +24,7 @@ if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   "$top/scripts/build.sh" asan
-  (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs")
-  "$top/scripts/fuzz.sh"  # each target FUZZ_SECONDS (default 20)
+  (cd "$top/build/asan" && ctest --output-on-failure -j "$test_jobs")
+  "$top/scripts/fuzz.sh"  # each target FUZZ_SECONDS (default 20), built above
   "$top/scripts/package.sh" --check
 fi

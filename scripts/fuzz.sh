@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each in turn.
+# Builds the libFuzzer targets with clang (ASan + UBSan, in build/asan with
+# the sanitizer build) and runs each in turn.
 #   scripts/fuzz.sh [SECONDS]   each target SECONDS long (default 20, or
 #                               FUZZ_SECONDS): the short run CI makes
 #   FUZZ_RUNS=N                 each target for N inputs instead of a time
@@ -18,16 +19,16 @@ seconds=${1:-${FUZZ_SECONDS:-20}}
 shopt -s nullglob
 targets=()
 if [ -n "${FUZZ_TARGETS:-}" ]; then
-  for name in $FUZZ_TARGETS; do targets+=("$top/build/fuzz/bin/fuzz_$name"); done
+  for name in $FUZZ_TARGETS; do targets+=("$top/build/asan/bin/fuzz_$name"); done
 else
-  targets=("$top"/build/fuzz/bin/fuzz_*)
+  targets=("$top"/build/asan/bin/fuzz_*)
 fi
 if [ -n "${FUZZ_RUNS:-}" ]; then
   limit=(-runs="$FUZZ_RUNS")
 else
   limit=(-max_total_time="$seconds")
 fi
-mkdir -p "$top/build/fuzz/logs"
+mkdir -p "$top/build/fuzz/logs"  # corpora, logs and crash inputs
 for t in "${targets[@]}"; do
   name=$(basename "$t")
   corpus="$top/build/fuzz/corpus/$name"

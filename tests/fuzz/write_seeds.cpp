@@ -2,7 +2,7 @@
 // dataset files of every model (as a window saves them, with a few changes
 // through the command line's KEY=VALUE) and the characteristic editor's CSV
 // export. Run once when the writers change:
-//   build/fuzz/bin/write_fuzz_seeds tests/fuzz/seeds
+//   build/asan/bin/write_fuzz_seeds tests/fuzz/seeds
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
