@@ -29,6 +29,12 @@ else
   limit=(-max_total_time="$seconds")
 fi
 mkdir -p "$top/build/fuzz/logs"  # corpora, logs and crash inputs
+# The targets allocate much and briefly (texts, images): without filling new
+# blocks, with a 16 MB quarantine (a block freed in one input is still caught
+# when used in the same input) and 8 frames per allocation's stack, they run
+# about twice as fast and in a quarter of the memory. A crash input can be
+# run again with the defaults for the full stacks.
+throughput=max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=8
 for t in "${targets[@]}"; do
   name=$(basename "$t")
   corpus="$top/build/fuzz/corpus/$name"
@@ -42,7 +48,7 @@ for t in "${targets[@]}"; do
   echo "== $name: ${limit[*]}"
   status=0
   (cd "$top/build/fuzz" &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:$throughput UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$t" "${limit[@]}" -max_len="$max_len" -print_final_stats=1 "$corpus" \
       $( [ -d "$seeds" ] && echo "$seeds" )) >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then

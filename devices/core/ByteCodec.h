@@ -16,9 +16,15 @@ enum class TByteOrder { LittleEndian, BigEndian };
 // Appends values to a byte buffer in the chosen byte order.
 class TByteWriter {
  public:
-  explicit TByteWriter(TByteOrder order) : order_(order) {}
+  // Room for `capacity` bytes from the start: every payload of the program
+  // fits in the default, so an image is one allocation instead of a
+  // reallocation for every doubling.
+  explicit TByteWriter(TByteOrder order, size_t capacity = 512) : order_(order) {
+    bytes_.reserve(capacity);
+  }
 
   void U8(uint8_t v) { bytes_.push_back(v); }
+  void Raw(std::span<const uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   void U16(uint16_t v) { Put(v, 2); }
   void U32(uint32_t v) { Put(v, 4); }
   void I32(int32_t v) { Put(static_cast<uint32_t>(v), 4); }

@@ -11,10 +11,10 @@ uint16_t DatasetCrc(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> FrameDataset(std::span<const uint8_t> payload) {
-  TByteWriter w(TByteOrder::LittleEndian);
+  TByteWriter w(TByteOrder::LittleEndian, payload.size() + 5);
   w.U8(kDatasetVersion);
   w.U16(static_cast<uint16_t>(payload.size()));
-  for (uint8_t b : payload) w.U8(b);
+  w.Raw(payload);
   const uint16_t crc = DatasetCrc(w.Bytes());
   w.U16(crc);
   return w.Take();

@@ -19,6 +19,7 @@ constexpr std::array<uint16_t, 256> kTable = MakeTable();
 
 uint16_t Crc16(const uint8_t* data, size_t n, uint16_t init) {
   uint16_t crc = init;
-  for (size_t i = 0; i < n; ++i) crc = kTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  const uint16_t* table = kTable.data();  // no bounds-checked call per byte in debug builds
+  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return crc;
 }
