@@ -64,11 +64,9 @@ void TTransferSession::RunRead(int row, const TDeviceIdent& ident, const TDevice
 }
 
 void TTransferSession::RunWrite(int row, const TDeviceIdent& ident, const TDeviceRecord& record,
-                                bool verify, const QString& language, int tempUnit) {
+                                bool verify) {
   writeRecord_ = record;
   verifyWanted_ = verify;
-  language_ = language;
-  tempUnit_ = tempUnit;
   goal_ = TGoal::Write;
   RunChain(row, ident);
   phase_ = TPhase::Write;
@@ -102,7 +100,6 @@ void TTransferSession::TakeAnswer(const uint8_t* frame, uint32_t flags, int leng
 void TTransferSession::Start(TGoal goal) {
   if (IsRunning()) return;
   forWindow_ = false;
-  tempUnit_ = 0;
   goal_ = goal;
   result_ = TSessionResult{};
   verified_ = false;
@@ -303,8 +300,12 @@ void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, i
       TWriteCheckContext context;
       context.PcMode = ident_.PcMode == 1;
       context.DeviceFirmware = ident_.Firmware;
+      // The window's labels follow its language and unit, which the user
+      // may switch while the answers come in.
       verify_.Differences =
-          UntakenFields(deviceRow_, writeRecord_, readRecord_, context, language_, tempUnit_);
+          forWindow_ ? UntakenFields(deviceRow_, writeRecord_, readRecord_, context,
+                                     program_->Language, program_->TempUnit)
+                     : UntakenFields(deviceRow_, writeRecord_, readRecord_, context, language_, 0);
       verified_ = true;
     }
     Succeed();

@@ -101,9 +101,9 @@ class TTransferSession : public QObject {
   void RunRead(int row, const TDeviceIdent& ident, const TDeviceRecord& start);
   // The write chain of `row` sending `record` to a device identified as
   // `ident`, then, with `verify`, the read back into a copy of what was sent
-  // and the check, labelled in `language` and `tempUnit` (Verify()).
-  void RunWrite(int row, const TDeviceIdent& ident, const TDeviceRecord& record, bool verify,
-                const QString& language, int tempUnit);
+  // and the check (Verify()), labelled in the program state's language and
+  // unit as they are when the read back ends.
+  void RunWrite(int row, const TDeviceIdent& ident, const TDeviceRecord& record, bool verify);
   // An answer of the master, for RunRead and RunWrite: the window's handler
   // stays in the master (tools put it back after theirs) and passes it on.
   // An answer while nothing runs ends the transaction it belonged to.
@@ -165,7 +165,6 @@ class TTransferSession : public QObject {
   // RunRead/RunWrite: the window's rules (see the top of this file).
   bool forWindow_ = false;
   TDeviceRecord readStart_;
-  int tempUnit_ = 0;
   bool awaitingWrite_ = false;  // the request in flight is a write of the chain
   int answers_ = 0;
   TDeviceIdent ident_;

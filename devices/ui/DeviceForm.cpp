@@ -1015,8 +1015,7 @@ void TDeviceForm::writeToDevice() {
   // The chain sends what the window held when the write started, even if a
   // file is opened or a value changed while the answers come in.
   purpose_ = TTransferPurpose::Write;
-  transfer_->RunWrite(row_, id, Record(), session_.VerifyAfterWrite, Program().Language,
-                      Program().TempUnit);
+  transfer_->RunWrite(row_, id, Record(), session_.VerifyAfterWrite);
 }
 
 TProgramState& TDeviceForm::Program() const { return session_.Program(); }

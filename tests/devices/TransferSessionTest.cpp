@@ -259,7 +259,7 @@ TEST_F(TransferSessionForWindow, ChainsRunOnTheIdentityGivenWithoutAskingAgain) 
   TDeviceRecord record = session.ReadRecord();
   SetFixedText(record.Messstelle, QStringLiteral("WINDOW"));
   ASSERT_TRUE(RunSession(session, [&] {
-    session.RunWrite(kRowKR71300, ident, record, true, "en_EN", 1);
+    session.RunWrite(kRowKR71300, ident, record, true);
   })) << int(session.Result().Failure);
   EXPECT_TRUE(session.Result().WriteFinished);
   ASSERT_TRUE(session.Verified());
@@ -275,7 +275,7 @@ TEST_F(TransferSessionForWindow, StoppedChainNamesItsStepAndANewTransferReplaces
   const TDeviceIdent ident = Identify(line);
   const TDeviceRecord record = TTransferSession::FreshRecord(kRowK38R71400);
   EXPECT_FALSE(RunSession(session, [&] {
-    session.RunWrite(kRowK38R71400, ident, record, true, "en_EN", 0);
+    session.RunWrite(kRowK38R71400, ident, record, true);
   }));
   EXPECT_EQ(session.Result().StoppedStep, kK38StepCheckSwitches);
   EXPECT_EQ(line.ConfigWrites(), 0);
