@@ -150,7 +150,7 @@ bool TTransferSession::IsHandshakeWrite(const TModbusRequest& request) {
 }
 
 bool TTransferSession::SendStep(const TTransferStep& step) {
-  // The step in flight is the program's, as every part of it reads it.
+  // The step in flight is kept where the rest of the program reads it.
   program_->ComStep = step.Step;
   const uint8_t fn = step.Request.Function;
   awaitingWrite_ = phase_ == TPhase::Write && fn != 3 && !IsHandshakeWrite(step.Request);
