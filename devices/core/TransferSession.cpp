@@ -21,14 +21,15 @@ constexpr int kSlaveAddress = TModbusMaster::kDefaultAddress;
 }  // namespace
 
 TTransferSession::TTransferSession(TModbusMaster& master, QObject* parent)
-    : QObject(parent), master_(master) {
+    : QObject(parent), master_(master), program_(&State()) {
   guard_ = new QTimer(this);
   guard_->setSingleShot(true);
   connect(guard_, &QTimer::timeout, this, &TTransferSession::OnGuard);
 }
 
 TTransferSession::~TTransferSession() {
-  if (IsRunning()) master_.SetResponseHandler(nullptr);
+  // The window's handler is the window's to remove.
+  if (IsRunning() && !forWindow_) master_.SetResponseHandler(nullptr);
   disconnect(portFailed_);
 }
 
@@ -55,8 +56,50 @@ void TTransferSession::StartWrite(int row, const TDeviceRecord& record, bool ver
   Start(TGoal::Write);
 }
 
+void TTransferSession::RunRead(int row, const TDeviceIdent& ident, const TDeviceRecord& start) {
+  readStart_ = start;
+  goal_ = TGoal::Read;
+  RunChain(row, ident);
+  StartChainRead(TPhase::Read);
+}
+
+void TTransferSession::RunWrite(int row, const TDeviceIdent& ident, const TDeviceRecord& record,
+                                bool verify) {
+  writeRecord_ = record;
+  verifyWanted_ = verify;
+  goal_ = TGoal::Write;
+  RunChain(row, ident);
+  phase_ = TPhase::Write;
+  if (!SendStep(steps_->FirstWrite(writeRecord_))) Fail(TSessionFailure::NoAnswer);
+}
+
+void TTransferSession::RunChain(int row, const TDeviceIdent& ident) {
+  // A chain the window's popup gave up on may still be waiting: the new
+  // transfer replaces it, as a new chain always did in the window.
+  if (IsRunning()) End();
+  forWindow_ = true;
+  result_ = TSessionResult{};
+  verify_ = TVerifyReport{};
+  verified_ = false;
+  answers_ = 0;
+  wantedRow_ = row;
+  deviceRow_ = row;
+  ident_ = ident;
+  data_ = ModelDataForRow(row);
+  steps_ = data_->MakeSteps();
+}
+
+void TTransferSession::TakeAnswer(const uint8_t* frame, uint32_t flags, int length) {
+  if (!IsRunning()) {
+    program_->ComStep = 0;
+    return;
+  }
+  OnAnswer(frame, flags, length);
+}
+
 void TTransferSession::Start(TGoal goal) {
   if (IsRunning()) return;
+  forWindow_ = false;
   goal_ = goal;
   result_ = TSessionResult{};
   verified_ = false;
@@ -107,9 +150,16 @@ bool TTransferSession::IsHandshakeWrite(const TModbusRequest& request) {
 }
 
 bool TTransferSession::SendStep(const TTransferStep& step) {
-  step_ = step.Step;
+  // The step in flight is kept where the rest of the program reads it.
+  program_->ComStep = step.Step;
   const uint8_t fn = step.Request.Function;
   awaitingWrite_ = phase_ == TPhase::Write && fn != 3 && !IsHandshakeWrite(step.Request);
+  if (forWindow_) {
+    // The window's popup times the transfer: a request the master refused
+    // goes unanswered and the popup runs out, as for a silent device.
+    Send(fn, step.Request.Data);
+    return true;
+  }
   guard_->start(kAnswerGuardMs);
   return Send(fn, step.Request.Data);
 }
@@ -118,6 +168,12 @@ void TTransferSession::OnAnswer(const uint8_t* frame, uint32_t flags, int length
   if (!IsRunning()) return;
   ++answers_;
   emit Progress(answers_);
+  if (forWindow_) {
+    // The window's chains decode every answer; their steps know what a
+    // refusal or a stray answer means for them.
+    HandleChainAnswer(frame, flags, length);
+    return;
+  }
   if (flags & (kResultWrongAddress | kResultWrongFunction)) {
     Fail(TSessionFailure::BadAnswer);
     return;
@@ -203,16 +259,22 @@ void TTransferSession::OnIdentified() {
 
 void TTransferSession::StartChainRead(TPhase phase) {
   phase_ = phase;
-  // A fresh window's record, reset for the read and given the identity the
-  // presence check met, as the window's read does.
-  readRecord_ = FreshRecord(deviceRow_);
+  // Reset for the read and given the identity the presence check met. The
+  // window's copy starts as its record (or, for the read back, as what was
+  // sent), so what no step reads stays as it was; the command line's as a
+  // fresh window's record.
+  if (!forWindow_)
+    readRecord_ = FreshRecord(deviceRow_);
+  else
+    readRecord_ = phase == TPhase::VerifyRead ? writeRecord_ : readStart_;
   data_->ResetForRead(readRecord_);
   readRecord_.CodeLo = ident_.CodeLo;
   readRecord_.CodeHi = ident_.CodeHi;
   readRecord_.ExtHi = ident_.ExtHi;
   readRecord_.ExtLo = ident_.ExtLo;
   readRecord_.Firmware = ident_.Firmware;
-  readRecord_.MatchState = TMatchState::Matches;
+  // The window's read back keeps the status of what was sent.
+  if (!forWindow_ || phase != TPhase::VerifyRead) readRecord_.MatchState = TMatchState::Matches;
   if (!SendStep(steps_->FirstRead())) Fail(TSessionFailure::NoAnswer);
 }
 
@@ -224,10 +286,11 @@ void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, i
   context.PcMode = ident_.PcMode == 1;
   context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
   context.Firmware = ident_.Firmware;
-  TDeviceRecord& record = steps_->IsReadStep(step_) ? readRecord_ : writeRecord_;
-  const int32_t step = step_;
+  const int32_t step = program_->ComStep;
+  TDeviceRecord& record = steps_->IsReadStep(step) ? readRecord_ : writeRecord_;
   const TStepAction a = steps_->HandleAnswer(step, frame, length, context, record);
   if (a.Next) {
+    emit StepAnswered();
     if (!SendStep({a.NextStep, *a.Next})) Fail(TSessionFailure::NoAnswer);
   } else if (a.ReadFinished) {
     if (phase_ == TPhase::VerifyRead) {
@@ -237,8 +300,12 @@ void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, i
       TWriteCheckContext context;
       context.PcMode = ident_.PcMode == 1;
       context.DeviceFirmware = ident_.Firmware;
+      // The window's labels follow its language and unit, which the user
+      // may switch while the answers come in.
       verify_.Differences =
-          UntakenFields(deviceRow_, writeRecord_, readRecord_, context, language_, 0);
+          forWindow_ ? UntakenFields(deviceRow_, writeRecord_, readRecord_, context,
+                                     program_->Language, program_->TempUnit)
+                     : UntakenFields(deviceRow_, writeRecord_, readRecord_, context, language_, 0);
       verified_ = true;
     }
     Succeed();
@@ -249,6 +316,7 @@ void TTransferSession::HandleChainAnswer(const uint8_t* frame, uint32_t flags, i
     else
       Succeed();
   } else if (a.Failed) {
+    result_.StoppedStep = step;
     const bool switches = deviceRow_ == kRowK38R71400 && step == kK38StepCheckSwitches;
     Fail(switches ? TSessionFailure::Switches : TSessionFailure::ChainStopped);
   } else {
@@ -280,7 +348,10 @@ void TTransferSession::End() {
   guard_->stop();
   phase_ = TPhase::Idle;
   awaitingWrite_ = false;
-  State().ComStep = 0;
+  program_->ComStep = 0;
+  // The window's handler stays in the master, and the master is left as the
+  // window always left it.
+  if (forWindow_) return;
   disconnect(portFailed_);
   master_.SetResponseHandler(nullptr);
   master_.ModbusTimer->stop();

@@ -13,6 +13,13 @@
 // refused before anything is written (nobody is there to be warned), and an
 // answer from another address, with another function or with an exception
 // the chain does not expect ends the transfer instead of being decoded.
+//
+// A model window runs its chains here too (RunRead, RunWrite), on a device
+// its own presence check identified. There the window keeps what is the
+// window's: it routes the master's answers here (TakeAnswer), its popup
+// times the transfer and reports a silent device, and it has already
+// warned about DIP mode; the chain decodes every answer, as it always did
+// in the window.
 
 #include <QObject>
 #include <QString>
@@ -53,6 +60,9 @@ struct TSessionResult {
   int WritesAcknowledged = 0;
   bool WriteUnanswered = false;
   bool WriteFinished = false;  // the whole write chain was answered
+  // ChainStopped, Switches: the step whose answer said the chain cannot go
+  // on; 0 for an answer no step of the chain expects.
+  int32_t StoppedStep = 0;
   bool Ok() const { return Failure == TSessionFailure::None; }
   bool AnythingWritten() const { return WritesAcknowledged > 0 || WriteUnanswered; }
 };
@@ -81,6 +91,24 @@ class TTransferSession : public QObject {
   // into a third copy and the comparison (Verify()).
   void StartWrite(int row, const TDeviceRecord& record, bool verify, const QString& language);
 
+  // The program state whose ComStep names the step in flight for the rest
+  // of the program (State() unless set): a window passes its own.
+  void SetProgramState(TProgramState& state) { program_ = &state; }
+  // The read chain of `row` on a device already identified as one of that
+  // model (`ident`), into a working copy that starts as `start` (the window's
+  // record: what no step reads stays as it was). ReadRecord() holds it.
+  // A chain still in flight is dropped first.
+  void RunRead(int row, const TDeviceIdent& ident, const TDeviceRecord& start);
+  // The write chain of `row` sending `record` to a device identified as
+  // `ident`, then, with `verify`, the read back into a copy of what was sent
+  // and the check (Verify()), labelled in the program state's language and
+  // unit as they are when the read back ends.
+  void RunWrite(int row, const TDeviceIdent& ident, const TDeviceRecord& record, bool verify);
+  // An answer of the master, for RunRead and RunWrite: the window's handler
+  // stays in the master (tools put it back after theirs) and passes it on.
+  // An answer while nothing runs ends the transaction it belonged to.
+  void TakeAnswer(const uint8_t* frame, uint32_t flags, int length);
+
   bool IsRunning() const { return phase_ != TPhase::Idle; }
   const TSessionResult& Result() const { return result_; }
   const TDeviceIdent& Ident() const { return ident_; }
@@ -100,6 +128,8 @@ class TTransferSession : public QObject {
  signals:
   // One more answer arrived; `answers` counts them from the start.
   void Progress(int answers);
+  // An answer of a chain named the next request, which is sent right after.
+  void StepAnswered();
   // The transfer ended; Result() tells how.
   void Finished(bool ok);
 
@@ -108,6 +138,7 @@ class TTransferSession : public QObject {
   enum class TGoal { Detect, Read, Write };
 
   void Start(TGoal goal);
+  void RunChain(int row, const TDeviceIdent& ident);
   void OnAnswer(const uint8_t* frame, uint32_t flags, int length);
   void OnIdentified();
   void StartChainRead(TPhase phase);
@@ -130,7 +161,10 @@ class TTransferSession : public QObject {
   QString language_;
   const TModelData* data_ = nullptr;
   std::unique_ptr<TTransferSteps> steps_;
-  int32_t step_ = 0;
+  TProgramState* program_ = nullptr;
+  // RunRead/RunWrite: the window's rules (see the top of this file).
+  bool forWindow_ = false;
+  TDeviceRecord readStart_;
   bool awaitingWrite_ = false;  // the request in flight is a write of the chain
   int answers_ = 0;
   TDeviceIdent ident_;

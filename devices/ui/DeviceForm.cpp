@@ -48,6 +48,7 @@
 #include "TerminalPictures.h"
 #include "TerminalStrings.h"
 #include "TextFit.h"
+#include "TransferSession.h"
 #include "WindowServices.h"
 #include "WriteCheck.h"
 
@@ -59,6 +60,14 @@ TDeviceForm::TDeviceForm(int row, TDeviceSession& session, IWindowServices& serv
       steps_(data_.MakeSteps()),
       session_(session),
       services_(services) {
+  // The chains run in a transfer session of the window's, over the master
+  // the whole program shares.
+  transfer_ = new TTransferSession(session.Master(), this);
+  transfer_->SetProgramState(session.Program());
+  connect(transfer_, &TTransferSession::Finished, this, &TDeviceForm::onTransferSessionFinished);
+  connect(transfer_, &TTransferSession::StepAnswered, this, [this] {
+    if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
+  });
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -558,9 +567,10 @@ void TDeviceForm::onTemperatureUnitChosen(QObject* sender) {
 
 void TDeviceForm::InstallResponseHandler() {
   // The handler outlives nothing: a window that is gone ignores late answers.
+  // The transfer's chains get their answers through it.
   session_.SetResponseHandler(
       [self = QPointer<TDeviceForm>(this)](const uint8_t* frame, uint32_t flags, int length) {
-        if (self) self->OnDeviceResponse(frame, flags, length);
+        if (self) self->transfer_->TakeAnswer(frame, flags, length);
       });
 }
 
@@ -825,12 +835,6 @@ bool TDeviceForm::HasSimulation() const { return Model().Offers.Simulation; }
 uint8_t TDeviceForm::ModelCodeLo() const { return Model().CodeLo; }
 uint8_t TDeviceForm::ModelCodeHi() const { return Model().CodeHi; }
 
-bool TDeviceForm::Send(const TTransferStep& step) {
-  Program().ComStep = step.Step;
-  const std::vector<uint8_t>& data = step.Request.Data;
-  return session_.SendRequest(step.Request.Function, data.data(), static_cast<int>(data.size()));
-}
-
 void TDeviceForm::readFromDevice() {
   TPopupForm* popup = services_.Popup();
   if (!popup || popup->IsOpen()) return;
@@ -838,7 +842,7 @@ void TDeviceForm::readFromDevice() {
   popup->Begin(FrameString(FrameText::ReadingDevice), false, TransferFailure::NoCommunication,
                this);
   if (!session_.HasPort()) return;  // the popup runs out and reports it
-  StartRead(TReadPurpose::Show);
+  StartRead(TTransferPurpose::Show);
 }
 
 void TDeviceForm::compareWithDevice() {
@@ -848,29 +852,23 @@ void TDeviceForm::compareWithDevice() {
   popup->Begin(FrameString(FrameText::ReadingDevice), false, TransferFailure::NoCommunication,
                this);
   if (!session_.HasPort()) return;  // the popup runs out and reports it
-  StartRead(TReadPurpose::Compare);
+  StartRead(TTransferPurpose::Compare);
 }
 
-void TDeviceForm::StartRead(TReadPurpose purpose) {
+void TDeviceForm::StartRead(TTransferPurpose purpose) {
   TPopupForm* popup = services_.Popup();
-  // The read fills a working copy: a device that stops answering part way
-  // leaves the window's data as they were. Only a read for the window
-  // tells the window's record which device it met.
-  const bool forWindow = purpose == TReadPurpose::Show;
-  TDeviceRecord& target = forWindow ? readRecord_ : checkRecord_;
-  target = Record();
-  data_.ResetForRead(target);
+  // The read fills the transfer's working copy, which starts as the window's
+  // record: a device that stops answering part way leaves the window's data
+  // as they were. Only a read for the window tells the window's record
+  // which device it met.
+  const bool forWindow = purpose == TTransferPurpose::Show;
+  const TDeviceRecord start = Record();
   if (forWindow) Record().MatchState = TMatchState::Matches;
   if (!services_.CheckDevicePresent()) {
     popup->Fail(TransferFailure::NoCommunication);
     return;
   }
   const TDeviceIdent& id = Program().DeviceIdent;
-  target.CodeLo = id.CodeLo;
-  target.CodeHi = id.CodeHi;
-  target.ExtHi = id.ExtHi;
-  target.ExtLo = id.ExtLo;
-  target.Firmware = id.Firmware;
   if (id.CodeLo != ModelCodeLo() || id.CodeHi != ModelCodeHi()) {
     const TMatchState met =
         (id.CodeHi & 0x80) ? TMatchState::SpecialDevice : TMatchState::OtherModel;
@@ -878,58 +876,38 @@ void TDeviceForm::StartRead(TReadPurpose purpose) {
     popup->Fail(TransferFailureFromMatchState(met));
     return;
   }
-  target.MatchState = TMatchState::Matches;
-  readPurpose_ = purpose;
+  purpose_ = purpose;
   Program().TransferState = TTransferState::Running;
-  Send(TransferSteps().FirstRead());
+  transfer_->RunRead(row_, id, start);
 }
 
-void TDeviceForm::OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length) {
-  const int32_t step = Program().ComStep;
-  const TTransferSteps& steps = TransferSteps();
-  TTransferContext context;
-  context.Flags = flags;
-  context.PcMode = Program().DeviceIdent.PcMode == 1;
-  context.TimeStamp = ProgTimeStamp(QDateTime::currentDateTime());
-  context.Firmware = Program().DeviceIdent.Firmware;
-  TDeviceRecord& record = !steps.IsReadStep(step)              ? writeRecord_
-                          : readPurpose_ == TReadPurpose::Show ? readRecord_
-                                                               : checkRecord_;
-  const TStepAction a = steps.HandleAnswer(step, frame, length, context, record);
-  if (a.Next) {
-    if (TPopupForm* popup = services_.Popup()) popup->StepAnswered();
-    Send({a.NextStep, *a.Next});
-  } else if (a.ReadFinished)
-    FinishRead();
-  else if (a.WriteFinished)
-    FinishWrite();
-  else if (a.Failed)
-    FailTransfer(step);
-  else
-    Program().ComStep = 0;
-}
-
-void TDeviceForm::FinishRead() {
-  switch (readPurpose_) {
-    case TReadPurpose::Show:
+void TDeviceForm::onTransferSessionFinished(bool succeeded) {
+  if (!succeeded) {
+    FailTransfer(transfer_->Result().StoppedStep);
+    return;
+  }
+  switch (purpose_) {
+    case TTransferPurpose::Show:
       CommitRead();
       break;
-    case TReadPurpose::VerifyWrite:
-      FinishVerifyingRead();
-      break;
-    case TReadPurpose::Compare:
+    case TTransferPurpose::Compare:
       FinishComparison();
+      break;
+    case TTransferPurpose::Write:
+      if (transfer_->Verified())
+        FinishVerifyingRead();
+      else
+        FinishWrite();
       break;
   }
 }
 
 void TDeviceForm::CommitRead() {
-  Program().ComStep = 0;
-  Record() = readRecord_;
+  Record() = transfer_->ReadRecord();
   Program().TransferState = TTransferState::ReadFinished;
   Program().DeviceModified = false;
   showsDeviceRead_ = true;
-  RememberDevice(&readRecord_);
+  RememberDevice(&transfer_->ReadRecord());
   UpdateCaption();
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   UpdateViews();
@@ -946,43 +924,18 @@ void TDeviceForm::ShowReadRecord() {
 }
 
 void TDeviceForm::FinishWrite() {
-  if (session_.VerifyAfterWrite) {
-    StartVerifyingRead();
-    return;
-  }
-  Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
   RememberDevice(nullptr);
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
   emit TransferFinished(true);
 }
 
-void TDeviceForm::StartVerifyingRead() {
-  // The device was identified before the write; the popup stays busy and
-  // the transfer running until the read back is compared.
-  checkRecord_ = writeRecord_;
-  data_.ResetForRead(checkRecord_);
-  const TDeviceIdent& id = Program().DeviceIdent;
-  checkRecord_.CodeLo = id.CodeLo;
-  checkRecord_.CodeHi = id.CodeHi;
-  checkRecord_.ExtHi = id.ExtHi;
-  checkRecord_.ExtLo = id.ExtLo;
-  checkRecord_.Firmware = id.Firmware;
-  readPurpose_ = TReadPurpose::VerifyWrite;
-  Send(TransferSteps().FirstRead());
-}
-
 void TDeviceForm::FinishVerifyingRead() {
-  Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
-  TWriteCheckContext context;
-  context.PcMode = Program().DeviceIdent.PcMode == 1;
-  context.DeviceFirmware = Program().DeviceIdent.Firmware;
-  const std::vector<TFieldMismatch> untaken = UntakenFields(
-      row_, writeRecord_, checkRecord_, context, Program().Language, Program().TempUnit);
+  const std::vector<TFieldMismatch>& untaken = transfer_->Verify().Differences;
   TPopupForm* popup = services_.Popup();
   if (untaken.empty()) {
-    RememberDevice(&checkRecord_);
+    RememberDevice(&transfer_->ReadRecord());
     if (popup) popup->Succeed();
     emit TransferFinished(true);
     return;
@@ -995,11 +948,10 @@ void TDeviceForm::FinishVerifyingRead() {
 }
 
 void TDeviceForm::FinishComparison() {
-  Program().ComStep = 0;
   Program().TransferState = TTransferState::Idle;
   if (TPopupForm* popup = services_.Popup()) popup->Succeed();
-  const std::vector<TFieldMismatch> differences =
-      DeviceDifferences(row_, Record(), checkRecord_, Program().Language, Program().TempUnit);
+  const std::vector<TFieldMismatch> differences = DeviceDifferences(
+      row_, Record(), transfer_->ReadRecord(), Program().Language, Program().TempUnit);
   // Opened once the master has finished with this answer.
   QMetaObject::invokeMethod(
       this,
@@ -1014,7 +966,9 @@ void TDeviceForm::FinishComparison() {
 bool TDeviceForm::ReportChainStop(int32_t) { return false; }
 
 void TDeviceForm::FailTransfer(int32_t step) {
-  Program().ComStep = 0;
+  // An answer no step of the chain expects ends it without a word: the
+  // popup runs out and reports it, as it does for a silent device.
+  if (step == 0) return;
   Program().TransferState = TTransferState::Idle;
   if (!ReportChainStop(step)) {
     if (TPopupForm* popup = services_.Popup())
@@ -1049,6 +1003,8 @@ void TDeviceForm::writeToDevice() {
     popup->Fail(failure);
     return;
   }
+  // Someone is there to be warned: a device on its DIP switches takes what
+  // it can (the command line refuses it instead).
   if (rules.WarnUnlessPcMode && id.PcMode != 1) {
     popup->Pause();
     ShowMessage(this, FrameString(FrameText::SwitchesNotInPcMode), QMessageBox::Warning);
@@ -1058,8 +1014,8 @@ void TDeviceForm::writeToDevice() {
   popup->SlowDown();
   // The chain sends what the window held when the write started, even if a
   // file is opened or a value changed while the answers come in.
-  writeRecord_ = Record();
-  Send(TransferSteps().FirstWrite(writeRecord_));
+  purpose_ = TTransferPurpose::Write;
+  transfer_->RunWrite(row_, id, Record(), session_.VerifyAfterWrite);
 }
 
 TProgramState& TDeviceForm::Program() const { return session_.Program(); }

@@ -2,7 +2,7 @@
 // The skeleton every model window shares: frame, menu, caption with its
 // modified marker, the two save prompts, language and °C/°F switches, the
 // start-up tick, the device read and write (presence and model check,
-// progress popup, the model's step tables, working copies), dataset
+// progress popup; the chains themselves run in a TTransferSession), dataset
 // open/save and the measuring-point tag.
 // A model window adds its controls and data and fills in the operations
 // marked "model" below; it must call FormCreate() at the end of its
@@ -37,6 +37,7 @@ class ResourceUnit;
 class TDeviceSession;
 struct TProgramState;
 class TComboItemHint;
+class TTransferSession;
 struct TTerminalRegion;
 class QTimer;
 
@@ -249,9 +250,9 @@ class TDeviceForm : public QDialog {
   virtual void LoadTerminalPictures() {}
   // Model: the long description of sensor-list item `index`, empty for none.
   virtual QString SensorHint(int index) const;
-  // The model's read and write chains (the window's own pair). A read fills
-  // a working copy that becomes the window's record when its last answer
-  // arrived; a write sends the record as it was when the write started.
+  // The model's read and write chains, as the window's transfer runs them. A
+  // read fills a working copy that becomes the window's record when its last
+  // answer arrived; a write sends the record as it was when the write started.
   const TTransferSteps& TransferSteps() const { return *steps_; }
   // Model: a chain failed at `step` (the answer to that step's request said
   // it cannot go on). The model may tell the user why itself and return
@@ -302,34 +303,29 @@ class TDeviceForm : public QDialog {
   uint8_t ModelCodeHi() const;
 
  private:
-  // The master's completion handler: runs the chain in flight.
-  void OnDeviceResponse(const uint8_t* frame, uint32_t flags, int length);
   // Load and save-in-device buttons and menu entries on or off.
   void SetTransferCommandsEnabled(bool enabled);
-  // Sends a step's request; false when the master refused it.
-  bool Send(const TTransferStep& step);
-  // Ends a completed read: the working copy becomes the shared record,
-  // DeviceModified cleared, the popup no longer busy; the window shows it.
-  void CommitRead();
-  // What a read chain in flight is for: the window's record (a read), the
-  // check of a write, or a comparison. The last two fill checkRecord_ and
-  // leave the window's record alone.
-  enum class TReadPurpose { Show, VerifyWrite, Compare };
+  // What the transfer in flight is for: the window's record (a read), a
+  // write (with its check), or a comparison, which leaves the window's
+  // record alone.
+  enum class TTransferPurpose { Show, Write, Compare };
   // Identifies the device and, when it is the window's model, starts the
   // read chain for `purpose`; otherwise the popup reports the failure.
-  void StartRead(TReadPurpose purpose);
-  // The last read answer arrived: what follows depends on the purpose.
-  void FinishRead();
-  // Ends a completed write chain: with VerifyAfterWrite the device is read
-  // back first (StartVerifyingRead), else the popup is no longer busy.
+  void StartRead(TTransferPurpose purpose);
+  // The transfer ended: what follows depends on the purpose.
+  void onTransferSessionFinished(bool succeeded);
+  // Ends a completed read: the read copy becomes the shared record,
+  // DeviceModified cleared, the popup no longer busy; the window shows it.
+  void CommitRead();
+  // Ends a write without its check: the popup is no longer busy.
   void FinishWrite();
-  void StartVerifyingRead();
-  // Compares the read back with what was written; a field the device did
-  // not take ends the write as a failure naming it.
+  // A field the device did not take after the write ends it as a failure
+  // naming it.
   void FinishVerifyingRead();
   void FinishComparison();
   // Ends a chain that cannot go on at `step`: the popup reports the failure
-  // unless the model explains it (ReportChainStop).
+  // unless the model explains it (ReportChainStop). Step 0 (an answer no step
+  // expects) is left to the popup running out.
   void FailTransfer(int32_t step);
   void ShowReadRecord();
   // The status line's text in the current language.
@@ -351,10 +347,8 @@ class TDeviceForm : public QDialog {
   QLabel* terminalHighlight_ = nullptr;
   TDeviceSession& session_;
   IWindowServices& services_;
-  TDeviceRecord readRecord_;
-  TDeviceRecord writeRecord_;
-  TDeviceRecord checkRecord_;
-  TReadPurpose readPurpose_ = TReadPurpose::Show;
+  TTransferSession* transfer_ = nullptr;
+  TTransferPurpose purpose_ = TTransferPurpose::Show;
 
   // Where the record shown came from, for the status line.
   enum class TOrigin { Defaults, File, Device };

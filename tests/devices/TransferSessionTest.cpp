@@ -12,9 +12,12 @@
 #include "Device.h"
 #include "K38r72100.h"
 #include "DeviceTable.h"
+#include "K38r71400Transfer.h"
 #include "ModbusMaster.h"
 #include "Model.h"
+#include "ModelData.h"
 #include "Options.h"
+#include "ProgramState.h"
 #include "Protocol.h"
 #include "RecordHelpers.h"
 #include "TransferSession.h"
@@ -195,6 +198,100 @@ TEST(TransferSession, RefusedRequestEndsTheReadAndUnopenedPortSaysWhy) {
   EXPECT_EQ(session.Result().Failure, TSessionFailure::PortUnusable);
   EXPECT_EQ(session.Result().PortReason, "no such device");
   master.SetPort(nullptr);  // `partly` goes before the master
+}
+
+// A model window's transfer: the device is identified by the window, the
+// window's handler passes the answers on and its popup times the transfer.
+class TransferSessionForWindow : public ::testing::Test {
+ protected:
+  // Identifies the simulated device as the command line does and then
+  // routes the answers as the window does.
+  TDeviceIdent Identify(TSimulatedLine& line) {
+    master.SetPort(&line.port);
+    EXPECT_TRUE(RunSession(session, [&] { session.StartDetect(); }));
+    const TDeviceIdent ident = session.Ident();
+    session.SetProgramState(program);
+    master.SetResponseHandler([this](const uint8_t* frame, uint32_t flags, int length) {
+      session.TakeAnswer(frame, flags, length);
+    });
+    return ident;
+  }
+  void TearDown() override { master.SetPort(nullptr); }
+
+  TModbusMaster master;
+  TTransferSession session{master};
+  TProgramState program;
+};
+
+TEST_F(TransferSessionForWindow, ChainsRunOnTheIdentityGivenWithoutAskingAgain) {
+  sim::SimOptions o = Options("KR71300");
+  o.pcMode = false;
+  TSimulatedLine line(o);
+  TDeviceIdent ident = Identify(line);
+  int stepsAnswered = 0;
+  QObject::connect(&session, &TTransferSession::StepAnswered, [&] { ++stepsAnswered; });
+  int answers = 0;
+  QObject::connect(&session, &TTransferSession::Progress, [&](int n) { answers = n; });
+
+  const std::unique_ptr<TTransferSteps> steps = ModelDataForRow(kRowKR71300)->MakeSteps();
+  const size_t before = line.port.Written.size();
+  TDeviceRecord start = TTransferSession::FreshRecord(kRowKR71300);
+  ASSERT_TRUE(RunSession(session, [&] {
+    session.RunRead(kRowKR71300, ident, start);
+    // The step in flight is where the rest of the program looks for it.
+    EXPECT_EQ(program.ComStep, steps->FirstRead().Step);
+  }));
+  // No identification of its own: the read chain's first request comes first.
+  ASSERT_GT(line.port.Written.size(), before);
+  const QByteArray first = line.port.Written[before];
+  const TModbusRequest read = steps->FirstRead().Request;
+  EXPECT_EQ(uint8_t(first[1]), read.Function);
+  EXPECT_EQ(QByteArray(first.constData() + 2, qsizetype(read.Data.size())),
+            QByteArray(reinterpret_cast<const char*>(read.Data.data()),
+                       qsizetype(read.Data.size())));
+  EXPECT_EQ(program.ComStep, 0);
+  // The popup's bar moves for every answer that leads to another request.
+  EXPECT_EQ(stepsAnswered, answers - 1);
+  EXPECT_EQ(session.ReadRecord().MatchState, TMatchState::Matches);
+  EXPECT_EQ(session.ReadRecord().CodeLo, ident.CodeLo);
+
+  // The window has warned about the DIP switches and writes: no refusal.
+  TDeviceRecord record = session.ReadRecord();
+  SetFixedText(record.Messstelle, QStringLiteral("WINDOW"));
+  ASSERT_TRUE(RunSession(session, [&] {
+    session.RunWrite(kRowKR71300, ident, record, true);
+  })) << int(session.Result().Failure);
+  EXPECT_TRUE(session.Result().WriteFinished);
+  ASSERT_TRUE(session.Verified());
+  EXPECT_TRUE(session.Verify().Differences.empty());
+  // A device on its switches takes the tag alone.
+  EXPECT_EQ(FixedTextToString(session.ReadRecord().Messstelle).trimmed(), "WINDOW");
+}
+
+TEST_F(TransferSessionForWindow, StoppedChainNamesItsStepAndANewTransferReplacesAWaitingOne) {
+  sim::SimOptions switches = Options("K38R71400");
+  switches.info20 = 1;
+  TSimulatedLine line(switches);
+  const TDeviceIdent ident = Identify(line);
+  const TDeviceRecord record = TTransferSession::FreshRecord(kRowK38R71400);
+  EXPECT_FALSE(RunSession(session, [&] {
+    session.RunWrite(kRowK38R71400, ident, record, true);
+  }));
+  EXPECT_EQ(session.Result().StoppedStep, kK38StepCheckSwitches);
+  EXPECT_EQ(line.ConfigWrites(), 0);
+
+  // A device that falls silent: the session waits, the window's popup
+  // reports it. The next transfer must not be blocked by the one given up.
+  auto responder = line.port.Responder;
+  line.port.Responder = nullptr;
+  session.RunRead(kRowK38R71400, ident, record);
+  QEventLoop wait;
+  QTimer::singleShot(100, &wait, &QEventLoop::quit);
+  wait.exec();
+  EXPECT_TRUE(session.IsRunning());
+  line.port.Responder = responder;
+  EXPECT_TRUE(RunSession(session, [&] { session.RunRead(kRowK38R71400, ident, record); }))
+      << int(session.Result().Failure);
 }
 
 }  // namespace
