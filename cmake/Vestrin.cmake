@@ -9,11 +9,13 @@ function(vestrin_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
 
-# vestrin_gtest(<target> SOURCES <files> LINK <targets> [LABELS <labels>] [QT_MAIN])
+# vestrin_gtest(<target> SOURCES <files> LINK <targets> [LABELS <labels>] [QT_MAIN]
+#               [TIMEOUT <s>] [PROCESSORS <n>])
 # A GoogleTest executable whose cases CTest runs headless with a private
 # configuration folder, so no test ever touches the user's settings.
+# PROCESSORS: how many of "ctest -j"'s slots each case takes.
 function(vestrin_gtest target)
-  cmake_parse_arguments(ARG "QT_MAIN;OWN_MAIN" "TIMEOUT" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN;OWN_MAIN" "TIMEOUT;PROCESSORS" "SOURCES;LINK;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_OWN_MAIN)
     # The sources bring their own main().
@@ -51,6 +53,9 @@ function(vestrin_gtest target)
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;${env}")
   set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_PROCESSORS)
+    list(APPEND props PROCESSORS ${ARG_PROCESSORS})
+  endif()
   if(ARG_LABELS)
     list(JOIN ARG_LABELS "," labels)  # one value; CTest -L matches by regex
     list(APPEND props LABELS ${labels})

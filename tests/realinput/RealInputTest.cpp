@@ -247,11 +247,15 @@ TEST_P(RealInput, MessageDuringATransferIsInFrontAndAnswerable) {
     ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(Popup()->Button2); }));
     ASSERT_TRUE(user.WaitFor([&] { return BoxButton() != nullptr; }));
     // The box stands where the popup is: a click that reached the popup
-    // instead would leave the box open.
-    EXPECT_TRUE(user.Gui([&] {
-      return Popup()->isVisible() &&
-             Popup()->frameGeometry().intersects(BoxInFront()->frameGeometry());
-    }));
+    // instead would leave the box open. A window manager under load may
+    // place the box a moment after it appears.
+    EXPECT_TRUE(user.WaitFor(
+        [&] {
+          QWidget* box = BoxInFront();
+          return Popup()->isVisible() && box &&
+                 Popup()->frameGeometry().intersects(box->frameGeometry());
+        },
+        10000));
     ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(BoxButton()); }));
     ASSERT_TRUE(user.WaitFor([&] { return BoxInFront() == nullptr; }))
         << "the box did not take the click";
@@ -284,11 +288,14 @@ TEST_P(RealInput, QuestionBeforeATransferIsInFrontOfTheLastOutcome) {
              QWidget* w = QApplication::activeModalWidget();
              return w ? w->metaObject()->className() + (" " + w->objectName()) : QString("nothing");
            }).toStdString();
-    EXPECT_TRUE(user.Gui([&] {
-      QWidget* box = BoxInFront();
-      return Popup()->isVisible() && box &&
-             Popup()->frameGeometry().intersects(box->frameGeometry());
-    })) << "the question stands where the popup is";
+    EXPECT_TRUE(user.WaitFor(
+        [&] {
+          QWidget* box = BoxInFront();
+          return Popup()->isVisible() && box &&
+                 Popup()->frameGeometry().intersects(box->frameGeometry());
+        },
+        10000))
+        << "the question stands where the popup is";
     ASSERT_TRUE(user.Click([&] { return static_cast<QWidget*>(env->dialog->ButtonNo); }));
     ASSERT_TRUE(user.WaitFor([&] { return BoxInFront() == nullptr; }))
         << "the question did not take the click";
