@@ -13,14 +13,19 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "CharacteristicTable.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// A property that does not hold names its line: the crash input alone does
+// not say which of them failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "property failed: %s:%d\n", __FILE__, line);
+  std::abort();
 }
 
 // The rows that hold a number in both cells, moved to the top, as an

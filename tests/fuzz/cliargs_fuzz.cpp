@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -25,8 +26,12 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// A property that does not hold names its line: the crash input alone does
+// not say which of them failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "property failed: %s:%d\n", __FILE__, line);
+  std::abort();
 }
 
 bool SameFields(const TConfigDescription& a, const TConfigDescription& b) {

@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "../link/FakeComPort.h"
@@ -28,8 +29,12 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// A property that does not hold names its line: the crash input alone does
+// not say which of them failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "property failed: %s:%d\n", __FILE__, line);
+  std::abort();
 }
 
 struct Input {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "PoCatalog.h"
@@ -12,8 +13,12 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// A property that does not hold names its line: the crash input alone does
+// not say which of them failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "property failed: %s:%d\n", __FILE__, line);
+  std::abort();
 }
 
 // Names as the seeds' entries carry them, so that mutations keep hitting

@@ -6,6 +6,7 @@
 // Input: the profile, a zero byte, the control file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -21,8 +22,12 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// A property that does not hold names its line: the crash input alone does
+// not say which of them failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "property failed: %s:%d\n", __FILE__, line);
+  std::abort();
 }
 
 // A read of the identification and of the configuration, answered as the

@@ -157,6 +157,10 @@ TEST(CharacteristicOk, RowsWithTextWhereANumberBelongsAreNamed) {
       {{{"10.0", ""}}, 0, TCharRowProblem::Temperature},  // a temperature is missing
       {{{"", "5"}}, 0, TCharRowProblem::Input},
       {{{"8000.1", "30"}}, 0, TCharRowProblem::Input},
+      // Beyond the unused mark a value would be stored as no point at all:
+      // OK must name the row instead of dropping it silently.
+      {{{"-2e36", "30"}}, 0, TCharRowProblem::Input},
+      {{{"-8000.0", "30"}}, -1, TCharRowProblem::None},
       {{{"10.0", "-501"}}, 0, TCharRowProblem::Temperature},
   };
   for (const auto& c : cases) {

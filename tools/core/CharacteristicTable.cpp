@@ -119,7 +119,9 @@ void CheckCharInputCell(TCharRow& row, TCharSignal signal, const QLocale& locale
 
 bool IsCharInputCellUsable(const QString& text, const QLocale& locale) {
   const std::optional<double> v = CharCellNumber(text, locale);
-  return v && *v <= kMaxInput;
+  // Below the negative unused mark a value would be stored as an unused row
+  // (StoreCharacteristic), so the point would vanish on OK.
+  return v && *v <= kMaxInput && *v >= -kUnusedCharLimit;
 }
 
 bool IsCharTemperatureCellUsable(const QString& text) {
