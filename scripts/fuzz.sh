@@ -30,11 +30,15 @@ else
 fi
 mkdir -p "$top/build/fuzz/logs"  # corpora, logs and crash inputs
 # The targets allocate much and briefly (texts, images): without filling new
-# blocks, with a 16 MB quarantine (a block freed in one input is still caught
-# when used in the same input) and 8 frames per allocation's stack, they run
-# about twice as fast and in a quarter of the memory. A crash input can be
-# run again with the defaults for the full stacks.
-throughput=max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=8
+# blocks and with a 16 MB quarantine (a block freed in one input is still
+# caught when used in the same input) they run about twice as fast. Only the
+# innermost frame of each allocation and release is kept: the sanitizer keeps
+# every distinct stack for the life of the process, and the master's
+# re-entrant answer handlers make new ones without end (the modbus target
+# grew to 1.3 GB in 3.5 million inputs with full stacks, and stays at 92 MB
+# with one frame). The stack of a bad access is always whole; run a crash
+# input again with the defaults for the allocation's whole stack.
+throughput=max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=1
 for t in "${targets[@]}"; do
   name=$(basename "$t")
   corpus="$top/build/fuzz/corpus/$name"
