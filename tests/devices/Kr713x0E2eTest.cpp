@@ -284,14 +284,20 @@ TEST_F(Kr713x0E2e, ReadRightAfterAWriteShowsItsOwnProgress) {
   ASSERT_TRUE(env->popup->isVisible());
   ASSERT_TRUE(sim.control("delay 300"));  // keeps the read running while we look
   bool finished = false;
-  QObject::connect(form.get(), &TDeviceForm::TransferFinished, [&](bool ok) { finished = ok; });
+  // Looked at when the read ends: on a loaded machine the popup's own 0.4 s
+  // may already have run out by the time the wait below sees the end.
+  bool shownAtTheEnd = false;
+  QObject::connect(form.get(), &TDeviceForm::TransferFinished, [&](bool ok) {
+    finished = ok;
+    shownAtTheEnd = env->popup->isVisible();
+  });
   form->loadFromDeviceButton->click();
   EXPECT_EQ(env->popup->ImageName(), "IDB_USB");
   EXPECT_EQ(env->popup->Button1->text(), "Abbrechen");
   EXPECT_TRUE(PopupText().contains("lesen")) << PopupText().toStdString();
   EXPECT_FALSE(form->loadFromDeviceButton->isEnabled()) << "no second transfer into this one";
   ASSERT_TRUE(WaitUntil([&] { return finished; }, 60000));
-  EXPECT_TRUE(env->popup->isVisible()) << "the read's own outcome is shown";
+  EXPECT_TRUE(shownAtTheEnd) << "the read's own outcome is shown";
   EXPECT_TRUE(form->loadFromDeviceButton->isEnabled());
 }
 
