@@ -8,14 +8,10 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs=${JOBS:-$(nproc)}
-# Most tests spend their time waiting for a device's answers on a
-# pseudo-terminal, not computing: two at a time kept two cores only a third
-# busy, so the plain tests run twice as many at once as there are cores. The
-# sanitizers make them compute three times as much, and four at once on two
-# cores delayed a window's events past what a test allows: those run one
-# per core.
-test_jobs=${TEST_JOBS:-$((jobs * 2))}
-sanitizer_test_jobs=${TEST_JOBS:-$jobs}
+# One test per core. Most tests wait for a device's answers rather than
+# compute, but four at once on two cores delayed a window's events (and a
+# window manager's placing of a box) past what the window tests allow.
+test_jobs=${TEST_JOBS:-$jobs}
 
 "$top/scripts/build.sh" release
 (cd "$top/build/release" && ctest --output-on-failure -j "$test_jobs")
@@ -28,7 +24,7 @@ if [ "${CI:-}" = "true" ] || [ "${FULL:-}" = "1" ]; then
   export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   "$top/scripts/build.sh" asan
-  (cd "$top/build/asan" && ctest --output-on-failure -j "$sanitizer_test_jobs")
+  (cd "$top/build/asan" && ctest --output-on-failure -j "$test_jobs")
   "$top/scripts/fuzz.sh"  # each target FUZZ_SECONDS (default 20), built above
   "$top/scripts/package.sh" --check
 fi
